@@ -1,0 +1,72 @@
+// Cost of one generation and of one full redraw of the 64 x 64 board.
+//   cmake --build --preset release --target bench && build/release/bench/bench_engine
+
+#include "LifeSimulation.h"
+#include "QtCanvas.h"
+#include "Random.h"
+
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A one-third random soup with random colours, from a fixed seed.
+void Soup(CLifeSimulation& engine, unsigned seed)
+{
+    platform::RandSeed(seed);
+    engine.Reset();
+    for (int row = 1; row <= engine.GetHeight(); ++row)
+        for (int column = 1; column <= engine.GetWidth(); ++column)
+            if (platform::Random(3) == 0)
+                engine.SetCell(column, row, 0);
+}
+
+int Population(const CLifeSimulation& engine)
+{
+    const LSArray_t board = engine.GetBoard();
+    int live = 0;
+    for (std::size_t i = 0; i < board.size(); ++i)
+        live += board[i] != 0;
+    return live;
+}
+
+void BM_NextGeneration(benchmark::State& state)
+{
+    CLifeSimulation engine(64, 64);
+    unsigned seed = 1;
+    Soup(engine, seed);
+    long steps = 0;
+    for (auto _ : state) {
+        engine.NextGeneration();
+        // Re-seed now and then when the soup has died down, outside the timing.
+        if (++steps % 512 == 0 && Population(engine) < 200) {
+            state.PauseTiming();
+            Soup(engine, ++seed);
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 64 * 64);
+}
+BENCHMARK(BM_NextGeneration);
+
+void BM_DrawBoard(benchmark::State& state)
+{
+    CLifeSimulation engine(64, 64);
+    Soup(engine, 1);
+    for (int i = 0; i < 20; ++i)
+        engine.NextGeneration();
+    QImage image(512, 512, QImage::Format_RGB32);
+    QPainter painter(&image);
+    platform::QtCanvas canvas(painter, image.rect());
+    const int mode = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        DrawBoard(canvas, engine.GetBoard(), 64, 64, mode);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_DrawBoard)->Arg(0)->Arg(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,62 @@
+#include "ErrorHandler.h"
+
+#include <QMessageBox>
+#include <QWidget>
+#include <new>
+
+namespace platform {
+
+namespace {
+
+ErrorSink& currentSink()
+{
+    static ErrorSink sink;
+    return sink;
+}
+
+} // namespace
+
+ErrorSink SetErrorSink(ErrorSink sink)
+{
+    ErrorSink previous = std::move(currentSink());
+    currentSink() = std::move(sink);
+    return previous;
+}
+
+void ShowError(const std::string& message)
+{
+    if (currentSink()) {
+        currentSink()(message);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
+                    QString::fromStdString(message), QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+void ShowCurrentException()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        ShowError("Brak pamięci.");
+    } catch (const std::exception& error) {
+        ShowError(error.what());
+    } catch (...) {
+        ShowError("Nieznany błąd.");
+    }
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowCurrentException();
+        return true;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,55 @@
+#include "Errors.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace platform {
+
+namespace {
+
+std::string quoted(const std::string& text)
+{
+    return "\u201E" + text + "\u201D";
+}
+
+} // namespace
+
+FileOpenError::FileOpenError(const std::string& fileName, int errnum)
+    : Error("Nie można otworzyć pliku " + quoted(AbsolutePath(fileName)) + ". "
+            + SystemReason(errnum) + ".")
+{
+}
+
+InOutError::InOutError(const std::string& fileName, const std::string& reason)
+    : Error("Błąd odczytu pliku " + quoted(AbsolutePath(fileName)) + ": " + reason + ".")
+{
+}
+
+std::string AbsolutePath(const std::string& fileName)
+{
+    std::error_code ec;
+    auto path = std::filesystem::absolute(fileName, ec);
+    return ec ? fileName : path.lexically_normal().string();
+}
+
+std::string SystemReason(int errnum)
+{
+    switch (errnum) {
+    case ENOENT: return "Nie ma takiego pliku ani katalogu";
+    case EACCES:
+    case EPERM: return "Brak dostępu";
+    case EISDIR: return "To jest katalog, a nie plik";
+    case ENOTDIR: return "Część ścieżki nie jest katalogiem";
+    case ENAMETOOLONG: return "Nazwa pliku jest za długa";
+    case ELOOP: return "Zbyt wiele dowiązań symbolicznych";
+    case EMFILE:
+    case ENFILE: return "Otwarto zbyt wiele plików";
+    case ENOMEM: return "Brak pamięci";
+    case EFBIG: return "Plik jest za duży";
+    case EIO: return "Błąd wejścia/wyjścia";
+    default: return std::string("Błąd systemu: ") + std::strerror(errnum);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// The failures that the programs report to the user. Each carries a complete,
+// clear Polish message; the application's error handler shows it as it stands.
+
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A file could not be opened: the message names its full path and the reason.
+class FileOpenError : public Error {
+public:
+    FileOpenError(const std::string& fileName, int errnum);
+};
+
+// A file was opened but could not be read, or what it holds is not valid.
+class InOutError : public Error {
+public:
+    InOutError(const std::string& fileName, const std::string& reason);
+};
+
+// An item that a list does not have was asked for.
+class ListIndexError : public Error {
+public:
+    using Error::Error;
+};
+
+// The full path of a name relative to the current working directory.
+std::string AbsolutePath(const std::string& fileName);
+
+// The system's reason for an errno value, in Polish.
+std::string SystemReason(int errnum);
+
+} // namespace platform

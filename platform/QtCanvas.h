@@ -1,0 +1,45 @@
+#pragma once
+// Canvas over a QPainter: pixel-exact, no antialiasing.
+
+#include "Canvas.h"
+
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+
+class QPainter;
+
+namespace platform {
+
+class QtCanvas final : public Canvas {
+public:
+    // clip is what ClipRect reports: the paint area, or the part of it that
+    // a paint event asks to be repainted.
+    QtCanvas(QPainter& painter, const QRect& clip);
+
+    void SetBrushColor(TColor color) override;
+    void SetBrushStyle(BrushStyle style) override;
+    TRect ClipRect() const override;
+    void FillRect(const TRect& rect) override;
+    void SetPenWidth(int width) override;
+    void SetPenStyle(PenStyle style) override;
+    void SetPenColor(TColor color) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void Draw(int x, int y, const Bitmap& picture) override;
+    void StretchDraw(const TRect& rect, const Bitmap& picture) override;
+
+    static QColor ToQColor(TColor color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
+
+private:
+    QPainter& painter_;
+    QRect clip_;
+    QColor brushColor_{Qt::white};
+    BrushStyle brushStyle_ = BrushStyle::Solid;
+    QColor penColor_{Qt::black};
+    PenStyle penStyle_ = PenStyle::Solid;
+    int penWidth_ = 1;
+    QPoint penPos_;
+};
+
+} // namespace platform

@@ -1,0 +1,7 @@
+#include "Sound.h"
+
+namespace platform {
+
+void PlaySound(const std::string&) {}
+
+} // namespace platform

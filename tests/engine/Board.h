@@ -1,0 +1,34 @@
+#pragma once
+// Small helpers for writing engine tests: put cells on a board and read them back.
+
+#include "LifeSimulation.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+struct Cell {
+    int column;
+    int row;
+    int value;
+    bool operator==(const Cell&) const = default;
+};
+
+inline void Put(CLifeSimulation& engine, std::initializer_list<Cell> cells)
+{
+    LSArray_t board = engine.GetBoard();
+    for (const Cell& c : cells)
+        board[static_cast<std::size_t>(engine.CellIndex(c.column, c.row))] = static_cast<std::uint8_t>(c.value);
+}
+
+// Every live cell of the board, border included, row by row.
+inline std::vector<Cell> LiveCells(const CLifeSimulation& engine)
+{
+    std::vector<Cell> live;
+    const LSArray_t board = engine.GetBoard();
+    for (int row = 0; row <= engine.GetHeight() + 1; ++row)
+        for (int column = 0; column <= engine.GetWidth() + 1; ++column)
+            if (int v = board[static_cast<std::size_t>(engine.CellIndex(column, row))])
+                live.push_back({column, row, v});
+    return live;
+}

@@ -1,0 +1,50 @@
+// The step, the reset and the cell edits run on every timer tick: they must
+// not allocate. Counts every allocation the test binary makes.
+
+#include "LifeSimulation.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+TEST(Allocation, StepResetGetBoardAndSetCellAllocateNothing)
+{
+    const long atStart = allocations.load();
+    CLifeSimulation engine(64, 64);
+    ASSERT_GT(allocations.load() - atStart, 0) << "the counter sees the boards being made";
+    engine.SetBirthRule("36");
+    for (int i = 0; i < 64 * 64; i += 3)
+        engine.SetCell(1 + i % 64, 1 + i / 64, 0);
+
+    const long before = allocations.load();
+    long cells = 0;
+    for (int i = 0; i < 1000; ++i) {
+        engine.NextGeneration();
+        LSArray_t board = engine.GetBoard();
+        cells += board[static_cast<std::size_t>(engine.CellIndex(32, 32))];
+        engine.SetCell(1 + i % 64, 1 + (i * 7) % 64, i % 3);
+        if (i % 250 == 0)
+            engine.Reset();
+    }
+    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_GE(cells, 0);
+}

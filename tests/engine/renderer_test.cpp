@@ -1,0 +1,112 @@
+#include "LifeSimulation.h"
+#include "QtCanvas.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Draws the board into a fresh image of exactly 8 pixels a cell.
+QImage Render(const LSArray_t& cells, int width, int height, int mode)
+{
+    QImage image(8 * width, 8 * height, QImage::Format_RGB32);
+    image.fill(Qt::magenta); // anything left unpainted shows up
+    QPainter painter(&image);
+    platform::QtCanvas canvas(painter, image.rect());
+    DrawBoard(canvas, cells, width, height, mode);
+    return image;
+}
+
+LSArray_t Board(int width, int height, std::initializer_list<std::array<int, 3>> live)
+{
+    LSArray_t cells(static_cast<std::size_t>((width + 2) * (height + 2)));
+    for (const auto& [column, row, value] : live)
+        cells[static_cast<std::size_t>(column + row * (width + 2))] = static_cast<std::uint8_t>(value);
+    return cells;
+}
+
+constexpr QRgb White = 0xFFFFFFFF, Black = 0xFF000000, Red = 0xFFFF0000, Yellow = 0xFFFFFF00,
+               Blue = 0xFF0000FF, Green = 0xFF008000;
+
+bool OnGrid(int x, int y) { return x % 8 == 0 || y % 8 == 0; }
+
+} // namespace
+
+TEST(Renderer, EmptyBoardIsWhiteWithBlackLinesEveryEightPixels)
+{
+    for (int size : {64, 48}) {
+        const QImage image = Render(Board(size, size, {}), size, size, 0);
+        ASSERT_EQ(image.size(), QSize(8 * size, 8 * size));
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ASSERT_EQ(image.pixel(x, y), OnGrid(x, y) ? Black : White) << size << ": " << x << "," << y;
+    }
+}
+
+TEST(Renderer, LiveCellCoversItsUpperLeftGridLinesOnly)
+{
+    const QImage image = Render(Board(64, 64, {{1, 1, 3}}), 64, 64, 1);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(image.pixel(x, y), Red) << x << "," << y;
+    for (int k = 0; k <= 8; ++k) {
+        EXPECT_EQ(image.pixel(8, k), Black);
+        EXPECT_EQ(image.pixel(k, 8), Black);
+    }
+    EXPECT_EQ(image.pixel(9, 1), White);
+}
+
+TEST(Renderer, AdjacentCellsJoinIntoOneBlock)
+{
+    const QImage image = Render(Board(64, 64, {{1, 1, 2}, {2, 1, 4}}), 64, 64, 0);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(image.pixel(x, y), Black) << x << "," << y;
+    EXPECT_EQ(image.pixel(17, 1), White);
+    EXPECT_EQ(image.pixel(1, 9), White);
+}
+
+TEST(Renderer, PalettesOfTheModes)
+{
+    const LSArray_t cells = Board(8, 8, {{2, 2, 1}, {4, 2, 2}, {6, 2, 3}, {8, 2, 4}});
+    const struct { int mode; QRgb background, grid, v1, v2, v3, v4; } cases[] = {
+        {0, White, Black, Black, Black, Black, Black},
+        {1, White, Black, Blue, Green, Red, Yellow},
+        {2, Black, Black, Yellow, Yellow, Yellow, Yellow},
+        {5, White, Black, Black, Black, Black, Black},
+        {-1, White, Black, Black, Black, Black, Black},
+    };
+    for (const auto& c : cases) {
+        const QImage image = Render(cells, 8, 8, c.mode);
+        EXPECT_EQ(image.pixel(3, 3), c.background) << "mode " << c.mode;
+        EXPECT_EQ(image.pixel(0, 3), c.grid) << "mode " << c.mode;
+        EXPECT_EQ(image.pixel(11, 11), c.v1) << "mode " << c.mode;
+        EXPECT_EQ(image.pixel(27, 11), c.v2) << "mode " << c.mode;
+        EXPECT_EQ(image.pixel(43, 11), c.v3) << "mode " << c.mode;
+        EXPECT_EQ(image.pixel(59, 11), c.v4) << "mode " << c.mode;
+    }
+}
+
+TEST(Renderer, LiveBorderCellIsNotDrawn)
+{
+    // Border cells on every side; the 6 x 6 image shows only the interior.
+    const QImage image = Render(Board(6, 6, {{0, 3, 1}, {7, 3, 1}, {3, 0, 1}, {3, 7, 1}, {0, 0, 1}}), 6, 6, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_EQ(image.pixel(x, y), OnGrid(x, y) ? Black : White) << x << "," << y;
+}
+
+TEST(Renderer, OnlyTheClipRectangleIsFilledWithTheBackground)
+{
+    // Inside a paint event only the area to repaint is cleared; the grid and
+    // cells are drawn whole and the painter clips them.
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    platform::QtCanvas canvas(painter, QRect(8, 8, 16, 16));
+    DrawBoard(canvas, Board(8, 8, {}), 8, 8, 0);
+    EXPECT_EQ(image.pixel(9, 9), White);
+    EXPECT_EQ(image.pixel(30, 30), QColor(Qt::magenta).rgb());
+    EXPECT_EQ(image.pixel(30, 32), Black);
+}

@@ -1,0 +1,165 @@
+#include "Board.h"
+#include "LifeSimulation.h"
+#include "Random.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+TEST(Engine, CreateGivesAnEmptyBoardWithConwaysRules)
+{
+    CLifeSimulation engine(64, 64);
+    EXPECT_EQ(engine.GetWidth(), 64);
+    EXPECT_EQ(engine.GetHeight(), 64);
+    EXPECT_EQ(engine.GetGeneration(), 0);
+    EXPECT_EQ(engine.GetBirths(), 0);
+    EXPECT_EQ(engine.GetDeaths(), 0);
+    EXPECT_EQ(engine.GetSurviveRule(), "23");
+    EXPECT_EQ(engine.GetBirthRule(), "3");
+    ASSERT_EQ(engine.GetBoard().size(), 66u * 66u);
+    EXPECT_TRUE(LiveCells(engine).empty());
+}
+
+TEST(Engine, CellIndexIsRowMajorWithABorder)
+{
+    CLifeSimulation engine(64, 64);
+    const struct { int column, row, index; } cases[] = {
+        {0, 0, 0}, {1, 1, 67}, {64, 64, 4288}, {65, 65, 4355}, {1, 0, 1}, {0, 1, 66},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(engine.CellIndex(c.column, c.row), c.index) << c.column << "," << c.row;
+}
+
+TEST(Engine, RuleTextsAreReadUpToTheFirstNonDigitAndAtMostEightCharacters)
+{
+    const struct { const char* in; const char* out; } cases[] = {
+        {"23", "23"},
+        {"123456789", "12345678"},
+        {"012345678", "01234567"},
+        {"3a6", "3"},
+        {"a6", ""},
+        {"9", ""},
+        {" 3", ""},
+        {"", ""},
+        {"3 6", "3"},
+        {"3323", "3323"},
+        {"-", ""},
+        {"8", "8"},
+        {"\xB3" "3", ""},
+    };
+    CLifeSimulation engine(8, 8);
+    for (const auto& c : cases) {
+        engine.SetSurviveRule(c.in);
+        engine.SetBirthRule(c.in);
+        EXPECT_EQ(engine.GetSurviveRule(), c.out) << "survival rule from '" << c.in << "'";
+        EXPECT_EQ(engine.GetBirthRule(), c.out) << "birth rule from '" << c.in << "'";
+    }
+}
+
+TEST(Engine, ResetRestoresConwaysRulesAndClearsInPlace)
+{
+    CLifeSimulation engine(64, 64);
+    engine.SetSurviveRule("1357");
+    engine.SetBirthRule("");
+    Put(engine, {{5, 5, 3}, {6, 5, 1}, {7, 5, 2}});
+    engine.NextGeneration();
+    const LSArray_t before = engine.GetBoard();
+    Put(engine, {{10, 10, 4}});
+
+    engine.Reset();
+
+    EXPECT_EQ(engine.GetSurviveRule(), "23");
+    EXPECT_EQ(engine.GetBirthRule(), "3");
+    EXPECT_EQ(engine.GetGeneration(), 0);
+    EXPECT_EQ(engine.GetBirths(), 0);
+    EXPECT_EQ(engine.GetDeaths(), 0);
+    EXPECT_TRUE(before.SharesWith(engine.GetBoard())) << "reset must clear the storage in place";
+    for (std::size_t i = 0; i < before.size(); ++i)
+        ASSERT_EQ(before[i], 0) << "byte " << i;
+}
+
+TEST(Engine, SetCellModes)
+{
+    platform::RandSeed(7);
+    CLifeSimulation engine(64, 64);
+    auto at = [&](int c, int r) { return static_cast<int>(engine.GetBoard()[static_cast<std::size_t>(engine.CellIndex(c, r))]); };
+
+    engine.SetCell(3, 3, 1);
+    EXPECT_GE(at(3, 3), 1);
+    EXPECT_LE(at(3, 3), 4);
+    engine.SetCell(3, 3, 1);
+    EXPECT_EQ(at(3, 3), 0) << "toggling twice leaves a dead cell dead";
+
+    Put(engine, {{4, 4, 2}});
+    for (int mode : {3, -1, 99})
+        engine.SetCell(4, 4, mode);
+    EXPECT_EQ(at(4, 4), 2) << "unknown modes change nothing";
+
+    engine.SetCell(4, 4, 2);
+    EXPECT_EQ(at(4, 4), 0);
+    engine.SetCell(4, 4, 2);
+    EXPECT_EQ(at(4, 4), 0);
+
+    std::set<int> colours;
+    for (int i = 0; i < 200; ++i) {
+        engine.SetCell(5, 5, 0);
+        ASSERT_GE(at(5, 5), 1);
+        ASSERT_LE(at(5, 5), 4);
+        colours.insert(at(5, 5));
+    }
+    EXPECT_EQ(colours.size(), 4u) << "mode 0 draws every colour";
+
+    EXPECT_EQ(engine.GetGeneration(), 0);
+    EXPECT_EQ(engine.GetBirths(), 0);
+    EXPECT_EQ(engine.GetDeaths(), 0);
+}
+
+TEST(Engine, SetCellOutsideTheBoardDoesNothing)
+{
+    CLifeSimulation engine(4, 4);
+    for (auto [c, r] : {std::pair{-1, 0}, {0, -1}, {6, 5}, {0, 6}, {1000, 1000}, {-1000000, 3}})
+        for (int mode : {0, 1, 2})
+            engine.SetCell(c, r, mode);
+    EXPECT_TRUE(LiveCells(engine).empty());
+    engine.SetCell(5, 5, 0); // the last byte of the board is still inside it
+    EXPECT_EQ(LiveCells(engine).size(), 1u);
+}
+
+TEST(Engine, HandlesShareTheBoardAndAStepLeavesOldHandlesOnTheClearedScratch)
+{
+    CLifeSimulation engine(64, 64);
+    LSArray_t first = engine.GetBoard();
+    LSArray_t copy = first;
+    copy[static_cast<std::size_t>(engine.CellIndex(2, 2))] = 3;
+    EXPECT_EQ(engine.GetBoard()[static_cast<std::size_t>(engine.CellIndex(2, 2))], 3) << "a write through any handle is seen";
+
+    Put(engine, {{10, 10, 1}, {11, 10, 1}, {12, 10, 1}});
+    engine.NextGeneration();
+    EXPECT_FALSE(first.SharesWith(engine.GetBoard()));
+    for (std::size_t i = 0; i < first.size(); ++i)
+        ASSERT_EQ(first[i], 0) << "old handle reads the cleared scratch storage at " << i;
+
+    engine.NextGeneration();
+    EXPECT_TRUE(first.SharesWith(engine.GetBoard())) << "the two storages alternate";
+}
+
+TEST(BoardHandle, EmptyHandleAndResizing)
+{
+    LSArray_t none;
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(none.size(), 0u);
+
+    LSArray_t board;
+    board.SetLength(50 * 50);
+    ASSERT_EQ(board.size(), 2500u);
+    board[10] = 4;
+    LSArray_t shared = board;
+    board.SetLength(2500);
+    EXPECT_TRUE(board.SharesWith(shared)) << "the same size keeps the storage and its content";
+    EXPECT_EQ(board[10], 4);
+    board.SetLength(3000);
+    EXPECT_FALSE(board.SharesWith(shared));
+    EXPECT_EQ(board[10], 4);
+    EXPECT_EQ(board[2999], 0);
+}

@@ -1,0 +1,141 @@
+#include "Board.h"
+#include "LifeSimulation.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// The eight neighbours of a cell, in the order they are listed.
+constexpr int Around[8][2] = {{-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}};
+
+int At(const CLifeSimulation& engine, int column, int row)
+{
+    return engine.GetBoard()[static_cast<std::size_t>(engine.CellIndex(column, row))];
+}
+
+} // namespace
+
+TEST(Step, ColourChoiceOfANewbornOrSurvivingCell)
+{
+    const struct { std::vector<int> neighbours; int colour; } cases[] = {
+        {{1, 2, 3}, 4},       {{2, 2, 3}, 2}, {{1, 3}, 4},          {{1, 2, 4}, 3},
+        {{4, 4, 1}, 4},       {{3, 3, 4, 4}, 3}, {{1, 1, 2, 2, 3, 3}, 1}, {{1, 2, 3, 4}, 1},
+        {{4}, 3},             {{2}, 4},       {{}, 1},
+    };
+    for (const auto& c : cases) {
+        for (int ownColour : {0, 2}) { // born, and surviving with another colour
+            CLifeSimulation engine(16, 16);
+            engine.SetBirthRule("01234567");
+            engine.SetSurviveRule("01234567");
+            Put(engine, {{8, 8, ownColour}});
+            for (std::size_t i = 0; i < c.neighbours.size(); ++i)
+                Put(engine, {{8 + Around[i][0], 8 + Around[i][1], c.neighbours[i]}});
+            engine.NextGeneration();
+            EXPECT_EQ(At(engine, 8, 8), c.colour)
+                << "neighbours " << ::testing::PrintToString(c.neighbours) << ", own colour " << ownColour;
+        }
+    }
+}
+
+TEST(Step, SmallPatterns)
+{
+    struct Case {
+        const char* name;
+        std::vector<Cell> before;
+        std::vector<Cell> after; // sorted row by row, as LiveCells gives them
+        int births;
+        int deaths;
+    };
+    const Case cases[] = {
+        {"blinker of colour 2 turns upright",
+         {{10, 10, 2}, {11, 10, 2}, {12, 10, 2}},
+         {{11, 9, 2}, {11, 10, 2}, {11, 11, 2}}, 2, 2},
+        {"four-colour block keeps every colour",
+         {{5, 5, 1}, {6, 5, 2}, {5, 6, 3}, {6, 6, 4}},
+         {{5, 5, 1}, {6, 5, 2}, {5, 6, 3}, {6, 6, 4}}, 0, 0},
+        {"block of two row colours swaps them",
+         {{5, 5, 1}, {6, 5, 1}, {5, 6, 2}, {6, 6, 2}},
+         {{5, 5, 2}, {6, 5, 2}, {5, 6, 1}, {6, 6, 1}}, 0, 0},
+        {"block of three 1s and a 2 becomes all 1",
+         {{5, 5, 1}, {6, 5, 1}, {5, 6, 1}, {6, 6, 2}},
+         {{5, 5, 1}, {6, 5, 1}, {5, 6, 1}, {6, 6, 1}}, 0, 0},
+        {"corner cells are no neighbours across the board",
+         {{1, 1, 1}, {64, 1, 1}, {1, 64, 1}, {64, 64, 1}},
+         {}, 0, 4},
+    };
+    for (const Case& c : cases) {
+        CLifeSimulation engine(64, 64);
+        for (const Cell& cell : c.before)
+            Put(engine, {cell});
+        engine.NextGeneration();
+        EXPECT_EQ(LiveCells(engine), c.after) << c.name;
+        EXPECT_EQ(engine.GetBirths(), c.births) << c.name;
+        EXPECT_EQ(engine.GetDeaths(), c.deaths) << c.name;
+        EXPECT_EQ(engine.GetGeneration(), 1) << c.name;
+    }
+}
+
+TEST(Step, EmptySurvivalSetKillsEveryLiveCell)
+{
+    CLifeSimulation engine(64, 64);
+    engine.SetSurviveRule("");
+    engine.SetBirthRule("");
+    Put(engine, {{5, 5, 1}, {6, 5, 2}, {5, 6, 3}, {6, 6, 4}, {30, 30, 1}});
+    engine.NextGeneration();
+    EXPECT_TRUE(LiveCells(engine).empty());
+    EXPECT_EQ(engine.GetDeaths(), 5);
+    EXPECT_EQ(engine.GetBirths(), 0);
+}
+
+TEST(Step, BirthOnZeroNeighboursFillsTheInteriorWithColourOne)
+{
+    CLifeSimulation engine(64, 64);
+    engine.SetBirthRule("0");
+    engine.NextGeneration();
+    const auto live = LiveCells(engine);
+    ASSERT_EQ(live.size(), 4096u);
+    for (const Cell& c : live) {
+        ASSERT_EQ(c.value, 1);
+        ASSERT_TRUE(c.column >= 1 && c.column <= 64 && c.row >= 1 && c.row <= 64) << "border cell became live";
+    }
+    EXPECT_EQ(engine.GetBirths(), 4096);
+}
+
+TEST(Step, RepeatedCountInARuleActsOnce)
+{
+    auto run = [](const char* birth) {
+        CLifeSimulation engine(64, 64);
+        engine.SetBirthRule(birth);
+        Put(engine, {{10, 10, 2}, {11, 10, 1}, {12, 10, 3}, {11, 11, 4}, {20, 20, 1}, {21, 21, 1}, {20, 21, 2}});
+        for (int i = 0; i < 5; ++i)
+            engine.NextGeneration();
+        return std::tuple{LiveCells(engine), engine.GetBirths(), engine.GetDeaths()};
+    };
+    EXPECT_EQ(run("33"), run("3"));
+}
+
+TEST(Step, EmptyBoardStaysEmptyAndCountsGenerations)
+{
+    CLifeSimulation engine(64, 64);
+    for (int i = 0; i < 3; ++i)
+        engine.NextGeneration();
+    EXPECT_TRUE(LiveCells(engine).empty());
+    EXPECT_EQ(engine.GetGeneration(), 3);
+    EXPECT_EQ(engine.GetBirths(), 0);
+    EXPECT_EQ(engine.GetDeaths(), 0);
+}
+
+TEST(Step, LiveBorderCellCountsAsNeighbourOnceAndDiesUncounted)
+{
+    CLifeSimulation engine(64, 64);
+    // Two interior cells beside a live border cell: the cell between them has
+    // three live neighbours only if the border cell counts.
+    Put(engine, {{0, 10, 1}, {1, 9, 1}, {1, 11, 1}});
+    engine.NextGeneration();
+    EXPECT_EQ(LiveCells(engine), (std::vector<Cell>{{1, 10, 1}}))
+        << "cell (1,10) is born of three neighbours of colour 1";
+    EXPECT_EQ(engine.GetBirths(), 1);
+    EXPECT_EQ(engine.GetDeaths(), 2) << "the border cell's disappearance is no death";
+}
