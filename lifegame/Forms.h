@@ -1,1 +1,20 @@
 #pragma once
+// The four windows of lifegame. They are created at start-up, in this order,
+// live until the program ends and reach each other through these references.
+
+class TForm1;
+class TSettingsForm;
+class TShapeToolForm;
+class TAboutForm;
+
+extern TForm1* Form1;
+extern TSettingsForm* SettingsForm;
+extern TShapeToolForm* ShapeToolForm;
+extern TAboutForm* AboutForm;
+
+// Creates the main window, the rules dialog, the shape tool and the About
+// window, in this order; the three last ones stay hidden.
+void CreateForms();
+
+// Destroys the four windows, the main window last.
+void DestroyForms();

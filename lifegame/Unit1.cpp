@@ -1,1 +1,461 @@
 #include "Unit1.h"
+
+#include "Canvas.h"
+#include "ErrorHandler.h"
+#include "Fonts.h"
+#include "Forms.h"
+#include "PaintBox.h"
+#include "Pictures.h"
+#include "about.h"
+#include "settings.h"
+#include "shapelib.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+constexpr int ClientWidth = 513;
+constexpr int ClientHeight = 572;
+constexpr int BoardPixels = 512;
+constexpr int SpriteSpeed = 25;   // track bar position during the sprite walk
+constexpr const char* PacmanIdle = "        ";
+constexpr const char* PacmanWalking = ";)      ";
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName("Form1");
+    setWindowTitle("Gra \"Life\"");
+    setWindowIcon(GliderIcon());
+    setFont(platform::WindowFont());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    auto* client = new QWidget(this);
+    client->setObjectName("ClientArea");
+    client->setFixedSize(ClientWidth, ClientHeight);
+    setCentralWidget(client);
+
+    createMenu();
+    createToolBar();
+    createBoard();
+    createStatusBar();
+
+    SimulationTimer = new QTimer(this);
+    SimulationTimer->setObjectName("SimulationTimer");
+    SimulationTimer->setTimerType(Qt::PreciseTimer);
+    SimulationTimer->setInterval(1000);
+    connect(SimulationTimer, &QTimer::timeout, this, &TForm1::SimTimerAction);
+
+    // The menu bar lies outside the client area, as on the desktop the
+    // window was laid out for: the window grows by the menu bar's height.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    move(362, 270);
+    TSpeedTrackbar->setFocus();
+
+    platform::Guarded([this] { OnFormCreate(); });
+}
+
+TForm1::~TForm1() = default; // frees the engine and the sprite picture
+
+// ---------------------------------------------------------------------------
+// Building the window
+
+void TForm1::createMenu()
+{
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName("MainMenu1");
+
+    Gra1 = MainMenu1->addMenu("&Gra");
+    Gra1->setObjectName("Gra1");
+    Gra1->menuAction()->setObjectName("Gra1Item");
+
+    auto item = [this](const char* name, const QString& caption, void (TForm1::*handler)()) {
+        QAction* action = Gra1->addAction(caption);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    auto separator = [this](const char* name) {
+        QAction* action = Gra1->addSeparator();
+        action->setObjectName(name);
+        return action;
+    };
+
+    Nowa1 = item("Nowa1", "&Nowa", &TForm1::Nowa1Click);
+    N1 = separator("N1");
+    Kolory1 = item("Kolory1", "K&olory", &TForm1::Kolory1Click);
+    Kolory1->setCheckable(true);
+    Zasady1 = item("Zasady1", "Zmień &zasady", &TForm1::Zasady1Click);
+    N2 = separator("N2");
+    Wstawksztat1 = item("Wstawksztat1", "&Wstaw kształty", &TForm1::Wstawksztat1Click);
+    N4 = separator("N4");
+    Uruchomsymulacj1 = item("Uruchomsymulacj1", "W&ykonuj symulację", &TForm1::Uruchomsymulacj1Click);
+    Uruchomsymulacj1->setCheckable(true);
+    Wykonajjedenkroksymulacji1 = item("Wykonajjedenkroksymulacji1", "Wykonaj jeden k&rok symulacji",
+                                      &TForm1::Wykonajjedenkroksymulacji1Click);
+    N3 = separator("N3");
+    Koniec1 = item("Koniec1", "&Koniec", &TForm1::Koniec1Click);
+
+    OGrze2 = MainMenu1->addAction("&O Grze");
+    OGrze2->setObjectName("OGrze2");
+    connect(OGrze2, &QAction::triggered, this, &TForm1::OGrze2Click);
+
+    PacmanButton = MainMenu1->addAction(PacmanIdle);
+    PacmanButton->setObjectName("PacmanButton");
+    connect(PacmanButton, &QAction::triggered, this, &TForm1::PacmanButtonClick);
+}
+
+QToolButton* TForm1::createSpeedButton(const char* name, int left, const QString& hint, const QPixmap& picture)
+{
+    auto* button = new QToolButton(ToolBar1);
+    button->setObjectName(name);
+    button->setGeometry(left, 2, 23, 23);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(16, 16));
+    button->setIcon(QIcon(picture));
+    if (!hint.isEmpty()) {
+        button->setToolTip(hint);
+        button->setAccessibleName(hint);
+    }
+    return button;
+}
+
+QFrame* TForm1::createSeparator(const char* name, int left)
+{
+    auto* separator = new QFrame(ToolBar1);
+    separator->setObjectName(name);
+    separator->setFrameShape(QFrame::VLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    separator->setGeometry(left, 2, 8, 23);
+    return separator;
+}
+
+void TForm1::createToolBar()
+{
+    ToolBar1 = new QWidget(centralWidget());
+    ToolBar1->setObjectName("ToolBar1");
+    ToolBar1->setAccessibleName("Pasek narzędzi");
+    ToolBar1->setGeometry(0, 0, ClientWidth, 33);
+
+    BtnNew = createSpeedButton("BtnNew", 0, "Zresetuj planszę", PictureNew());
+    ToolButton2 = createSeparator("ToolButton2", 23);
+    BtnColorChange = createSpeedButton("BtnColorChange", 31, "Przełącz kolory", PictureColourWheel());
+    ToolButton3 = createSeparator("ToolButton3", 54);
+    BtnPlay = createSpeedButton("BtnPlay", 62, "Uruchom / zatrzymaj symulację", PicturePlay());
+
+    TSpeedTrackbar = new QSlider(Qt::Horizontal, ToolBar1);
+    TSpeedTrackbar->setObjectName("TSpeedTrackbar");
+    TSpeedTrackbar->setAccessibleName("Szybkość symulacji");
+    TSpeedTrackbar->setGeometry(85, 2, 142, 23);
+    TSpeedTrackbar->setRange(1, 50);
+    TSpeedTrackbar->setValue(1);
+    TSpeedTrackbar->setTickPosition(QSlider::TicksBelow);
+    TSpeedTrackbar->setTickInterval(5);
+    TSpeedTrackbar->setFocusPolicy(Qt::StrongFocus);
+    connect(TSpeedTrackbar, &QSlider::valueChanged, this, &TForm1::TSpeedTrackbarChange);
+
+    BtnStep = createSpeedButton("BtnStep", 227, "Wykonaj jeden krok symulacji", PictureStep());
+    ToolButton6 = createSeparator("ToolButton6", 250);
+    BtnModifyRules = createSpeedButton("BtnModifyRules", 258, "Zmień zasady gry", PictureRules());
+    BtnInsertShapes = createSpeedButton("BtnInsertShapes", 281, "Wstaw kształty", PictureInsertShapes());
+    BtnAboutScreen = createSpeedButton("BtnAboutScreen", 304, "O programie", PictureAbout());
+
+    // Invisible buttons that only hold the pictures the run and colour
+    // buttons switch between.
+    BtnIconHolder_Color = createSpeedButton("BtnIconHolder_Color", 327, {}, PictureColourWheel());
+    BtnIconHolder_Play = createSpeedButton("BtnIconHolder_Play", 350, {}, PicturePlay());
+    BtnIconHolder_Stop = createSpeedButton("BtnIconHolder_Stop", 373, {}, PictureStop());
+    BtnIconHolder_NoColor = createSpeedButton("BtnIconHolder_NoColor", 396, {}, PictureNoColour());
+    for (QToolButton* holder : {BtnIconHolder_Color, BtnIconHolder_Play, BtnIconHolder_Stop, BtnIconHolder_NoColor})
+        holder->setVisible(false);
+    BtnPlay->setIcon(BtnIconHolder_Play->icon());
+
+    // Each button does what its menu item does.
+    connect(BtnNew, &QToolButton::clicked, this, &TForm1::Nowa1Click);
+    connect(BtnColorChange, &QToolButton::clicked, this, &TForm1::Kolory1Click);
+    connect(BtnPlay, &QToolButton::clicked, this, &TForm1::Uruchomsymulacj1Click);
+    connect(BtnStep, &QToolButton::clicked, this, &TForm1::Wykonajjedenkroksymulacji1Click);
+    connect(BtnModifyRules, &QToolButton::clicked, this, &TForm1::Zasady1Click);
+    connect(BtnInsertShapes, &QToolButton::clicked, this, &TForm1::Wstawksztat1Click);
+    connect(BtnAboutScreen, &QToolButton::clicked, this, &TForm1::OGrze2Click);
+}
+
+void TForm1::createBoard()
+{
+    DrawArea = new platform::TPaintBox(centralWidget());
+    DrawArea->setObjectName("DrawArea");
+    DrawArea->setAccessibleName("Plansza");
+    DrawArea->setAccessibleDescription("Plansza 64 na 64 komórki; kliknięcie przełącza komórkę");
+    DrawArea->setGeometry(0, 40, BoardPixels, BoardPixels);
+    DrawArea->OnPaint = [this](platform::Canvas& canvas) { PaintBoard(canvas); };
+    DrawArea->OnMouseDown = [this](Qt::MouseButton, int x, int y) { DrawAreaMouseDown(x, y); };
+}
+
+void TForm1::createStatusBar()
+{
+    StatusBar1 = new QStatusBar(centralWidget());
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setGeometry(0, 553, ClientWidth, 19);
+
+    const char* initial[3] = {"Pokolenie: 0", "Urodziło się komórek: 0", "Umarło komórek: 0"};
+    const int widths[3] = {100, 200, 0};
+    for (int i = 0; i < 3; ++i) {
+        Panels[i] = new QLabel(QString::fromUtf8(initial[i]), StatusBar1);
+        Panels[i]->setObjectName(QString("Panel%1").arg(i));
+        if (widths[i])
+            Panels[i]->setFixedWidth(widths[i]);
+        // The last panel reaches to the right end of the bar.
+        StatusBar1->addWidget(Panels[i], widths[i] ? 0 : 1);
+    }
+}
+
+QString TForm1::PanelText(int panel) const
+{
+    return Panels[panel]->text();
+}
+
+// ---------------------------------------------------------------------------
+// Creation and closing
+
+void TForm1::OnFormCreate()
+{
+    Engine = std::make_unique<CLifeSimulation>(64, 64);
+    SetDisplayMode(dmBlackWhite);
+    Running = false;
+    SimulationTimer->stop();
+    InsertMode = false;
+    SpriteMode = false;
+    // The picture object exists before the load, so a failed load leaves an
+    // empty picture rather than none.
+    SpriteBitmap = std::make_unique<platform::Bitmap>();
+    SpriteBitmap->LoadFromFile("pacman.bmp");
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
+}
+
+// ---------------------------------------------------------------------------
+// Simulation
+
+void TForm1::DoStep()
+{
+    Engine->NextGeneration();
+    if (SpriteMode)
+        AdvanceSprite();
+    RepaintBoard();
+    Panels[0]->setText(QString("Pokolenie: %1").arg(Engine->GetGeneration()));
+    Panels[1]->setText(QString("Urodziło się komórek: %1").arg(Engine->GetBirths()));
+    Panels[2]->setText(QString("Umarło komórek: %1").arg(Engine->GetDeaths()));
+}
+
+void TForm1::SetRunning(bool on)
+{
+    Running = on;
+    if (on)
+        SimulationTimer->start();
+    else
+        SimulationTimer->stop();
+    Uruchomsymulacj1->setChecked(on);
+    Wykonajjedenkroksymulacji1->setEnabled(!on);
+    BtnStep->setEnabled(!on);
+    BtnPlay->setIcon(on ? BtnIconHolder_Stop->icon() : BtnIconHolder_Play->icon());
+}
+
+void TForm1::SetDisplayMode(std::int32_t mode)
+{
+    DisplayMode = mode;
+    // The button shows the look a click on it switches to.
+    BtnColorChange->setIcon(mode == dmBlackWhite ? BtnIconHolder_Color->icon() : BtnIconHolder_NoColor->icon());
+}
+
+void TForm1::SetInsertMode(bool on)
+{
+    DrawArea->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
+    InsertMode = on;
+}
+
+void TForm1::SimTimerAction()
+{
+    if (Running)
+        DoStep();
+}
+
+void TForm1::TSpeedTrackbarChange()
+{
+    SimulationTimer->setInterval(1000 / TSpeedTrackbar->value());
+}
+
+// ---------------------------------------------------------------------------
+// The board
+
+void TForm1::RepaintBoard()
+{
+    DrawArea->Repaint();
+}
+
+void TForm1::PaintBoard(platform::Canvas& canvas)
+{
+    DrawBoard(canvas, Engine->GetBoard(), Engine->GetWidth(), Engine->GetHeight(), GetDisplayMode());
+    if (SpriteMode)
+        DrawSprite(canvas);
+}
+
+void TForm1::DrawAreaMouseDown(int x, int y)
+{
+    const int column0 = x / 8;
+    const int row0 = y / 8;
+    if (InsertMode)
+        ShapeToolForm->StampShape(Engine->GetBoard(), Engine->GetWidth(), Engine->GetHeight(), column0, row0);
+    else
+        Engine->SetCell(column0 + 1, row0 + 1, 1);
+    RepaintBoard();
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void TForm1::Nowa1Click()
+{
+    SetRunning(false);
+    Engine->Reset();
+    SpriteMode = false;
+    RepaintBoard();
+}
+
+void TForm1::Kolory1Click()
+{
+    if (GetDisplayMode() == dmBlackWhite) {
+        SetDisplayMode(dmColour);
+        Kolory1->setChecked(true);
+    } else {
+        SetDisplayMode(dmBlackWhite);
+        Kolory1->setChecked(false);
+    }
+    RepaintBoard();
+}
+
+void TForm1::Zasady1Click()
+{
+    SetRunning(false);
+    SettingsForm->exec();
+}
+
+void TForm1::Wstawksztat1Click()
+{
+    ShapeToolForm->show();
+    ShapeToolForm->raise();
+    ShapeToolForm->activateWindow();
+    ShapeToolForm->setFocus();
+}
+
+void TForm1::Uruchomsymulacj1Click()
+{
+    SetRunning(!Running);
+}
+
+void TForm1::Wykonajjedenkroksymulacji1Click()
+{
+    DoStep();
+}
+
+void TForm1::Koniec1Click()
+{
+    close();
+}
+
+void TForm1::OGrze2Click()
+{
+    AboutForm->exec();
+}
+
+// ---------------------------------------------------------------------------
+// The sprite walk
+
+void TForm1::PacmanButtonClick()
+{
+    if (!SpriteMode)
+        StartSpriteMode();
+    else
+        StopSpriteMode();
+}
+
+void TForm1::StartSpriteMode()
+{
+    SpriteMode = true;
+    SetDisplayMode(dmSprite);
+    TSpeedTrackbar->setValue(SpriteSpeed);
+    TSpeedTrackbarChange();
+    TSpeedTrackbar->setEnabled(false);
+    SetRunning(true);
+    Gra1->menuAction()->setEnabled(false);
+    PacmanButton->setText(PacmanWalking);
+    for (QToolButton* button : {BtnNew, BtnPlay, BtnStep, BtnColorChange, BtnModifyRules})
+        button->setEnabled(false);
+    // The first frame shows the sprite where the last walk left it; the walk
+    // itself starts from the top-left corner.
+    RepaintBoard();
+    SpriteX = 0;
+    SpriteY = 0;
+    SpriteStep = 2;
+}
+
+void TForm1::StopSpriteMode()
+{
+    SpriteMode = false;
+    SetDisplayMode(dmColour);
+    TSpeedTrackbar->setValue(1);
+    TSpeedTrackbarChange();
+    TSpeedTrackbar->setEnabled(true);
+    SetRunning(false);
+    Gra1->menuAction()->setEnabled(true);
+    PacmanButton->setText(PacmanIdle);
+    for (QToolButton* button : {BtnNew, BtnPlay, BtnStep, BtnColorChange, BtnModifyRules})
+        button->setEnabled(true);
+    RepaintBoard();
+}
+
+void TForm1::AdvanceSprite()
+{
+    const int w = SpriteBitmap->Width();
+    const int h = SpriteBitmap->Height();
+
+    SpriteX += SpriteStep;
+    if ((SpriteStep > 0 && w + 8 * SpriteX > BoardPixels) || (SpriteStep < 0 && SpriteX == 0)) {
+        SpriteStep = -SpriteStep;
+        SpriteY += 2;
+    }
+    if (h + 8 * SpriteY >= BoardPixels)
+        StopSpriteMode();
+
+    // Eat the 4 x 4 cells under the sprite; what lies beyond the interior is
+    // skipped so the border stays dead.
+    for (int row = SpriteY + 1; row <= SpriteY + 4 && row <= Engine->GetHeight(); ++row)
+        for (int column = SpriteX + 1; column <= SpriteX + 4 && column <= Engine->GetWidth(); ++column)
+            Engine->SetCell(column, row, 2);
+}
+
+void TForm1::DrawSprite(platform::Canvas& canvas)
+{
+    const int left = 8 * SpriteX;
+    const int top = 8 * SpriteY;
+    if (SpriteStep > 0)
+        canvas.Draw(left, top, *SpriteBitmap);
+    else
+        canvas.StretchDraw({left + SpriteBitmap->Width(), top + SpriteBitmap->Height(), left, top}, *SpriteBitmap);
+}

@@ -1,1 +1,133 @@
 #pragma once
+// The main window of lifegame: the board, the simulation timer and its speed,
+// the commands of the menu and the tool bar, the status bar, and the hidden
+// sprite walk.
+
+#include "Bitmap.h"
+#include "LifeSimulation.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QSlider;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+namespace platform { class Canvas; class TPaintBox; }
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Components, named as the window's layout names them.
+    QMenuBar* MainMenu1;
+    QMenu* Gra1;
+    QAction* OGrze2;
+    QAction* Nowa1;
+    QAction* Koniec1;
+    QAction* N1;
+    QAction* Kolory1;
+    QAction* Zasady1;
+    QAction* N2;
+    QAction* N3;
+    QAction* Wstawksztat1;
+    QAction* PacmanButton;
+    QWidget* ToolBar1;
+    QFrame* ToolButton2;
+    QFrame* ToolButton3;
+    QSlider* TSpeedTrackbar;
+    platform::TPaintBox* DrawArea;
+    QAction* N4;
+    QAction* Uruchomsymulacj1;
+    QAction* Wykonajjedenkroksymulacji1;
+    QFrame* ToolButton6;
+    QStatusBar* StatusBar1;
+    QTimer* SimulationTimer;
+    QToolButton* BtnPlay;
+    QToolButton* BtnIconHolder_Stop;
+    QToolButton* BtnStep;
+    QToolButton* BtnNew;
+    QToolButton* BtnColorChange;
+    QToolButton* BtnIconHolder_NoColor;
+    QToolButton* BtnIconHolder_Play;
+    QToolButton* BtnIconHolder_Color;
+    QToolButton* BtnModifyRules;
+    QToolButton* BtnInsertShapes;
+    QToolButton* BtnAboutScreen;
+
+    // One generation with its redraw and status texts.
+    void DoStep();
+    void SetRunning(bool on);
+    void SetInsertMode(bool on);
+    std::int32_t GetDisplayMode() const { return DisplayMode; }
+    void SetDisplayMode(std::int32_t mode);
+    void StartSpriteMode();
+    void StopSpriteMode();
+    // Redraws the board, and the sprite during its walk, at once.
+    void RepaintBoard();
+
+    // The window's state, for the other windows and for tests.
+    CLifeSimulation& GetEngine() const { return *Engine; }
+    bool IsRunning() const { return Running; }
+    bool IsInsertMode() const { return InsertMode; }
+    bool IsSpriteMode() const { return SpriteMode; }
+    const platform::Bitmap& GetSpriteBitmap() const { return *SpriteBitmap; }
+    std::int32_t GetSpriteX() const { return SpriteX; }
+    std::int32_t GetSpriteY() const { return SpriteY; }
+    std::int32_t GetSpriteStep() const { return SpriteStep; }
+    // The text of status bar panel 0, 1 or 2.
+    QString PanelText(int panel) const;
+
+signals:
+    // The window was closed, which ends the program.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createMenu();
+    void createToolBar();
+    void createBoard();
+    void createStatusBar();
+    QToolButton* createSpeedButton(const char* name, int left, const QString& hint, const QPixmap& picture);
+    QFrame* createSeparator(const char* name, int left);
+
+    void OnFormCreate();
+    void PaintBoard(platform::Canvas& canvas);
+    void DrawSprite(platform::Canvas& canvas);
+    void AdvanceSprite();
+
+    // Event handlers.
+    void DrawAreaMouseDown(int x, int y);
+    void SimTimerAction();
+    void TSpeedTrackbarChange();
+    void Nowa1Click();
+    void Kolory1Click();
+    void Zasady1Click();
+    void Wstawksztat1Click();
+    void Uruchomsymulacj1Click();
+    void Wykonajjedenkroksymulacji1Click();
+    void Koniec1Click();
+    void OGrze2Click();
+    void PacmanButtonClick();
+
+    QLabel* Panels[3] = {};
+
+    bool Running = false;
+    bool InsertMode = false;
+    bool SpriteMode = false;
+    std::unique_ptr<platform::Bitmap> SpriteBitmap;
+    std::int32_t SpriteX = 0;
+    std::int32_t SpriteY = 0;
+    std::int32_t SpriteStep = 0;
+    std::int32_t DisplayMode = 0;
+    std::unique_ptr<CLifeSimulation> Engine;
+};

@@ -1,1 +1,22 @@
-int main() { return 0; }
+// Start-up of lifegame: the application, its four windows, the message loop.
+
+#include "ErrorHandler.h"
+#include "Forms.h"
+#include "Unit1.h"
+
+int main(int argc, char* argv[])
+{
+    platform::TApplication application(argc, argv);
+    application.setApplicationName("lifegame");
+    application.setApplicationDisplayName("Gra \"Life\"");
+    // Closing the main window ends the program, even while the modeless
+    // shape tool is still open.
+    application.setQuitOnLastWindowClosed(false);
+
+    CreateForms();
+    QObject::connect(Form1, &TForm1::closed, &application, &QApplication::quit);
+    Form1->show();
+    const int result = application.exec();
+    DestroyForms();
+    return result;
+}

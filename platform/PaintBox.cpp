@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 
 namespace platform {
 
@@ -28,8 +29,11 @@ void TPaintBox::mousePressEvent(QMouseEvent* event)
 {
     if (!OnMouseDown)
         return;
-    const QPoint at = event->position().toPoint();
-    Guarded([&] { OnMouseDown(event->button(), at.x(), at.y()); });
+    // Round down, so that a fractional position (scaled screens) stays in
+    // the pixel it lies in.
+    const int x = static_cast<int>(std::floor(event->position().x()));
+    const int y = static_cast<int>(std::floor(event->position().y()));
+    Guarded([&] { OnMouseDown(event->button(), x, y); });
 }
 
 } // namespace platform

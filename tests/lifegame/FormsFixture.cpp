@@ -1,0 +1,96 @@
+#include "FormsFixture.h"
+
+#include "ErrorHandler.h"
+#include "Forms.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+FormsFixture::FormsFixture(Sprite sprite) : previousDir_(QDir::currentPath())
+{
+    QDir::setCurrent(dir_.path());
+    switch (sprite) {
+    case Sprite::TestPicture: TestSprite().save(Path("pacman.bmp"), "BMP"); break;
+    case Sprite::Missing: break;
+    case Sprite::Corrupt: WriteFile("pacman.bmp", QByteArray("BM this is no picture at all")); break;
+    case Sprite::Directory: QDir(dir_.path()).mkdir("pacman.bmp"); break;
+    }
+    platform::SetErrorSink([this](const std::string& message) { errors.push_back(message); });
+    CreateForms();
+    Form1->show();
+    if (!QTest::qWaitForWindowExposed(Form1))
+        qWarning("the main window was not exposed");
+}
+
+FormsFixture::~FormsFixture()
+{
+    DestroyForms();
+    platform::SetErrorSink({});
+    QDir::setCurrent(previousDir_);
+}
+
+void FormsFixture::WriteFile(const QString& name, const QByteArray& bytes) const
+{
+    QFile file(dir_.filePath(name));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+QImage FormsFixture::TestSprite()
+{
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(QColor(128, 128, 128));
+    image.setPixel(0, 0, qRgb(255, 0, 0));
+    image.setPixel(31, 31, qRgb(0, 0, 255));
+    return image;
+}
+
+void ClickAt(QWidget* widget, Qt::MouseButton button, int x, int y)
+{
+    const QPointF local(x, y);
+    const QPointF global = widget->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+QImage ShownOnScreen(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    const QPoint at = widget->mapTo(window, QPoint(0, 0));
+    const QPixmap shot = window->screen()->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height());
+    return shot.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+namespace {
+
+void LookForModal(std::function<void(QWidget* dialog)> action, int triesLeft)
+{
+    QTimer::singleShot(10, [action = std::move(action), triesLeft] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) {
+            if (triesLeft > 0) // not up yet: look again shortly
+                LookForModal(action, triesLeft - 1);
+            return;
+        }
+        action(dialog);
+        if (dialog->isVisible())
+            dialog->close();
+    });
+}
+
+} // namespace
+
+void WhenModalShown(std::function<void(QWidget* dialog)> action)
+{
+    LookForModal(std::move(action), 500);
+}

@@ -1,0 +1,292 @@
+// The main window of lifegame, driven offscreen as a user drives it.
+
+#include "FormsFixture.h"
+
+#include "Forms.h"
+#include "PaintBox.h"
+#include "Unit1.h"
+#include "settings.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+int Cell(int column, int row)
+{
+    const CLifeSimulation& engine = Form1->GetEngine();
+    return engine.GetBoard()[static_cast<std::size_t>(engine.CellIndex(column, row))];
+}
+
+qint64 IconKey(QToolButton* button) { return button->icon().cacheKey(); }
+
+QImage Grab() { return Form1->DrawArea->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsInItsInitialState();
+    void oneStepFromStartUpWritesTheStatusBar();
+    void pressesToggleTheCellUnderThePointer();
+    void speedFollowsTheTrackBar();
+    void runCommandSwitchesFourControlsBothWays();
+    void newStopsAndClearsButKeepsTheStatusBar();
+    void colourCommandSwitchesModeCheckMarkAndPicture();
+    void rulesCommandStopsTheSimulationForGood();
+    void aboutKeepsTheSimulationRunning();
+    void insertModeStampsInsteadOfToggling();
+    void spritePictureFailuresAreReportedOnce_data();
+    void spritePictureFailuresAreReportedOnce();
+    void boardIsDrawnInBothDisplayModes();
+    void exitClosesTheWindow();
+};
+
+void MainWindowTest::startsInItsInitialState()
+{
+    FormsFixture forms;
+    QVERIFY(forms.errors.empty());
+    QCOMPARE(Form1->windowTitle(), QString("Gra \"Life\""));
+    QCOMPARE(Form1->centralWidget()->size(), QSize(513, 572));
+    QCOMPARE(Form1->DrawArea->geometry(), QRect(0, 40, 512, 512));
+    QCOMPARE(Form1->GetDisplayMode(), 0);
+    QVERIFY(!Form1->IsRunning());
+    QVERIFY(!Form1->SimulationTimer->isActive());
+    QCOMPARE(Form1->SimulationTimer->interval(), 1000);
+    QCOMPARE(Form1->TSpeedTrackbar->value(), 1);
+    QVERIFY(!Form1->Kolory1->isChecked());
+    QVERIFY(!Form1->Uruchomsymulacj1->isChecked());
+    QVERIFY(Form1->BtnStep->isEnabled());
+    QCOMPARE(IconKey(Form1->BtnPlay), IconKey(Form1->BtnIconHolder_Play));
+    QCOMPARE(IconKey(Form1->BtnColorChange), IconKey(Form1->BtnIconHolder_Color));
+    QCOMPARE(Form1->DrawArea->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(Form1->PacmanButton->text(), QString(8, ' '));
+    QCOMPARE(Form1->GetEngine().GetSurviveRule(), std::string("23"));
+    QCOMPARE(Form1->GetSpriteBitmap().Width(), 32);
+    for (const char* name : {"BtnIconHolder_Color", "BtnIconHolder_Play", "BtnIconHolder_Stop", "BtnIconHolder_NoColor"})
+        QVERIFY(!Form1->findChild<QToolButton*>(name)->isVisibleTo(Form1));
+}
+
+void MainWindowTest::oneStepFromStartUpWritesTheStatusBar()
+{
+    FormsFixture forms;
+    QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 0"));
+    Form1->Wykonajjedenkroksymulacji1->trigger();
+    QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 1"));
+    QCOMPARE(Form1->PanelText(1), QString("Urodziło się komórek: 0"));
+    QCOMPARE(Form1->PanelText(2), QString("Umarło komórek: 0"));
+
+    Form1->GetEngine().SetCell(10, 10, 0);
+    Form1->GetEngine().SetCell(11, 10, 0);
+    Form1->GetEngine().SetCell(12, 10, 0);
+    QTest::mouseClick(Form1->BtnStep, Qt::LeftButton);
+    QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 2"));
+    QCOMPARE(Form1->PanelText(1), QString("Urodziło się komórek: 2"));
+    QCOMPARE(Form1->PanelText(2), QString("Umarło komórek: 2"));
+}
+
+void MainWindowTest::pressesToggleTheCellUnderThePointer()
+{
+    FormsFixture forms;
+    const struct { QPoint at; int column, row; Qt::MouseButton button; } cases[] = {
+        {{0, 0}, 1, 1, Qt::LeftButton},     {{7, 8}, 1, 2, Qt::LeftButton},
+        {{511, 511}, 64, 64, Qt::LeftButton}, {{100, 50}, 13, 7, Qt::RightButton},
+        {{300, 200}, 38, 26, Qt::MiddleButton},
+    };
+    for (const auto& c : cases) {
+        ClickAt(Form1->DrawArea, c.button, c.at.x(), c.at.y());
+        QVERIFY2(Cell(c.column, c.row) >= 1 && Cell(c.column, c.row) <= 4, qPrintable(QString("%1,%2").arg(c.column).arg(c.row)));
+        ClickAt(Form1->DrawArea, c.button, c.at.x(), c.at.y());
+        QCOMPARE(Cell(c.column, c.row), 0);
+    }
+    const CLifeSimulation& engine = Form1->GetEngine();
+    QCOMPARE(engine.GetGeneration(), 0);
+    QCOMPARE(engine.GetBirths(), 0);
+}
+
+void MainWindowTest::speedFollowsTheTrackBar()
+{
+    FormsFixture forms;
+    const struct { int position, interval; } cases[] = {
+        {2, 500}, {3, 333}, {7, 142}, {10, 100}, {25, 40}, {50, 20}, {1, 1000},
+    };
+    for (const auto& c : cases) {
+        Form1->TSpeedTrackbar->setValue(c.position);
+        QCOMPARE(Form1->SimulationTimer->interval(), c.interval);
+    }
+    QCOMPARE(Form1->SimulationTimer->timerType(), Qt::PreciseTimer);
+
+    // The arrow keys move the track bar, which holds the focus.
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->TSpeedTrackbar));
+    QTest::keyClick(Form1->TSpeedTrackbar, Qt::Key_Right);
+    QCOMPARE(Form1->SimulationTimer->interval(), 500);
+}
+
+void MainWindowTest::runCommandSwitchesFourControlsBothWays()
+{
+    FormsFixture forms;
+    for (int round = 0; round < 2; ++round) {
+        Form1->Uruchomsymulacj1->trigger();
+        QVERIFY(Form1->IsRunning());
+        QVERIFY(Form1->SimulationTimer->isActive());
+        QVERIFY(Form1->Uruchomsymulacj1->isChecked());
+        QVERIFY(!Form1->Wykonajjedenkroksymulacji1->isEnabled());
+        QVERIFY(!Form1->BtnStep->isEnabled());
+        QCOMPARE(IconKey(Form1->BtnPlay), IconKey(Form1->BtnIconHolder_Stop));
+
+        QTest::mouseClick(Form1->BtnPlay, Qt::LeftButton);
+        QVERIFY(!Form1->IsRunning());
+        QVERIFY(!Form1->SimulationTimer->isActive());
+        QVERIFY(!Form1->Uruchomsymulacj1->isChecked());
+        QVERIFY(Form1->Wykonajjedenkroksymulacji1->isEnabled());
+        QVERIFY(Form1->BtnStep->isEnabled());
+        QCOMPARE(IconKey(Form1->BtnPlay), IconKey(Form1->BtnIconHolder_Play));
+    }
+}
+
+void MainWindowTest::newStopsAndClearsButKeepsTheStatusBar()
+{
+    FormsFixture forms;
+    CLifeSimulation& engine = Form1->GetEngine();
+    for (int column = 10; column <= 12; ++column)
+        engine.SetCell(column, 10, 0);
+    engine.SetSurviveRule("1");
+    Form1->DoStep();
+    const QString shown[3] = {Form1->PanelText(0), Form1->PanelText(1), Form1->PanelText(2)};
+
+    Form1->TSpeedTrackbar->setValue(50);
+    Form1->Uruchomsymulacj1->trigger();
+    QTest::mouseClick(Form1->BtnNew, Qt::LeftButton);
+
+    QVERIFY(!Form1->IsRunning());
+    QVERIFY(!Form1->SimulationTimer->isActive());
+    QCOMPARE(engine.GetSurviveRule(), std::string("23"));
+    QCOMPARE(engine.GetBirthRule(), std::string("3"));
+    for (int column = 9; column <= 13; ++column)
+        for (int row = 9; row <= 11; ++row)
+            QCOMPARE(Cell(column, row), 0);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(Form1->PanelText(i), shown[i]);
+    QCOMPARE(Form1->SimulationTimer->interval(), 20); // the speed stays
+
+    Form1->Wykonajjedenkroksymulacji1->trigger();
+    QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 1"));
+}
+
+void MainWindowTest::colourCommandSwitchesModeCheckMarkAndPicture()
+{
+    FormsFixture forms;
+    Form1->Kolory1->trigger();
+    QCOMPARE(Form1->GetDisplayMode(), 1);
+    QVERIFY(Form1->Kolory1->isChecked());
+    QCOMPARE(IconKey(Form1->BtnColorChange), IconKey(Form1->BtnIconHolder_NoColor));
+
+    QTest::mouseClick(Form1->BtnColorChange, Qt::LeftButton);
+    QCOMPARE(Form1->GetDisplayMode(), 0);
+    QVERIFY(!Form1->Kolory1->isChecked());
+    QCOMPARE(IconKey(Form1->BtnColorChange), IconKey(Form1->BtnIconHolder_Color));
+}
+
+void MainWindowTest::rulesCommandStopsTheSimulationForGood()
+{
+    FormsFixture forms;
+    Form1->Uruchomsymulacj1->trigger();
+    bool runningWhileOpen = true;
+    WhenModalShown([&](QWidget* dialog) {
+        QCOMPARE(dialog, static_cast<QWidget*>(SettingsForm));
+        runningWhileOpen = Form1->IsRunning();
+    });
+    QTest::mouseClick(Form1->BtnModifyRules, Qt::LeftButton);
+    QVERIFY(!runningWhileOpen);
+    QVERIFY(!Form1->IsRunning());
+    QVERIFY(!Form1->SimulationTimer->isActive());
+}
+
+void MainWindowTest::aboutKeepsTheSimulationRunning()
+{
+    FormsFixture forms;
+    Form1->TSpeedTrackbar->setValue(50);
+    Form1->Uruchomsymulacj1->trigger();
+    WhenModalShown([](QWidget*) { QTest::qWait(200); });
+    Form1->OGrze2->trigger();
+    QVERIFY(Form1->IsRunning());
+    QVERIFY2(Form1->GetEngine().GetGeneration() >= 3, "generations advance behind the About window");
+}
+
+void MainWindowTest::insertModeStampsInsteadOfToggling()
+{
+    FormsFixture forms;
+    Form1->SetInsertMode(true);
+    QCOMPARE(Form1->DrawArea->cursor().shape(), Qt::CrossCursor);
+    QVERIFY(Form1->IsInsertMode());
+    QTest::mouseClick(Form1->DrawArea, Qt::LeftButton, {}, QPoint(100, 50));
+    QCOMPARE(Cell(13, 7), 0); // no toggle in insert mode
+    Form1->SetInsertMode(false);
+    QCOMPARE(Form1->DrawArea->cursor().shape(), Qt::ArrowCursor);
+}
+
+void MainWindowTest::spritePictureFailuresAreReportedOnce_data()
+{
+    QTest::addColumn<int>("sprite");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << int(FormsFixture::Sprite::Missing) << "Nie ma takiego pliku";
+    QTest::newRow("corrupt") << int(FormsFixture::Sprite::Corrupt) << "BMP";
+    QTest::newRow("directory") << int(FormsFixture::Sprite::Directory) << "katalog";
+}
+
+void MainWindowTest::spritePictureFailuresAreReportedOnce()
+{
+    QFETCH(int, sprite);
+    QFETCH(QString, reason);
+    FormsFixture forms(static_cast<FormsFixture::Sprite>(sprite));
+    QCOMPARE(forms.errors.size(), size_t(1));
+    const QString message = QString::fromStdString(forms.errors[0]);
+    QVERIFY2(message.contains(forms.Path("pacman.bmp")), qPrintable(message));
+    QVERIFY2(message.contains(reason), qPrintable(message));
+
+    // The window works with an empty picture.
+    QCOMPARE(Form1->GetSpriteBitmap().Width(), 0);
+    QCOMPARE(Form1->GetDisplayMode(), 0);
+    QTest::mouseClick(Form1->DrawArea, Qt::LeftButton, {}, QPoint(20, 20));
+    QVERIFY(Cell(3, 3) != 0);
+    Form1->Wykonajjedenkroksymulacji1->trigger();
+    QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 1"));
+    QCOMPARE(forms.errors.size(), size_t(1));
+}
+
+void MainWindowTest::boardIsDrawnInBothDisplayModes()
+{
+    FormsFixture forms;
+    Form1->GetEngine().GetBoard()[static_cast<std::size_t>(Form1->GetEngine().CellIndex(2, 3))] = 2;
+    QImage image = Grab();
+    QCOMPARE(image.size(), QSize(512, 512));
+    QCOMPARE(image.pixel(10, 18), qRgb(0, 0, 0));       // inside cell (2,3)
+    QCOMPARE(image.pixel(20, 18), qRgb(255, 255, 255)); // dead cell (3,3)
+    QCOMPARE(image.pixel(16, 20), qRgb(0, 0, 0));       // grid line x = 16
+
+    Form1->Kolory1->trigger();
+    image = Grab();
+    QCOMPARE(image.pixel(10, 18), qRgb(0, 128, 0));     // colour 2 is green
+    QCOMPARE(image.pixel(20, 18), qRgb(255, 255, 255));
+}
+
+void MainWindowTest::exitClosesTheWindow()
+{
+    FormsFixture forms;
+    Form1->show();
+    bool closed = false;
+    QObject::connect(Form1, &TForm1::closed, [&] { closed = true; });
+    Form1->Koniec1->trigger();
+    QVERIFY(closed);
+    QVERIFY(!Form1->isVisible());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "mainwindow_test.moc"

@@ -1,0 +1,225 @@
+// The hidden sprite walk: its course, its end, what it eats and how it draws.
+
+#include "FormsFixture.h"
+
+#include "Forms.h"
+#include "PaintBox.h"
+#include "Unit1.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+CLifeSimulation& Engine() { return Form1->GetEngine(); }
+
+int Cell(int column, int row) { return Engine().GetBoard()[static_cast<std::size_t>(Engine().CellIndex(column, row))]; }
+
+// Every interior cell live, under rules that keep any cell with a live
+// neighbour alive and give no births: what dies was eaten.
+void FillBoard()
+{
+    Engine().SetSurviveRule("12345678");
+    Engine().SetBirthRule("");
+    for (int row = 1; row <= 64; ++row)
+        for (int column = 1; column <= 64; ++column)
+            Engine().SetCell(column, row, 0);
+}
+
+QImage Grab() { return Form1->DrawArea->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+const QRgb Red = qRgb(255, 0, 0), Blue = qRgb(0, 0, 255), Grey = qRgb(128, 128, 128);
+
+void VerifyWalkOffState()
+{
+    QVERIFY(!Form1->IsSpriteMode());
+    QVERIFY(!Form1->IsRunning());
+    QCOMPARE(Form1->TSpeedTrackbar->value(), 1);
+    QVERIFY(Form1->TSpeedTrackbar->isEnabled());
+    QCOMPARE(Form1->SimulationTimer->interval(), 1000);
+    QCOMPARE(Form1->GetDisplayMode(), 1);
+    QVERIFY(Form1->Gra1->menuAction()->isEnabled());
+    QCOMPARE(Form1->PacmanButton->text(), QString(8, ' '));
+    for (QToolButton* b : {Form1->BtnNew, Form1->BtnPlay, Form1->BtnStep, Form1->BtnColorChange, Form1->BtnModifyRules})
+        QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+}
+
+} // namespace
+
+class SpriteWalkTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startingSetsTheWalkControls();
+    void firstWalkCourseWithA32PixelPicture();
+    void walkEndsByItselfAfter930Steps();
+    void emptyPictureWalksFor1056Steps();
+    void choosingTheItemAgainStopsTheWalk();
+    void secondWalkStartsWhereTheFirstEnded();
+    void walkLeavesColourWithoutCheckMark();
+    void pressesStillToggleDuringTheWalk();
+};
+
+void SpriteWalkTest::startingSetsTheWalkControls()
+{
+    FormsFixture forms;
+    Form1->TSpeedTrackbar->setValue(7);
+    Form1->PacmanButton->trigger();
+    QVERIFY(Form1->IsSpriteMode());
+    QVERIFY(Form1->IsRunning());
+    QCOMPARE(Form1->GetDisplayMode(), 2);
+    QCOMPARE(Form1->TSpeedTrackbar->value(), 25);
+    QVERIFY(!Form1->TSpeedTrackbar->isEnabled());
+    QCOMPARE(Form1->SimulationTimer->interval(), 40);
+    QVERIFY(!Form1->Gra1->menuAction()->isEnabled());
+    QCOMPARE(Form1->PacmanButton->text(), QString(";)      "));
+    for (QToolButton* b : {Form1->BtnNew, Form1->BtnPlay, Form1->BtnStep, Form1->BtnColorChange, Form1->BtnModifyRules})
+        QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+    QVERIFY(Form1->BtnInsertShapes->isEnabled());
+    QVERIFY(Form1->BtnAboutScreen->isEnabled());
+    QVERIFY(Form1->OGrze2->isEnabled());
+}
+
+void SpriteWalkTest::firstWalkCourseWithA32PixelPicture()
+{
+    FormsFixture forms;
+    FillBoard();
+    Form1->PacmanButton->trigger();
+
+    // Before the first tick the picture stands mirrored in both axes in the
+    // top-left corner, over a black and yellow board.
+    QImage frame = ShownOnScreen(Form1->DrawArea);
+    QCOMPARE(frame.pixel(0, 0), Blue);
+    QCOMPARE(frame.pixel(31, 31), Red);
+    QCOMPARE(frame.pixel(40, 40), qRgb(255, 255, 0));
+
+    Form1->DoStep();
+    QCOMPARE(Form1->GetSpriteX(), 2);
+    QCOMPARE(Form1->GetSpriteY(), 0);
+    frame = Grab();
+    QCOMPARE(frame.pixel(16, 0), Red);
+    QCOMPARE(frame.pixel(47, 31), Blue);
+    QCOMPARE(frame.pixel(20, 20), Grey);
+    for (int row = 1; row <= 4; ++row) {
+        for (int column = 3; column <= 6; ++column)
+            QCOMPARE(Cell(column, row), 0);
+        QVERIFY(Cell(2, row) != 0);
+        QVERIFY(Cell(7, row) != 0);
+    }
+    QVERIFY(Cell(3, 5) != 0);
+    // Eaten cells are no deaths.
+    QCOMPARE(Form1->PanelText(2), QString("Umarło komórek: 0"));
+
+    // Thirty steps more reach the turning column 62, one row pair down.
+    for (int i = 0; i < 30; ++i)
+        Form1->DoStep();
+    QCOMPARE(Form1->GetSpriteX(), 62);
+    QCOMPARE(Form1->GetSpriteY(), 2);
+    QCOMPARE(Form1->GetSpriteStep(), -2);
+    QCOMPARE(Cell(63, 3), 0);
+    QCOMPARE(Cell(64, 6), 0);
+    QCOMPARE(Cell(0, 3), 0); // the border stays dead
+
+    // Moving left the picture is drawn mirrored.
+    Form1->DoStep();
+    frame = Grab();
+    QCOMPARE(frame.pixel(8 * 60, 16), Blue);
+    QCOMPARE(frame.pixel(8 * 60 + 31, 16 + 31), Red);
+}
+
+void SpriteWalkTest::walkEndsByItselfAfter930Steps()
+{
+    FormsFixture forms;
+    FillBoard();
+    Form1->PacmanButton->trigger();
+    for (int i = 0; i < 929; ++i)
+        Form1->DoStep();
+    QVERIFY(Form1->IsSpriteMode());
+    for (int row = 61; row <= 64; ++row)
+        for (int column = 1; column <= 4; ++column)
+            Engine().SetCell(column, row, 0);
+
+    Form1->DoStep();
+    QCOMPARE(Form1->GetSpriteX(), 0);
+    QCOMPARE(Form1->GetSpriteY(), 60);
+    for (int row = 61; row <= 64; ++row)
+        for (int column = 1; column <= 4; ++column)
+            QCOMPARE(Cell(column, row), 0);
+    VerifyWalkOffState();
+}
+
+void SpriteWalkTest::emptyPictureWalksFor1056Steps()
+{
+    FormsFixture forms(FormsFixture::Sprite::Missing);
+    QCOMPARE(forms.errors.size(), size_t(1));
+    Form1->PacmanButton->trigger();
+    Form1->DoStep();
+    QCOMPARE(Form1->GetSpriteX(), 2);
+    for (int i = 1; i < 1055; ++i)
+        Form1->DoStep();
+    QVERIFY(Form1->IsSpriteMode());
+    Form1->DoStep();
+    QVERIFY(!Form1->IsSpriteMode());
+    QCOMPARE(Form1->GetSpriteY(), 64);
+    VerifyWalkOffState();
+    QCOMPARE(forms.errors.size(), size_t(1));
+}
+
+void SpriteWalkTest::choosingTheItemAgainStopsTheWalk()
+{
+    FormsFixture forms;
+    FillBoard();
+    Form1->PacmanButton->trigger();
+    for (int i = 0; i < 5; ++i)
+        Form1->DoStep();
+    Form1->PacmanButton->trigger();
+    VerifyWalkOffState();
+    QCOMPARE(Cell(5, 2), 0); // eaten cells stay dead
+    const QImage frame = Grab();
+    QCOMPARE(frame.pixel(8 * 10 + 1, 1), qRgb(255, 255, 255)); // no sprite, colour mode: eaten cell is white
+    QCOMPARE(Form1->GetSpriteX(), 10);
+}
+
+void SpriteWalkTest::secondWalkStartsWhereTheFirstEnded()
+{
+    FormsFixture forms;
+    Form1->PacmanButton->trigger();
+    for (int i = 0; i < 930; ++i)
+        Form1->DoStep();
+    QVERIFY(!Form1->IsSpriteMode());
+
+    Form1->PacmanButton->trigger();
+    // The walk ended moving right at (0, 60): the first frame shows it there.
+    const QImage frame = ShownOnScreen(Form1->DrawArea);
+    QCOMPARE(frame.pixel(0, 480), Red);
+    QCOMPARE(frame.pixel(31, 511), Blue);
+    Form1->DoStep();
+    QCOMPARE(Form1->GetSpriteX(), 2);
+    QCOMPARE(Form1->GetSpriteY(), 0);
+}
+
+void SpriteWalkTest::walkLeavesColourWithoutCheckMark()
+{
+    FormsFixture forms;
+    Form1->PacmanButton->trigger();
+    Form1->PacmanButton->trigger();
+    QCOMPARE(Form1->GetDisplayMode(), 1);
+    QVERIFY(!Form1->Kolory1->isChecked());
+    Form1->Kolory1->trigger();
+    QCOMPARE(Form1->GetDisplayMode(), 0);
+    QVERIFY(!Form1->Kolory1->isChecked());
+}
+
+void SpriteWalkTest::pressesStillToggleDuringTheWalk()
+{
+    FormsFixture forms;
+    Form1->PacmanButton->trigger();
+    QTest::mouseClick(Form1->DrawArea, Qt::LeftButton, {}, QPoint(300, 300));
+    QVERIFY(Cell(38, 38) != 0);
+}
+
+QTEST_MAIN(SpriteWalkTest)
+#include "spritewalk_test.moc"
