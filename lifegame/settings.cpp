@@ -1,16 +1,136 @@
 #include "settings.h"
 
+#include "CodePage.h"
+#include "ErrorHandler.h"
+#include "Fonts.h"
+#include "Forms.h"
+#include "Unit1.h"
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QStyle>
+
+namespace {
+
+QString FromCatalogue(const std::string& field)
+{
+    return QString::fromStdString(platform::Cp1250ToUtf8(field));
+}
+
+} // namespace
 
 TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("SettingsForm");
     setWindowTitle("Ustawienia");
+    setFont(platform::WindowFont());
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(266, 189);
+    move(590, 354);
+
+    SaveBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "&Zapisz", this);
+    SaveBtn->setObjectName("SaveBtn");
+    SaveBtn->setGeometry(104, 160, 73, 25);
+    SaveBtn->setDefault(true);
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { platform::Guarded([this] { SaveBtnClick(); }); });
+
+    DropBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogNoButton), "&Anuluj", this);
+    DropBtn->setObjectName("DropBtn");
+    DropBtn->setGeometry(184, 160, 73, 25);
+    connect(DropBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    GroupBox1 = new QGroupBox("Zasady", this);
+    GroupBox1->setObjectName("GroupBox1");
+    GroupBox1->setGeometry(0, 0, 265, 153);
+
+    StayAliveRule = new QLineEdit(GroupBox1);
+    StayAliveRule->setObjectName("StayAliveRule");
+    StayAliveRule->setGeometry(8, 72, 73, 21);
+    BreedRule = new QLineEdit(GroupBox1);
+    BreedRule->setObjectName("BreedRule");
+    BreedRule->setGeometry(8, 112, 73, 21);
+
+    Label1 = new QLabel("Ilość żywych sąsiadów, dla której żywa komórka pozostaje żywa", GroupBox1);
+    Label1->setObjectName("Label1");
+    Label1->setGeometry(88, 72, 159, 26);
+    Label1->setWordWrap(true);
+    Label1->setBuddy(StayAliveRule);
+    StayAliveRule->setAccessibleName(Label1->text());
+    Label2 = new QLabel("Ilość żywych sąsiadów, dla której martwa komórka ożywa.", GroupBox1);
+    Label2->setObjectName("Label2");
+    Label2->setGeometry(88, 112, 159, 26);
+    Label2->setWordWrap(true);
+    Label2->setBuddy(BreedRule);
+    BreedRule->setAccessibleName(Label2->text());
+
+    RulesList = new QComboBox(GroupBox1);
+    RulesList->setObjectName("RulesList");
+    RulesList->setAccessibleName("Gotowe zasady");
+    RulesList->setEditable(false);
+    RulesList->setGeometry(8, 24, 249, 21);
+    connect(RulesList, &QComboBox::currentIndexChanged, this,
+            [this] { platform::Guarded([this] { RulesListChange(); }); });
+
+    setTabOrder(SaveBtn, DropBtn);
+    setTabOrder(DropBtn, StayAliveRule);
+    setTabOrder(StayAliveRule, BreedRule);
+    setTabOrder(BreedRule, RulesList);
 }
 
-void TSettingsForm::done(int result) { QDialog::done(result); }
-void TSettingsForm::showEvent(QShowEvent* event) { QDialog::showEvent(event); }
+void TSettingsForm::showEvent(QShowEvent* event)
+{
+    // Each showing starts from the engine's rules and a freshly read
+    // catalogue; a failure is reported and the dialog is shown all the same.
+    if (!event->spontaneous())
+        platform::Guarded([this] { OnShowSettingsForm(); });
+    QDialog::showEvent(event);
+}
+
+void TSettingsForm::OnShowSettingsForm()
+{
+    const CLifeSimulation& engine = Form1->GetEngine();
+    StayAliveRule->setText(QString::fromStdString(engine.GetSurviveRule()));
+    BreedRule->setText(QString::fromStdString(engine.GetBirthRule()));
+
+    const QSignalBlocker quiet(RulesList);
+    Entries = ReadCatalogue("rules.txt");
+    for (const CatalogueEntry& entry : Entries)
+        RulesList->addItem(QString::fromStdString(entry.DisplayName));
+    RulesList->setCurrentIndex(-1);
+}
+
+void TSettingsForm::RulesListChange()
+{
+    const int index = RulesList->currentIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= Entries.size())
+        return;
+    const CatalogueEntry& entry = Entries[static_cast<std::size_t>(index)];
+    StayAliveRule->setText(FromCatalogue(entry.Field(1)));
+    BreedRule->setText(FromCatalogue(entry.Field(2)));
+}
+
+void TSettingsForm::SaveBtnClick()
+{
+    CLifeSimulation& engine = Form1->GetEngine();
+    engine.SetSurviveRule(StayAliveRule->text().toStdString());
+    engine.SetBirthRule(BreedRule->text().toStdString());
+    accept();
+}
+
+void TSettingsForm::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TSettingsForm::FormClose()
+{
+    const QSignalBlocker quiet(RulesList);
+    RulesList->clear();
+    Entries.clear();
+}

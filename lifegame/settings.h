@@ -1,8 +1,12 @@
 #pragma once
 // The rules dialog "Ustawienia": edits the engine's survival and birth rules
-// as digit texts, with presets from the rule catalogue "rules.txt".
+// as digit texts, with presets from the rule catalogue "rules.txt". Nothing
+// reaches the engine until the user saves.
+
+#include "Catalogue.h"
 
 #include <QDialog>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -24,6 +28,7 @@ public:
     QLabel* Label2;
     QComboBox* RulesList;
 
+    // Every way of closing ends here, so the catalogue is released each time.
     void done(int result) override;
 
 protected:
@@ -34,4 +39,7 @@ private:
     void RulesListChange();
     void SaveBtnClick();
     void FormClose();
+
+    // The entries of RulesList, item for item.
+    std::vector<CatalogueEntry> Entries;
 };

@@ -1,17 +1,146 @@
 #include "shapelib.h"
 
+#include "ErrorHandler.h"
+#include "Fonts.h"
+#include "Forms.h"
 #include "PaintBox.h"
+#include "Unit1.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QStyle>
 
 TShapeToolForm::TShapeToolForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("ShapeToolForm");
     setWindowTitle("Wstaw kształt");
+    setFont(platform::WindowFont());
+    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(false);
+    setFixedSize(577, 407);
+    move(234, 211);
+
+    ShapeList = new QComboBox(this);
+    ShapeList->setObjectName("ShapeList");
+    ShapeList->setAccessibleName("Kształty");
+    ShapeList->setEditable(true);
+    ShapeList->setInsertPolicy(QComboBox::NoInsert);
+    ShapeList->setGeometry(8, 16, 169, 21);
+    connect(ShapeList, &QComboBox::currentIndexChanged, this,
+            [this] { platform::Guarded([this] { ShapeListChange(); }); });
+
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "&Anuluj", this);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1->setGeometry(96, 366, 81, 27);
+    BitBtn1->setAutoDefault(false);
+    connect(BitBtn1, &QPushButton::clicked, this, &TShapeToolForm::BitBtn1Click);
+
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "&Wstaw", this);
+    BitBtn2->setObjectName("BitBtn2");
+    BitBtn2->setGeometry(8, 366, 81, 25);
+    BitBtn2->setDefault(true);
+    connect(BitBtn2, &QPushButton::clicked, this, &TShapeToolForm::BitBtn2Click);
+
+    PaintBox1 = new platform::TPaintBox(this);
+    PaintBox1->setObjectName("PaintBox1");
+    PaintBox1->setAccessibleName("Podgląd kształtu");
+    PaintBox1->setGeometry(185, 16, 384, 384);
+    PaintBox1->OnPaint = [this](platform::Canvas& canvas) { PaintPreview(canvas); };
+
+    setTabOrder(ShapeList, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn2);
 }
 
-void TShapeToolForm::StampShape(LSArray_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-void TShapeToolForm::showEvent(QShowEvent* event) { QDialog::showEvent(event); }
-void TShapeToolForm::keyPressEvent(QKeyEvent* event) { QDialog::keyPressEvent(event); }
+// ---------------------------------------------------------------------------
+// Showing and picking
+
+void TShapeToolForm::showEvent(QShowEvent* event)
+{
+    // Only a change from hidden to shown reads the catalogue again; a
+    // failure ends the reading and the window is shown all the same.
+    if (!event->spontaneous())
+        platform::Guarded([this] { FormShow(); });
+    QDialog::showEvent(event);
+}
+
+void TShapeToolForm::FormShow()
+{
+    State.PreviewWidth = PaintBox1->width() / 8;
+    State.PreviewHeight = PaintBox1->height() / 8;
+    State.Preview.SetLength(static_cast<std::size_t>((State.PreviewWidth + 2) * (State.PreviewHeight + 2)));
+
+    const QSignalBlocker quiet(ShapeList);
+    ShapeList->clear();
+    ShapeList->clearEditText();
+    Entries.clear();
+
+    Entries = ReadCatalogue("shapelist.txt");
+    for (const CatalogueEntry& entry : Entries)
+        ShapeList->addItem(QString::fromStdString(entry.DisplayName));
+    ShapeList->setCurrentIndex(-1);
+    ShapeList->clearEditText();
+
+    LoadShape("glider.shp");
+}
+
+void TShapeToolForm::ShapeListChange()
+{
+    const int index = ShapeList->currentIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= Entries.size())
+        return;
+    LoadShape(Entries[static_cast<std::size_t>(index)].Field(1));
+    DrawPreview();
+}
+
+void TShapeToolForm::LoadShape(const std::string& name)
+{
+    LoadShapeFile(State, ShapeDirectory + FieldToFileName(name));
+}
+
+// ---------------------------------------------------------------------------
+// Buttons
+
+void TShapeToolForm::BitBtn2Click()
+{
+    Form1->SetInsertMode(true);
+}
+
+void TShapeToolForm::BitBtn1Click()
+{
+    Form1->SetInsertMode(false);
+    close();
+}
+
+void TShapeToolForm::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is "&Anuluj": it also leaves insert mode, unlike the close box.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        BitBtn1->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// Preview and stamp
+
+void TShapeToolForm::DrawPreview()
+{
+    PaintBox1->Repaint();
+}
+
+void TShapeToolForm::PaintPreview(platform::Canvas& canvas)
+{
+    if (State.Preview.empty())
+        return;
+    DrawBoard(canvas, State.Preview, State.PreviewWidth, State.PreviewHeight, dmBlackWhite);
+}
+
+void TShapeToolForm::StampShape(LSArray_t cells, std::int32_t width, std::int32_t height, std::int32_t column,
+                                std::int32_t row)
+{
+    StampPreview(State, cells, width, height, column, row);
+}

@@ -1,15 +1,19 @@
 #pragma once
-// The shape tool "Wstaw kształt": picks a shape from the shape catalogue,
-// previews it and stamps it onto the board while the main window is in
-// insert mode.
+// The shape tool "Wstaw kształt": picks a shape from the shape catalogue
+// "shapelist.txt", previews it, and switches the main window into insert
+// mode, in which a press on the board stamps the previewed shape.
 
+#include "Catalogue.h"
 #include "LifeSimulation.h"
+#include "ShapeFile.h"
 
 #include <QDialog>
+#include <string>
+#include <vector>
 
 class QComboBox;
 class QPushButton;
-namespace platform { class TPaintBox; }
+namespace platform { class Canvas; class TPaintBox; }
 
 class TShapeToolForm : public QDialog {
     Q_OBJECT
@@ -26,7 +30,24 @@ public:
     void StampShape(LSArray_t cells, std::int32_t width, std::int32_t height, std::int32_t column,
                     std::int32_t row);
 
+    // The preview and the shape it holds, for tests.
+    const ShapePreview& GetPreview() const { return State; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormShow();
+    void ShapeListChange();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void DrawPreview();
+    void PaintPreview(platform::Canvas& canvas);
+    // Reads the shape file of that catalogue field from "shapes/".
+    void LoadShape(const std::string& name);
+
+    // The entries of ShapeList, item for item.
+    std::vector<CatalogueEntry> Entries;
+    ShapePreview State;
 };

@@ -1,0 +1,235 @@
+// The shape tool: its catalogue and preview, insert mode and stamping onto
+// the main board, and the faults of its files.
+
+#include "FormsFixture.h"
+
+#include "Forms.h"
+#include "PaintBox.h"
+#include "Unit1.h"
+#include "shapelib.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// Windows-1250: "\xB3\xF3d\x9F.shp" is łódź.shp.
+const QByteArray Catalogue = "Szybowiec glider.shp\n"
+                             "Kreska_dwie line_2.shp extra\n"
+                             "Bez_pliku\n"
+                             "Zgubiony missing.shp\n"
+                             "\xA3\xF3" "dka \xB3\xF3" "d\x9F.shp\n";
+
+void WriteShapes(FormsFixture& forms, bool withGlider = true)
+{
+    forms.WriteFile("shapelist.txt", Catalogue);
+    QDir(forms.Path("")).mkdir("shapes");
+    if (withGlider)
+        forms.WriteFile("shapes/glider.shp", "3 3\n.*.\n..*\n***\n");
+    forms.WriteFile("shapes/line_2.shp", "2 1\n**\n");
+    forms.WriteFile(QString::fromUtf8("shapes/łódź.shp"), "1 1\n*\n");
+}
+
+CLifeSimulation& Engine() { return Form1->GetEngine(); }
+int Cell(int column, int row) { return Engine().GetBoard()[static_cast<std::size_t>(Engine().CellIndex(column, row))]; }
+int PreviewCell(int column, int row)
+{
+    const ShapePreview& p = ShapeToolForm->GetPreview();
+    return p.Preview[static_cast<std::size_t>(column + row * (p.PreviewWidth + 2))];
+}
+int LiveOnBoard()
+{
+    int live = 0;
+    for (int row = 0; row <= 65; ++row)
+        for (int column = 0; column <= 65; ++column)
+            live += Cell(column, row) != 0;
+    return live;
+}
+int LiveInPreview()
+{
+    int live = 0;
+    for (int row = 0; row <= 49; ++row)
+        for (int column = 0; column <= 49; ++column)
+            live += PreviewCell(column, row) != 0;
+    return live;
+}
+
+void OpenTool()
+{
+    Form1->Wstawksztat1->trigger();
+    QVERIFY(ShapeToolForm->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(ShapeToolForm));
+}
+
+// A press on the main board at the middle of the 0-based cell (column, row).
+void PressCell(int column, int row) { ClickAt(Form1->DrawArea, Qt::LeftButton, 8 * column + 4, 8 * row + 4); }
+
+} // namespace
+
+class ShapeToolTest : public QObject {
+    Q_OBJECT
+private slots:
+    void showingListsTheCatalogueAndPreviewsTheGlider();
+    void pickingLoadsAndDrawsTheShape();
+    void insertModeStampsAroundThePressedCell();
+    void cancelLeavesInsertModeAndTheNextShowStartsAfresh();
+    void closeBoxKeepsInsertModeAndTheShape();
+    void faultsOfTheFilesAreReported();
+    void missingCatalogueKeepsThePreview();
+};
+
+void ShapeToolTest::showingListsTheCatalogueAndPreviewsTheGlider()
+{
+    FormsFixture forms;
+    WriteShapes(forms);
+    OpenTool();
+    QVERIFY(forms.errors.empty());
+    QCOMPARE(ShapeToolForm->ShapeList->count(), 5);
+    QCOMPARE(ShapeToolForm->ShapeList->itemText(1), QString("Kreska dwie"));
+    QCOMPARE(ShapeToolForm->ShapeList->itemText(4), QString("Łódka"));
+    QCOMPARE(ShapeToolForm->ShapeList->currentIndex(), -1);
+    QCOMPARE(ShapeToolForm->ShapeList->currentText(), QString());
+    QCOMPARE(ShapeToolForm->GetPreview().ShapeLeft, 23);
+    QCOMPARE(ShapeToolForm->GetPreview().ShapeTop, 23);
+    QCOMPARE(LiveInPreview(), 5);
+    QVERIFY(PreviewCell(24, 23) != 0);
+
+    // The preview is drawn in black and white: cell (24, 23) is black.
+    const QImage preview = ShapeToolForm->PaintBox1->grab().toImage();
+    QCOMPARE(preview.size(), QSize(384, 384));
+    QCOMPARE(preview.pixel(8 * 23 + 3, 8 * 22 + 3), qRgb(0, 0, 0));
+    QCOMPARE(preview.pixel(8 * 22 + 3, 8 * 22 + 3), qRgb(255, 255, 255));
+}
+
+void ShapeToolTest::pickingLoadsAndDrawsTheShape()
+{
+    FormsFixture forms;
+    WriteShapes(forms);
+    OpenTool();
+    ShapeToolForm->ShapeList->setCurrentIndex(1);
+    QCOMPARE(ShapeToolForm->GetPreview().ShapeWidth, 2);
+    QCOMPARE(LiveInPreview(), 2);
+    QVERIFY(PreviewCell(24, 24) != 0 && PreviewCell(25, 24) != 0);
+    QCOMPARE(ShownOnScreen(ShapeToolForm->PaintBox1).pixel(8 * 23 + 3, 8 * 23 + 3), qRgb(0, 0, 0));
+
+    ShapeToolForm->ShapeList->setCurrentIndex(4); // a Windows-1250 file name
+    QVERIFY(forms.errors.empty());
+    QCOMPARE(LiveInPreview(), 1);
+}
+
+void ShapeToolTest::insertModeStampsAroundThePressedCell()
+{
+    FormsFixture forms;
+    WriteShapes(forms);
+    OpenTool();
+    QTest::mouseClick(ShapeToolForm->BitBtn2, Qt::LeftButton);
+    QVERIFY(Form1->IsInsertMode());
+    QCOMPARE(Form1->DrawArea->cursor().shape(), Qt::CrossCursor);
+    QVERIFY(ShapeToolForm->isVisible());
+
+    PressCell(30, 30);
+    for (auto [column, row] : {std::pair{31, 30}, {32, 31}, {30, 32}, {31, 32}, {32, 32}})
+        QVERIFY2(Cell(column, row) != 0, qPrintable(QString("%1,%2").arg(column).arg(row)));
+    QCOMPARE(LiveOnBoard(), 5);
+    QCOMPARE(Cell(31, 31), 0);
+    QCOMPARE(Cell(24, 23) /* the preview's own place */, 0);
+    const std::vector<int> first = {Cell(31, 30), Cell(32, 31), Cell(30, 32)};
+    PressCell(30, 30);
+    QCOMPARE((std::vector<int>{Cell(31, 30), Cell(32, 31), Cell(30, 32)}), first);
+    QCOMPARE(LiveOnBoard(), 5);
+
+    PressCell(63, 63);
+    QCOMPARE(LiveOnBoard(), 6);
+    QVERIFY(Cell(64, 63) != 0);
+    QCOMPARE(Engine().GetGeneration(), 0);
+    QCOMPARE(Engine().GetBirths(), 0);
+}
+
+void ShapeToolTest::cancelLeavesInsertModeAndTheNextShowStartsAfresh()
+{
+    FormsFixture forms;
+    WriteShapes(forms);
+    OpenTool();
+    ShapeToolForm->BitBtn2->click();
+    ShapeToolForm->ShapeList->setCurrentIndex(1);
+    QTest::mouseClick(ShapeToolForm->BitBtn1, Qt::LeftButton);
+    QVERIFY(!ShapeToolForm->isVisible());
+    QVERIFY(!Form1->IsInsertMode());
+    QCOMPARE(Form1->DrawArea->cursor().shape(), Qt::ArrowCursor);
+
+    OpenTool();
+    QCOMPARE(ShapeToolForm->ShapeList->currentIndex(), -1);
+    QCOMPARE(ShapeToolForm->GetPreview().ShapeWidth, 3);
+    QCOMPARE(LiveInPreview(), 5);
+    QCOMPARE(ShapeToolForm->ShapeList->count(), 5);
+
+    // Esc is the cancel button too.
+    ShapeToolForm->BitBtn2->click();
+    QTest::keyClick(ShapeToolForm, Qt::Key_Escape);
+    QVERIFY(!ShapeToolForm->isVisible());
+    QVERIFY(!Form1->IsInsertMode());
+}
+
+void ShapeToolTest::closeBoxKeepsInsertModeAndTheShape()
+{
+    FormsFixture forms;
+    WriteShapes(forms);
+    OpenTool();
+    ShapeToolForm->ShapeList->setCurrentIndex(1);
+    ShapeToolForm->BitBtn2->click();
+    ShapeToolForm->close();
+    QVERIFY(!ShapeToolForm->isVisible());
+    QVERIFY(Form1->IsInsertMode());
+    PressCell(10, 5);
+    QVERIFY(Cell(10, 6) != 0 && Cell(11, 6) != 0);
+    QCOMPARE(LiveOnBoard(), 2);
+}
+
+void ShapeToolTest::faultsOfTheFilesAreReported()
+{
+    FormsFixture forms;
+    WriteShapes(forms, /*withGlider=*/false);
+    OpenTool();
+    QCOMPARE(forms.errors.size(), size_t(1));
+    QVERIFY(QString::fromStdString(forms.errors[0]).contains(forms.Path("shapes/glider.shp")));
+    QCOMPARE(ShapeToolForm->ShapeList->count(), 5); // the list is filled
+    QCOMPARE(LiveInPreview(), 0);
+
+    ShapeToolForm->ShapeList->setCurrentIndex(1);
+    QCOMPARE(LiveInPreview(), 2);
+    ShapeToolForm->ShapeList->setCurrentIndex(2); // no file-name field
+    QCOMPARE(forms.errors.size(), size_t(2));
+    QVERIFY(QString::fromStdString(forms.errors[1]).contains("1"));
+    QCOMPARE(LiveInPreview(), 2); // nothing loaded, the shape stays
+
+    ShapeToolForm->ShapeList->setCurrentIndex(3); // its file is missing
+    QCOMPARE(forms.errors.size(), size_t(3));
+    QVERIFY(QString::fromStdString(forms.errors[2]).contains(forms.Path("shapes/missing.shp")));
+    QCOMPARE(LiveInPreview(), 0);
+
+    Form1->SetInsertMode(true);
+    PressCell(20, 20);
+    QCOMPARE(LiveOnBoard(), 0);
+}
+
+void ShapeToolTest::missingCatalogueKeepsThePreview()
+{
+    FormsFixture forms;
+    WriteShapes(forms);
+    OpenTool();
+    ShapeToolForm->ShapeList->setCurrentIndex(1);
+    ShapeToolForm->close();
+    QFile::remove(forms.Path("shapelist.txt"));
+
+    OpenTool();
+    QCOMPARE(forms.errors.size(), size_t(1));
+    QVERIFY(QString::fromStdString(forms.errors[0]).contains(forms.Path("shapelist.txt")));
+    QCOMPARE(ShapeToolForm->ShapeList->count(), 0);
+    QCOMPARE(LiveInPreview(), 2); // the default shape was not loaded
+}
+
+QTEST_MAIN(ShapeToolTest)
+#include "shapetool_test.moc"
