@@ -9,7 +9,7 @@ namespace {
 void InstallSubstitutes()
 {
     static const bool installed = [] {
-        QFont::insertSubstitutions("MS Sans Serif", {"DejaVu Sans", "Liberation Sans", "Noto Sans"});
+        QFont::insertSubstitutions("MS Sans Serif", {"DejaVu Sans Condensed", "DejaVu Sans", "Liberation Sans"});
         QFont::insertSubstitutions("Courier New", {"Liberation Mono", "DejaVu Sans Mono", "Noto Mono"});
         return true;
     }();
