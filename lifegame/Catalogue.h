@@ -1,1 +1,43 @@
 #pragma once
+// Catalogue files: "shapelist.txt" (shapes) and "rules.txt" (rule presets).
+// One entry a line, fields separated by spaces, Windows-1250 text. Fields are
+// kept as the raw bytes of the file; only what is shown or used as a file
+// name is decoded to UTF-8.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One catalogue line that holds at least one field.
+struct CatalogueEntry {
+    // Field 0 decoded to UTF-8, with every underscore turned into a space.
+    std::string DisplayName;
+    // All fields of the line in order, field 0 first, bytes as in the file.
+    std::vector<std::string> Fields;
+
+    // Field number index. An entry may lack the fields its user needs (a
+    // line of a name alone), so a missing field throws
+    // platform::ListIndexError naming the entry and the index.
+    const std::string& Field(std::size_t index) const;
+};
+
+// Divides a text into lines at CR LF, at LF and at a lone CR. A break at the
+// very end adds no empty line; two breaks in a row enclose an empty one. A
+// NUL byte ends the text.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// Divides one line into fields at runs of spaces (the space alone separates).
+// A double quote or an apostrophe opens a stretch that runs to the next same
+// character, or to the end of the line, in which spaces do not separate; the
+// quotes stay in the field. No field is ever empty.
+std::vector<std::string> SplitFields(std::string_view line);
+
+// Reads a whole catalogue file: one entry for each line that yields a field,
+// in file order. Throws platform::FileOpenError when the file cannot be
+// opened and platform::InOutError when it cannot be read.
+std::vector<CatalogueEntry> ReadCatalogue(const std::string& fileName);
+
+// Turns a file-name field into a name for this system's UTF-8 file names,
+// so that a name written in Windows-1250 finds the file on disk.
+std::string FieldToFileName(std::string_view field);

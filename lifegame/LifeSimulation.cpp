@@ -75,7 +75,8 @@ struct NeighbourTable {
     }
 };
 
-constexpr NeighbourTable Neighbours;
+// Built at start-up: 65536 entries are more than clang evaluates at compile time.
+const NeighbourTable Neighbours;
 
 } // namespace
 
@@ -165,9 +166,11 @@ std::string CLifeSimulation::FormatRule(const std::int32_t (&rule)[9], std::int3
 
 void CLifeSimulation::RebuildRuleTable()
 {
+    const std::int32_t* const birthEnd = BirthRule + (BirthRuleLast + 1);
+    const std::int32_t* const surviveEnd = SurviveRule + (SurviveRuleLast + 1);
     for (int count = 0; count <= 8; ++count) {
-        Lives[0][count] = std::find(BirthRule, BirthRule + BirthRuleLast + 1, count) != BirthRule + BirthRuleLast + 1;
-        Lives[1][count] = std::find(SurviveRule, SurviveRule + SurviveRuleLast + 1, count) != SurviveRule + SurviveRuleLast + 1;
+        Lives[0][count] = std::find(BirthRule, birthEnd, count) != birthEnd;
+        Lives[1][count] = std::find(SurviveRule, surviveEnd, count) != surviveEnd;
     }
 }
 

@@ -1,0 +1,36 @@
+#include "CodePage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Decoding {
+    const char* cp1250;
+    const char* utf8;
+};
+
+// The Polish letters, some punctuation the original texts use, the bytes
+// the code page leaves undefined, and ASCII passing through unchanged.
+const Decoding Decodings[] = {
+    {"\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF", "ĄĆĘŁŃÓŚŹŻ"},
+    {"\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF", "ąćęłńóśźż"},
+    {"\x80\x84\x94\x96\x97\xA0\xD7\xFF", "€„”–—\u00A0×˙"},
+    {"\x8A\x8D\x8E\x9A\x9D\x9E\xC8\xE8\xF8\xF9", "ŠŤŽšťžČčřů"},
+    {"\x81\x83\x88\x90\x98", "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+    {"Glider_1 *.$\x7F", "Glider_1 *.$\x7F"},
+    {"", ""},
+};
+
+TEST(CodePage, DecodesWindows1250ToUtf8)
+{
+    for (const Decoding& d : Decodings)
+        EXPECT_EQ(platform::Cp1250ToUtf8(d.cp1250), d.utf8) << d.utf8;
+}
+
+TEST(CodePage, KeepsNulBytes)
+{
+    using namespace std::string_literals;
+    EXPECT_EQ(platform::Cp1250ToUtf8("a\0\xB3"s), "a\0ł"s);
+}
+
+} // namespace
