@@ -1,7 +1,287 @@
 #include "Sound.h"
 
+#include "Errors.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <numbers>
+#include <vector>
+
 namespace platform {
 
-void PlaySound(const std::string&) {}
+namespace {
+
+constexpr SDL_AudioFormat DeviceFormat = AUDIO_S16SYS;
+constexpr Uint8 DeviceChannels = 1;
+constexpr Uint32 BytesPerFrame = 2;
+// About 21 ms per device buffer: short enough that a sound starts promptly.
+constexpr Uint16 DeviceBufferFrames = 1024;
+
+// A call returns while this much audio (on top of two device buffers) is
+// still queued. The device thus never runs dry between two calls, which is
+// what keeps consecutive files gapless, and the rest plays out on its own.
+constexpr Uint32 LeadMilliseconds = 60;
+constexpr Uint32 PollMilliseconds = 2;
+// A device whose queue has not shrunk for this long has stopped playing.
+constexpr Uint64 StallMilliseconds = 2000;
+
+// The stand-in for the system's default sound: a short 880 Hz beep.
+constexpr double DefaultToneHertz = 880.0;
+constexpr Uint32 DefaultToneMilliseconds = 150;
+constexpr Uint32 DefaultToneRampMilliseconds = 5;
+constexpr double DefaultToneAmplitude = 0.3 * 32767.0;
+
+using Samples = std::vector<Uint8>;
+
+Uint32 FramesFor(Uint32 milliseconds)
+{
+    return static_cast<Uint32>(static_cast<std::uint64_t>(SoundSampleRate) * milliseconds / 1000);
+}
+
+// Writes one whole line at once, so that lines from several sources never mix.
+void ReportLine(const std::string& line)
+{
+    std::cerr << (line + '\n') << std::flush;
+}
+
+Samples DefaultTone()
+{
+    const Uint32 frames = FramesFor(DefaultToneMilliseconds);
+    const Uint32 ramp = FramesFor(DefaultToneRampMilliseconds);
+    std::vector<std::int16_t> tone(frames);
+    for (Uint32 n = 0; n < frames; ++n) {
+        const Uint32 edge = std::min(n, frames - n);
+        const double envelope = edge >= ramp
+            ? 1.0
+            : 0.5 * (1.0 - std::cos(std::numbers::pi * edge / ramp));
+        const double phase = 2.0 * std::numbers::pi * DefaultToneHertz * n / SoundSampleRate;
+        tone[n] = static_cast<std::int16_t>(std::lround(DefaultToneAmplitude * envelope * std::sin(phase)));
+    }
+    Samples bytes(tone.size() * sizeof(std::int16_t));
+    std::memcpy(bytes.data(), tone.data(), bytes.size());
+    return bytes;
+}
+
+struct WavDeleter {
+    void operator()(Uint8* buffer) const { SDL_FreeWAV(buffer); }
+};
+struct StreamDeleter {
+    void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
+};
+
+// Converts PCM data of the given format to the device format.
+bool ConvertToDeviceFormat(const SDL_AudioSpec& source, const Uint8* data, Uint32 length, Samples& out,
+                           std::string& reason)
+{
+    std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(SDL_NewAudioStream(
+        source.format, source.channels, source.freq, DeviceFormat, DeviceChannels, SoundSampleRate));
+    // The stream takes whole sample frames only; a torn last frame is dropped.
+    const Uint32 frameSize = SDL_AUDIO_BITSIZE(source.format) / 8 * source.channels;
+    const Uint32 wholeFrames = frameSize == 0 ? 0 : length - length % frameSize;
+    if (!stream || SDL_AudioStreamPut(stream.get(), data, static_cast<int>(wholeFrames)) < 0
+        || SDL_AudioStreamFlush(stream.get()) < 0) {
+        reason = SDL_GetError();
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream.get())));
+    const int got = SDL_AudioStreamGet(stream.get(), out.data(), static_cast<int>(out.size()));
+    if (got < 0) {
+        reason = SDL_GetError();
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(got));
+    return true;
+}
+
+// Loads a WAV file and converts it to the device format.
+bool LoadConverted(const std::string& fileName, Samples& out, std::string& reason)
+{
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV(fileName.c_str(), &spec, &buffer, &length) == nullptr) {
+        reason = SDL_GetError();
+        return false;
+    }
+    std::unique_ptr<Uint8, WavDeleter> owned(buffer);
+    return ConvertToDeviceFormat(spec, buffer, length, out, reason);
+}
+
+// The output device, opened on first use and kept open. It plays what is
+// queued on its own thread; the queue is fed here on the caller's thread.
+class AudioOutput {
+public:
+    AudioOutput() = default;
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+    ~AudioOutput() { Close(); }
+
+    void Play(const std::string& fileName);
+    void Close();
+
+private:
+    enum class State { Closed, Open, Unusable };
+
+    bool EnsureOpen();
+    bool Open(std::string& reason);
+    void Disable(const std::string& reason);
+    bool WaitUntilQueuedAtMost(Uint32 bytes);
+    Uint32 LeadBytes() const;
+
+    State state = State::Closed;
+    SDL_AudioDeviceID device = 0;
+    SDL_AudioSpec spec{};
+};
+
+void AudioOutput::Play(const std::string& fileName)
+{
+    if (!EnsureOpen())
+        return;
+    Samples samples;
+    std::string reason;
+    if (!LoadConverted(fileName, samples, reason)) {
+        ReportLine("Nie można odtworzyć pliku \u201E" + AbsolutePath(fileName) + "\u201D: " + reason
+                   + "; zamiast niego brzmi dźwięk domyślny.");
+        samples = DefaultTone();
+    }
+    if (!samples.empty()
+        && SDL_QueueAudio(device, samples.data(), static_cast<Uint32>(samples.size())) < 0) {
+        Disable(std::string("nie przyjmuje dźwięku: ") + SDL_GetError());
+        return;
+    }
+    WaitUntilQueuedAtMost(LeadBytes());
+}
+
+void AudioOutput::Close()
+{
+    if (state == State::Open) {
+        WaitUntilQueuedAtMost(0);
+        if (state == State::Open) {
+            SDL_CloseAudioDevice(device);
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    device = 0;
+    state = State::Closed;
+}
+
+bool AudioOutput::EnsureOpen()
+{
+    if (state == State::Closed) {
+        std::string reason;
+        if (Open(reason)) {
+            state = State::Open;
+        } else {
+            ReportLine("Nie ma urządzenia do odtwarzania dźwięku (" + reason
+                       + "); dźwięki nie będą odtwarzane.");
+            state = State::Unusable;
+        }
+    }
+    return state == State::Open;
+}
+
+bool AudioOutput::Open(std::string& reason)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+        reason = SDL_GetError();
+        return false;
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = SoundSampleRate;
+    wanted.format = DeviceFormat;
+    wanted.channels = DeviceChannels;
+    wanted.samples = DeviceBufferFrames;
+    // No changes allowed: SDL adapts to the hardware itself, with one
+    // continuous converter, so nothing is resampled file by file here.
+    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec, 0);
+    if (device == 0) {
+        reason = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+}
+
+// Gives up on a device that failed while playing: what is queued is dropped
+// and every later call stays silent.
+void AudioOutput::Disable(const std::string& reason)
+{
+    ReportLine("Urządzenie dźwiękowe " + reason + "; dźwięki nie będą odtwarzane.");
+    SDL_ClearQueuedAudio(device);
+    SDL_CloseAudioDevice(device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device = 0;
+    state = State::Unusable;
+}
+
+bool AudioOutput::WaitUntilQueuedAtMost(Uint32 bytes)
+{
+    Uint32 queued = SDL_GetQueuedAudioSize(device);
+    Uint64 lastProgress = SDL_GetTicks64();
+    while (queued > bytes) {
+        if (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED) {
+            Disable("przestało działać");
+            return false;
+        }
+        SDL_Delay(PollMilliseconds);
+        const Uint32 now = SDL_GetQueuedAudioSize(device);
+        if (now < queued) {
+            queued = now;
+            lastProgress = SDL_GetTicks64();
+        } else if (SDL_GetTicks64() - lastProgress > StallMilliseconds) {
+            Disable("przestało odtwarzać");
+            return false;
+        }
+    }
+    return true;
+}
+
+Uint32 AudioOutput::LeadBytes() const
+{
+    return 2 * spec.size + FramesFor(LeadMilliseconds) * BytesPerFrame;
+}
+
+AudioOutput& Output()
+{
+    static AudioOutput output;
+    return output;
+}
+
+SoundSink& CurrentSink()
+{
+    static SoundSink sink;
+    return sink;
+}
+
+} // namespace
+
+void PlaySound(const std::string& fileName)
+{
+    if (CurrentSink()) {
+        CurrentSink()(fileName);
+        return;
+    }
+    Output().Play(fileName);
+}
+
+void CloseSound()
+{
+    Output().Close();
+}
+
+SoundSink SetSoundSink(SoundSink sink)
+{
+    SoundSink previous = std::move(CurrentSink());
+    CurrentSink() = std::move(sink);
+    return previous;
+}
 
 } // namespace platform

@@ -1,0 +1,78 @@
+#include "MorseCode.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+std::string Encode(std::u32string_view text, char separator)
+{
+    morse::MCTType table;
+    morse::FillCodeTable(table);
+    return morse::TextToMorse(table, text, separator);
+}
+
+struct Example {
+    std::u32string text;
+    std::string withSpace;
+    std::string withSlash;
+};
+
+TEST(MorseEncoder, EncodesTextsWithEitherSeparator)
+{
+    const Example examples[] = {
+        {U"SOS", "... --- ... ", ".../---/.../"},
+        {U"sos", "... --- ... ", ".../---/.../"},
+        {U"Tekst", "- . -.- ... - ", "-/./-.-/.../-/"},
+        {U"SOS SOS", "... --- ...  ... --- ... ", ".../---/...//.../---/.../"},
+        {U"A1", ".- .---- ", ".-/.----/"},
+        {U"0Zz", "----- --.. --.. ", "-----/--../--../"},
+        {U"OJTJ ", "--- .--- - .---  ", "---/.---/-/.---//"},
+        {U"", "", ""},
+        // Characters without a code leave the separator alone, one each:
+        // punctuation, Polish letters, and a character outside the BMP.
+        {U"?!", "  ", "//"},
+        {U"Łódź", "  -..  ", "//-..//"},
+        {U"a\U0001F600b", ".-  -... ", ".-//-.../"},
+        // The neighbours of the digit and letter ranges have no code.
+        {U"/:@[`{", "      ", "//////"},
+    };
+    for (const Example& example : examples) {
+        SCOPED_TRACE(std::string(example.withSlash));
+        EXPECT_EQ(Encode(example.text, ' '), example.withSpace);
+        EXPECT_EQ(Encode(example.text, '/'), example.withSlash);
+    }
+}
+
+TEST(MorseEncoder, GivesEveryCharacterItsItuCodeInTablePositionOrder)
+{
+    const std::map<char32_t, std::string> itu = {
+        {U'0', "-----"}, {U'1', ".----"}, {U'2', "..---"}, {U'3', "...--"}, {U'4', "....-"},
+        {U'5', "....."}, {U'6', "-...."}, {U'7', "--..."}, {U'8', "---.."}, {U'9', "----."},
+        {U'A', ".-"},    {U'B', "-..."},  {U'C', "-.-."},  {U'D', "-.."},   {U'E', "."},
+        {U'F', "..-."},  {U'G', "--."},   {U'H', "...."},  {U'I', ".."},    {U'J', ".---"},
+        {U'K', "-.-"},   {U'L', ".-.."},  {U'M', "--"},    {U'N', "-."},    {U'O', "---"},
+        {U'P', ".--."},  {U'Q', "--.-"},  {U'R', ".-."},   {U'S', "..."},   {U'T', "-"},
+        {U'U', "..-"},   {U'V', "...-"},  {U'W', ".--"},   {U'X', "-..-"},  {U'Y', "-.--"},
+        {U'Z', "--.."},
+    };
+    const std::u32string digits = U"0123456789";
+    const std::u32string letters = U"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const std::u32string characters = digits + letters;
+    std::string expectedDigits;
+    for (char32_t digit : digits)
+        expectedDigits += itu.at(digit) + "/";
+    std::string expectedLetters;
+    for (char32_t letter : letters)
+        expectedLetters += itu.at(letter) + "/";
+
+    morse::MCTType table;
+    morse::FillCodeTable(table);
+    for (std::size_t position = 0; position < morse::CodeCount; ++position)
+        EXPECT_EQ(table[position], itu.at(characters[position])) << "position " << position;
+    EXPECT_EQ(Encode(characters, '/'), expectedDigits + expectedLetters);
+    EXPECT_EQ(Encode(U"abcdefghijklmnopqrstuvwxyz", '/'), expectedLetters);
+}
+
+} // namespace

@@ -1,0 +1,396 @@
+// The Morse window, driven offscreen. Sounds go to a recording sink instead of
+// the output device, together with what the window showed at that moment.
+#include "morse.h"
+
+#include "Sound.h"
+
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// One PlaySound call as the window made it.
+struct PlayedSound {
+    QString fileName;
+    bool buttonEnabled;
+    QString codeOnScreen;
+};
+
+// Remembers the text a field had when it was last painted.
+class PaintWatcher : public QObject {
+public:
+    explicit PaintWatcher(QLineEdit* field) : field(field) { field->installEventFilter(this); }
+    QString painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == field && event->type() == QEvent::Paint)
+            painted = field->text();
+        return false;
+    }
+
+private:
+    QLineEdit* field;
+};
+
+QString Caption(QWidget* widget)
+{
+    if (auto* field = qobject_cast<QLineEdit*>(widget))
+        return field->text();
+    if (auto* box = qobject_cast<QGroupBox*>(widget))
+        return box->title();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    return {};
+}
+
+} // namespace
+
+class MorseWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void controlsAreLaidOut_data();
+    void controlsAreLaidOut();
+    void windowStartsAsLaidOut();
+    void fontsCoverPolishLetters();
+    void focusOnTextFieldFillsCodeTable();
+    void tabVisitsControlsInOrder();
+    void enterAndEscapeDoNothing();
+    void conversion_data();
+    void conversion();
+    void optionsAndCodeFieldAreOnlyReadByConversion();
+    void conversionBeforeTextFieldHadFocusStillEncodes();
+    void longTextIsEncodedWhole();
+    void keyboardFocusStaysOnConversionButton();
+    void clicksDuringPlaybackAreDropped();
+    void closeButtonAndAltKCloseWindow_data();
+    void closeButtonAndAltKCloseWindow();
+
+private:
+    void ShowActive();
+    template <class Widget>
+    Widget* Find(const char* name) const
+    {
+        auto* widget = form->findChild<Widget*>(name);
+        if (!widget)
+            qFatal("no control named %s", name);
+        return widget;
+    }
+
+    std::unique_ptr<TForm1> form;
+    QList<PlayedSound> played;
+};
+
+void MorseWindowTest::init()
+{
+    form = std::make_unique<TForm1>();
+    played.clear();
+    platform::SetSoundSink([this](const std::string& fileName) {
+        played.append({QString::fromStdString(fileName), Find<QPushButton>("Btn_Text2Morse")->isEnabled(),
+                       Find<QLineEdit>("Edit_Morse")->text()});
+    });
+}
+
+void MorseWindowTest::cleanup()
+{
+    platform::SetSoundSink({});
+    form.reset();
+}
+
+void MorseWindowTest::ShowActive()
+{
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+}
+
+void MorseWindowTest::controlsAreLaidOut_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parentName");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+
+    auto row = [](const char* name, const char* parent, QRect geometry, const char* caption) {
+        QTest::newRow(name) << QString(name) << QString(parent) << geometry << QString::fromUtf8(caption);
+    };
+    row("Edit_Text", "Form1", {16, 24, 321, 73}, "Tekst");
+    row("Edit_Morse", "Form1", {16, 144, 321, 73}, "- . -.- ... -");
+    row("GroupBox1", "Form1", {360, 8, 201, 145}, "Opcje");
+    row("RadioGroup1", "GroupBox1", {8, 24, 185, 73}, "Oddziel znaki:");
+    row("Radio_SepSpace", "GroupBox1", {16, 48, 153, 17}, "Spacjami, np. --- .--- - .---");
+    row("Radio_SepSlash", "GroupBox1", {16, 72, 161, 17}, "Znakiem '/', np. ---/.---/-/.---//");
+    row("Chb_Sound", "GroupBox1", {8, 104, 145, 25}, "Odtwórz dźwięk");
+    row("Btn_Text2Morse", "Form1", {120, 104, 113, 33}, "Tekst -> Morse");
+    row("ExitBtn", "Form1", {400, 176, 113, 41}, "&Koniec");
+    row("GroupBox3", "Form1", {8, 8, 337, 225}, "");
+}
+
+void MorseWindowTest::controlsAreLaidOut()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parentName);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+
+    auto* widget = Find<QWidget>(name.toLatin1().constData());
+    QCOMPARE(widget->parentWidget()->objectName(), parentName);
+    QCOMPARE(Caption(widget), caption);
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (!button) {
+        QCOMPARE(widget->geometry(), geometry);
+        return;
+    }
+    // A button may be wider than laid out, so that a stand-in font wider
+    // than the original does not cut its caption off.
+    QCOMPARE(widget->pos(), geometry.topLeft());
+    QCOMPARE(widget->height(), geometry.height());
+    QVERIFY(widget->width() >= geometry.width());
+    QVERIFY2(button->sizeHint().width() <= widget->width(), "caption cut off");
+    if (name.startsWith("Radio_"))
+        QVERIFY(widget->geometry().right() < Find<QWidget>("RadioGroup1")->geometry().right());
+}
+
+void MorseWindowTest::windowStartsAsLaidOut()
+{
+    QCOMPARE(form->windowTitle(), QString("Morse Code Generator - Kestrin"));
+    QCOMPARE(form->minimumSize(), QSize(564, 235));
+    QCOMPARE(form->maximumSize(), QSize(564, 235));
+    QVERIFY(Find<QRadioButton>("Radio_SepSpace")->isChecked());
+    QVERIFY(!Find<QRadioButton>("Radio_SepSlash")->isChecked());
+    QVERIFY(!Find<QCheckBox>("Chb_Sound")->isChecked());
+    QVERIFY(Find<QPushButton>("Btn_Text2Morse")->isEnabled());
+    QVERIFY(!Find<QPushButton>("ExitBtn")->icon().isNull());
+
+    // The empty frame lies behind the fields and the conversion button.
+    const QObjectList& children = form->children();
+    const auto indexOf = [&](const char* name) { return children.indexOf(Find<QWidget>(name)); };
+    QVERIFY(indexOf("GroupBox3") < indexOf("Edit_Text"));
+    QVERIFY(indexOf("GroupBox3") < indexOf("Btn_Text2Morse"));
+}
+
+void MorseWindowTest::fontsCoverPolishLetters()
+{
+    const QString polish = QString::fromUtf8("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
+    for (const char* name : {"Edit_Text", "Edit_Morse", "Chb_Sound"}) {
+        const QFont font = Find<QWidget>(name)->font();
+        QCOMPARE(font.pixelSize(), 11);
+        const QFontMetrics metrics(font);
+        for (QChar letter : polish)
+            QVERIFY2(metrics.inFont(letter), qPrintable(QString("%1 lacks %2").arg(name, letter)));
+    }
+    QVERIFY(QFontInfo(Find<QLineEdit>("Edit_Text")->font()).fixedPitch());
+    QVERIFY(QFontInfo(Find<QLineEdit>("Edit_Morse")->font()).fixedPitch());
+}
+
+void MorseWindowTest::focusOnTextFieldFillsCodeTable()
+{
+    for (const std::string& code : form->GetCodeTable())
+        QVERIFY(code.empty());
+
+    ShowActive();
+    QTRY_VERIFY(Find<QLineEdit>("Edit_Text")->hasFocus());
+    QCOMPARE(form->GetCodeTable()[0], std::string("-----"));
+    QCOMPARE(form->GetCodeTable()[35], std::string("--.."));
+}
+
+void MorseWindowTest::tabVisitsControlsInOrder()
+{
+    ShowActive();
+    QTRY_VERIFY(Find<QLineEdit>("Edit_Text")->hasFocus());
+    // A radio group takes one Tab stop, on its selected button.
+    const char* order[] = {"Edit_Morse", "Radio_SepSpace", "Chb_Sound", "Btn_Text2Morse", "ExitBtn", "Edit_Text"};
+    for (const char* name : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString(name));
+    }
+}
+
+void MorseWindowTest::enterAndEscapeDoNothing()
+{
+    ShowActive();
+    auto* text = Find<QLineEdit>("Edit_Text");
+    QTRY_VERIFY(text->hasFocus());
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClick(text, Qt::Key_Enter);
+    QTest::keyClick(text, Qt::Key_Escape);
+    QCOMPARE(Find<QLineEdit>("Edit_Morse")->text(), QString("- . -.- ... -"));
+    QVERIFY(form->isVisible());
+}
+
+void MorseWindowTest::conversion_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("slash");
+    QTest::addColumn<bool>("sound");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("files");
+
+    QTest::newRow("E, space") << "E" << false << true << ". " << QStringList{"dot.wav", "silentdot.wav"};
+    QTest::newRow("TE, slash") << "TE" << true << true << "-/./"
+                               << QStringList{"dash.wav", "silentdot.wav", "dot.wav", "silentdot.wav"};
+    QTest::newRow("question mark") << "?" << false << true << " " << QStringList{"silentdot.wav"};
+    QTest::newRow("Polish word") << QString::fromUtf8("Łódź") << true << true << "//-..//"
+                                 << QStringList{"silentdot.wav", "silentdot.wav", "dash.wav", "dot.wav",
+                                                "dot.wav", "silentdot.wav", "silentdot.wav"};
+    QTest::newRow("sound off") << "SOS" << false << false << "... --- ... " << QStringList{};
+    QTest::newRow("empty text") << "" << false << true << "" << QStringList{};
+}
+
+void MorseWindowTest::conversion()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, slash);
+    QFETCH(bool, sound);
+    QFETCH(QString, code);
+    QFETCH(QStringList, files);
+
+    ShowActive();
+    PaintWatcher codeField(Find<QLineEdit>("Edit_Morse"));
+    QString paintedAtFirstSound;
+    platform::SetSoundSink([&](const std::string& fileName) {
+        if (played.isEmpty())
+            paintedAtFirstSound = codeField.painted;
+        played.append({QString::fromStdString(fileName), Find<QPushButton>("Btn_Text2Morse")->isEnabled(),
+                       Find<QLineEdit>("Edit_Morse")->text()});
+    });
+    Find<QLineEdit>("Edit_Text")->setText(text);
+    (slash ? Find<QRadioButton>("Radio_SepSlash") : Find<QRadioButton>("Radio_SepSpace"))->setChecked(true);
+    Find<QCheckBox>("Chb_Sound")->setChecked(sound);
+
+    QTest::mouseClick(Find<QPushButton>("Btn_Text2Morse"), Qt::LeftButton);
+
+    QCOMPARE(Find<QLineEdit>("Edit_Morse")->text(), code);
+    QStringList playedFiles;
+    for (const PlayedSound& sound : played) {
+        playedFiles << sound.fileName;
+        QVERIFY2(!sound.buttonEnabled, "the button must stay disabled while sounds play");
+        QCOMPARE(sound.codeOnScreen, code);
+    }
+    QCOMPARE(playedFiles, files);
+    if (!played.isEmpty())
+        QCOMPARE(paintedAtFirstSound, code);
+    QVERIFY(Find<QPushButton>("Btn_Text2Morse")->isEnabled());
+}
+
+void MorseWindowTest::optionsAndCodeFieldAreOnlyReadByConversion()
+{
+    ShowActive();
+    auto* code = Find<QLineEdit>("Edit_Morse");
+    auto* button = Find<QPushButton>("Btn_Text2Morse");
+    Find<QLineEdit>("Edit_Text")->setText("ET");
+    button->click();
+    QCOMPARE(code->text(), QString(". - "));
+
+    // Options changed and the code typed over: nothing happens until the
+    // next conversion, which replaces the typed code and never plays it.
+    QTest::keyClicks(code, "--..--");
+    Find<QRadioButton>("Radio_SepSlash")->click();
+    Find<QCheckBox>("Chb_Sound")->click();
+    QCOMPARE(code->text(), QString(". - --..--"));
+    QVERIFY(played.isEmpty());
+
+    button->click();
+    QCOMPARE(code->text(), QString("./-/"));
+    QCOMPARE(played.size(), 4);
+}
+
+void MorseWindowTest::conversionBeforeTextFieldHadFocusStillEncodes()
+{
+    Find<QPushButton>("Btn_Text2Morse")->click();
+    QCOMPARE(Find<QLineEdit>("Edit_Morse")->text(), QString("- . -.- ... - "));
+}
+
+void MorseWindowTest::longTextIsEncodedWhole()
+{
+    // Longer than an edit field's usual limit of 32767 characters, in both
+    // the text and the code field.
+    const int length = 40000;
+    Find<QLineEdit>("Edit_Text")->setText(QString(length, u'0'));
+    Find<QPushButton>("Btn_Text2Morse")->click();
+    QCOMPARE(Find<QLineEdit>("Edit_Text")->text().size(), length);
+    QCOMPARE(Find<QLineEdit>("Edit_Morse")->text(), QString("----- ").repeated(length));
+}
+
+void MorseWindowTest::keyboardFocusStaysOnConversionButton()
+{
+    ShowActive();
+    auto* button = Find<QPushButton>("Btn_Text2Morse");
+    Find<QCheckBox>("Chb_Sound")->setChecked(true);
+    button->setFocus();
+    QTRY_VERIFY(button->hasFocus());
+
+    // A second Space must convert again, not reach the close button.
+    QTest::keyClick(button, Qt::Key_Space);
+    QTRY_COMPARE(played.size(), 14);
+    QVERIFY(button->hasFocus());
+    QTest::keyClick(button, Qt::Key_Space);
+    QTRY_COMPARE(played.size(), 28);
+    QVERIFY(form->isVisible());
+}
+
+void MorseWindowTest::clicksDuringPlaybackAreDropped()
+{
+    ShowActive();
+    auto* button = Find<QPushButton>("Btn_Text2Morse");
+    Find<QLineEdit>("Edit_Text")->setText("E");
+    Find<QCheckBox>("Chb_Sound")->setChecked(true);
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    bool clickedDuringPlayback = false;
+    platform::SetSoundSink([&](const std::string& fileName) {
+        played.append({QString::fromStdString(fileName), button->isEnabled(), {}});
+        if (clickedDuringPlayback)
+            return;
+        // The user clicks again while the window is blocked: the click
+        // waits in the event queue.
+        clickedDuringPlayback = true;
+        const QPointF centre = button->rect().center();
+        const QPointF global = button->mapToGlobal(centre);
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre, global,
+                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    });
+
+    button->click();
+    QTest::qWait(50);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(played.size(), 2);
+    QVERIFY(button->isEnabled());
+}
+
+void MorseWindowTest::closeButtonAndAltKCloseWindow_data()
+{
+    QTest::addColumn<bool>("useShortcut");
+    QTest::newRow("click on Koniec") << false;
+    QTest::newRow("Alt+K") << true;
+}
+
+void MorseWindowTest::closeButtonAndAltKCloseWindow()
+{
+    QFETCH(bool, useShortcut);
+    ShowActive();
+    if (useShortcut)
+        QTest::keyClick(form.get(), Qt::Key_K, Qt::AltModifier);
+    else
+        QTest::mouseClick(Find<QPushButton>("ExitBtn"), Qt::LeftButton);
+    QTRY_VERIFY(!form->isVisible());
+}
+
+QTEST_MAIN(MorseWindowTest)
+#include "MorseWindowTest.moc"

@@ -1,0 +1,165 @@
+// Playback through the real SDL path, recorded by SDL's disk audio driver,
+// which writes every sample the device plays into a file.
+#include "MorseTones.h"
+#include "Sound.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Samples = std::vector<std::int16_t>;
+
+void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Samples ReadSamples(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Samples samples(bytes.size() / sizeof(std::int16_t));
+    std::copy_n(bytes.data(), samples.size() * sizeof(std::int16_t), reinterpret_cast<char*>(samples.data()));
+    return samples;
+}
+
+// The samples of a WAV file as SDL reads them; our files are already in the
+// output's format, so these are the samples the device must play.
+Samples LoadWavSamples(const std::string& fileName)
+{
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV(fileName.c_str(), &spec, &buffer, &length) == nullptr) {
+        ADD_FAILURE() << fileName << ": " << SDL_GetError();
+        return {};
+    }
+    EXPECT_EQ(spec.format, AUDIO_S16SYS);
+    EXPECT_EQ(spec.channels, 1);
+    EXPECT_EQ(spec.freq, platform::SoundSampleRate);
+    Samples samples(length / sizeof(std::int16_t));
+    std::copy_n(buffer, samples.size() * sizeof(std::int16_t), reinterpret_cast<Uint8*>(samples.data()));
+    SDL_FreeWAV(buffer);
+    return samples;
+}
+
+// The device plays silence until the first sound is queued, and again after
+// the last; what lies between must be exactly the expected samples.
+Samples WithoutLeadingSilence(const Samples& samples)
+{
+    auto first = std::find_if(samples.begin(), samples.end(), [](auto s) { return s != 0; });
+    return Samples(first, samples.end());
+}
+
+std::size_t CountLines(const std::string& text)
+{
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class SoundPlayback : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousFolder = fs::current_path();
+        folder = fs::temp_directory_path() / ("morsegen-sound-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        fs::current_path(folder);
+        for (const auto& sound : wavgen::SoundFiles)
+            WriteBytes(sound.name, wavgen::WavFile(wavgen::KeyedTone(sound.toneUnits, sound.silenceUnits)));
+        recording = folder / "played.raw";
+        // The disk driver announces itself on standard error; only our own
+        // lines are of interest there.
+        SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+    }
+
+    void TearDown() override
+    {
+        platform::CloseSound();
+        fs::current_path(previousFolder);
+        fs::remove_all(folder);
+    }
+
+    fs::path previousFolder;
+    fs::path folder;
+    fs::path recording;
+};
+
+TEST_F(SoundPlayback, ConsecutiveFilesPlayAsOneStreamWithoutGaps)
+{
+    const std::vector<std::string> sequence = {"dot.wav", "silentdot.wav", "dash.wav", "silentdot.wav",
+                                               "dot.wav", "silentdot.wav"};
+    Samples expected;
+    for (const auto& fileName : sequence) {
+        const Samples samples = LoadWavSamples(fileName);
+        expected.insert(expected.end(), samples.begin(), samples.end());
+    }
+    const auto expectedDuration = std::chrono::milliseconds(1000 * expected.size() / platform::SoundSampleRate);
+
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& fileName : sequence)
+        platform::PlaySound(fileName);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    platform::CloseSound();
+
+    // Synchronous: the calls return only about when the sounds have played.
+    EXPECT_GT(elapsed, expectedDuration - std::chrono::milliseconds(200));
+    const Samples played = WithoutLeadingSilence(ReadSamples(recording));
+    expected = WithoutLeadingSilence(expected);
+    ASSERT_GE(played.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), played.begin()))
+        << "the recording differs from the files played back to back";
+    EXPECT_TRUE(std::all_of(played.begin() + static_cast<std::ptrdiff_t>(expected.size()), played.end(),
+                            [](auto s) { return s == 0; }));
+}
+
+TEST_F(SoundPlayback, UnplayableFileSoundsDefaultToneAndNamesFileAndReason)
+{
+    WriteBytes("broken.wav", {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e'});
+    for (const std::string fileName : {"missing.wav", "broken.wav"}) {
+        SCOPED_TRACE(fileName);
+        fs::remove(recording);
+        ::testing::internal::CaptureStderr();
+        platform::PlaySound(fileName);
+        platform::CloseSound();
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(CountLines(errors), 1u) << errors;
+        EXPECT_NE(errors.find((folder / fileName).string()), std::string::npos) << errors;
+        const Samples played = ReadSamples(recording);
+        const auto sounding = std::count_if(played.begin(), played.end(), [](auto s) { return s != 0; });
+        EXPECT_GT(sounding, platform::SoundSampleRate / 20) << "no default tone was played";
+    }
+}
+
+TEST_F(SoundPlayback, WithoutOutputDeviceSaysSoOnceAndStaysSilent)
+{
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ::testing::internal::CaptureStderr();
+    const auto start = std::chrono::steady_clock::now();
+    for (int call = 0; call < 3; ++call)
+        platform::PlaySound("dash.wav");
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(CountLines(errors), 1u) << errors;
+    EXPECT_LT(elapsed, std::chrono::milliseconds(200));
+}
+
+} // namespace
