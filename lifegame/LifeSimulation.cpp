@@ -166,8 +166,8 @@ std::string CLifeSimulation::FormatRule(const std::int32_t (&rule)[9], std::int3
 
 void CLifeSimulation::RebuildRuleTable()
 {
-    const std::int32_t* const birthEnd = BirthRule + (BirthRuleLast + 1);
-    const std::int32_t* const surviveEnd = SurviveRule + (SurviveRuleLast + 1);
+    std::int32_t* const birthEnd = BirthRule + (BirthRuleLast + 1);
+    std::int32_t* const surviveEnd = SurviveRule + (SurviveRuleLast + 1);
     for (int count = 0; count <= 8; ++count) {
         Lives[0][count] = std::find(BirthRule, birthEnd, count) != birthEnd;
         Lives[1][count] = std::find(SurviveRule, surviveEnd, count) != surviveEnd;
