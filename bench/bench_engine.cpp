@@ -31,6 +31,8 @@ int Population(const CLifeSimulation& engine)
     return live;
 }
 
+// A soup left to run: it settles within a few hundred generations, so this
+// is mostly the cost of a settled board, as in a long simulation.
 void BM_NextGeneration(benchmark::State& state)
 {
     CLifeSimulation engine(64, 64);
@@ -49,6 +51,26 @@ void BM_NextGeneration(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 64 * 64);
 }
 BENCHMARK(BM_NextGeneration);
+
+// A busy board: a fresh soup every 16 generations, so that nearly every row
+// changes at every step and the step computes the whole board.
+void BM_NextGenerationBusy(benchmark::State& state)
+{
+    CLifeSimulation engine(64, 64);
+    unsigned seed = 1;
+    Soup(engine, seed);
+    long steps = 0;
+    for (auto _ : state) {
+        engine.NextGeneration();
+        if (++steps % 16 == 0) {
+            state.PauseTiming();
+            Soup(engine, ++seed);
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 64 * 64);
+}
+BENCHMARK(BM_NextGenerationBusy);
 
 void BM_DrawBoard(benchmark::State& state)
 {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <vector>
 
 // ---------------------------------------------------------------------------
 // LSArray_t
@@ -26,59 +28,411 @@ void LSArray_t::SetLength(std::size_t size)
 }
 
 // ---------------------------------------------------------------------------
-// Colour choice
+// Colour choice of one cell
 
 namespace {
 
-// The live neighbours of a cell are tallied per colour in four 4-bit fields
-// (a tally is at most 8): colour v adds TallyOf[v]. A dead cell adds nothing,
-// and so does any byte outside 0 to 4, which a board never holds; the table
-// covers every byte value so that no read can leave it.
-constexpr std::array<std::uint16_t, 256> TallyOf = [] {
-    std::array<std::uint16_t, 256> table{};
-    table[1] = 0x0001;
-    table[2] = 0x0010;
-    table[3] = 0x0100;
-    table[4] = 0x1000;
-    return table;
-}();
-
-constexpr int TallyField(unsigned tallies, int colour) { return (tallies >> (4 * (colour - 1))) & 0xF; }
-
-// The colour of a cell that lives on or is born, from its neighbours'
-// tallies: the colour most of them have (the lowest of a tie), unless no
-// colour occurs twice; then the highest colour that none of them has, or 1
-// when all four occur once.
-constexpr std::uint8_t ChooseColour(unsigned tallies)
+// The colour of a cell that lives on or is born, from how many of its live
+// neighbours have each colour (tally[1] to tally[4]): the colour most of them
+// have, the lowest of a tie, unless no colour occurs twice; then the highest
+// colour that none of them has, or 1 when all four occur once.
+std::uint8_t ChooseColour(const std::uint8_t (&tally)[5])
 {
     int best = 1;
     int spare = 1;
     for (int k = 1; k <= 4; ++k) {
-        if (TallyField(tallies, k) > TallyField(tallies, best))
+        if (tally[k] > tally[best])
             best = k;
-        else if (TallyField(tallies, k) == 0)
+        else if (tally[k] == 0)
             spare = k;
     }
-    return static_cast<std::uint8_t>(TallyField(tallies, best) == 1 ? spare : best);
+    return static_cast<std::uint8_t>(tally[best] == 1 ? spare : best);
 }
 
-// For every combination of tallies: the colour choice in the low nibble and
-// the number of live neighbours in the high one.
-struct NeighbourTable {
-    std::array<std::uint8_t, 0x10000> entry{};
-    constexpr NeighbourTable()
-    {
-        for (unsigned t = 0; t < 0x10000; ++t) {
-            const int count = TallyField(t, 1) + TallyField(t, 2) + TallyField(t, 3) + TallyField(t, 4);
-            entry[t] = static_cast<std::uint8_t>(ChooseColour(t) | (count <= 8 ? count << 4 : 0));
-        }
-    }
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Whole rows at a time
+//
+// A row of up to 64 cells is held as four 64-bit words, one per colour: bit j
+// of word k is set when the cell in column j + 1 is live with colour k + 1.
+// The step then works on all columns of a row at once ("bit-sliced"): a
+// number from 0 to 8 per column is held in four words, word b holding bit b
+// of every column's number, and adding such numbers takes a handful of
+// logical operations for all 64 columns together.
+
+namespace {
+
+using Word = std::uint64_t;
+constexpr Word AllColumns = ~Word{0};
+
+struct Row {
+    Word colour[4] = {};
+    Word Live() const { return colour[0] | colour[1] | colour[2] | colour[3]; }
+    bool operator==(const Row&) const = default;
 };
 
-// Built at start-up: 65536 entries are more than clang evaluates at compile time.
-const NeighbourTable Neighbours;
+// 0 to 8 for every column; bit[b] holds bit b of each.
+struct Count {
+    Word bit[4];
+};
+
+// 0 to 3 for every column.
+struct SmallSum {
+    Word lo;
+    Word hi;
+};
+
+// Full adder, column by column.
+SmallSum AddThree(Word x, Word y, Word z)
+{
+    const Word xy = x ^ y;
+    return {xy ^ z, (x & y) | (xy & z)};
+}
+
+// How many of the eight neighbours of each column have their bit set in the
+// given rows. Bit j stands for column j + 1, so shifting a row up by one
+// place brings every cell's left neighbour into its column, and down by one
+// its right neighbour. Column 1 has no left neighbour and column 64 no right
+// one: the shifts bring in zeros there, the dead border.
+Count Neighbours(Word above, Word here, Word below)
+{
+    const SmallSum a = AddThree(above << 1, above, above >> 1);
+    const SmallSum b = AddThree(below << 1, below, below >> 1);
+    const SmallSum m = {(here << 1) ^ (here >> 1), (here << 1) & (here >> 1)};
+
+    // a + b, 0 to 6 in three bits.
+    const Word s0 = a.lo ^ b.lo;
+    const Word c0 = a.lo & b.lo;
+    const Word t = a.hi ^ b.hi;
+    const Word s1 = t ^ c0;
+    const Word s2 = (a.hi & b.hi) | (t & c0);
+
+    // + m, 0 to 8 in four bits.
+    const Word c1 = s0 & m.lo;
+    const Word u = s1 ^ m.hi;
+    const Word c2 = (s1 & m.hi) | (u & c1);
+    return {{s0 ^ m.lo, u ^ c1, s2 ^ c2, s2 & c2}};
+}
+
+// The columns whose number equals value.
+Word Equals(const Count& n, unsigned value)
+{
+    Word differ = 0;
+    for (unsigned b = 0; b < 4; ++b)
+        differ |= n.bit[b] ^ ((value >> b & 1u) ? AllColumns : 0);
+    return ~differ;
+}
+
+// The columns whose number is one of the set bits of counts (bit c: count c).
+Word AnyOf(const Count& n, unsigned counts)
+{
+    Word match = 0;
+    for (; counts != 0; counts &= counts - 1)
+        match |= Equals(n, static_cast<unsigned>(std::countr_zero(counts)));
+    return match;
+}
+
+// The rule sets as sets of counts, split by whom a count lets live.
+struct RuleMasks {
+    unsigned either = 0;      // survival and birth
+    unsigned surviveOnly = 0; // survival only
+    unsigned birthOnly = 0;   // birth only
+};
+
+// The colour choice of ChooseColour for every column at once, as one word per
+// colour with exactly one of the four bits set in each column.
+std::array<Word, 4> ChooseColours(const Count (&tally)[4], const Count& count)
+{
+    // The most frequent colour, the lowest of a tie. Going down from the
+    // highest bit, a colour stays a candidate in a column while no other
+    // candidate has a bit set there that it lacks; the candidates left have
+    // the largest tally.
+    Word candidate[4] = {AllColumns, AllColumns, AllColumns, AllColumns};
+    for (int b = 3; b >= 0; --b) {
+        Word someHave = 0;
+        for (int k = 0; k < 4; ++k)
+            someHave |= candidate[k] & tally[k].bit[b];
+        for (int k = 0; k < 4; ++k)
+            candidate[k] &= tally[k].bit[b] | ~someHave;
+    }
+    const Word best[4] = {
+        candidate[0],
+        candidate[1] & ~candidate[0],
+        candidate[2] & ~(candidate[0] | candidate[1]),
+        ~(candidate[0] | candidate[1] | candidate[2]),
+    };
+
+    // Where no colour occurs twice every tally is 0 or 1, so bit 0 tells
+    // which colours are missing; the highest missing one, or colour 1 when
+    // none is.
+    Word missing[4];
+    for (int k = 0; k < 4; ++k)
+        missing[k] = ~tally[k].bit[0];
+    const Word spare[4] = {
+        ~(missing[1] | missing[2] | missing[3]),
+        missing[1] & ~(missing[2] | missing[3]),
+        missing[2] & ~missing[3],
+        missing[3],
+    };
+
+    Word twice = 0;
+    for (int k = 0; k < 4; ++k)
+        twice |= tally[k].bit[1] | tally[k].bit[2] | tally[k].bit[3];
+    // No live neighbour at all: every tally is 0 and the choice is colour 1.
+    const Word alone = ~(count.bit[0] | count.bit[1] | count.bit[2] | count.bit[3]);
+    const Word once = ~twice & ~alone;
+    return {
+        (twice & best[0]) | (once & spare[0]) | alone,
+        (twice & best[1]) | (once & spare[1]),
+        (twice & best[2]) | (once & spare[2]),
+        (twice & best[3]) | (once & spare[3]),
+    };
+}
+
+// One row of the next generation from three rows of the current one.
+// columns marks the board's columns; births and deaths are those of the row.
+Row StepRow(const Row& above, const Row& here, const Row& below, const RuleMasks& rules, Word columns,
+            int& births, int& deaths)
+{
+    Count tally[4];
+    for (int k = 0; k < 4; ++k)
+        tally[k] = Neighbours(above.colour[k], here.colour[k], below.colour[k]);
+    const Count count = Neighbours(above.Live(), here.Live(), below.Live());
+
+    const Word alive = here.Live();
+    const Word lives = (AnyOf(count, rules.either) | (alive & AnyOf(count, rules.surviveOnly))
+                        | (~alive & AnyOf(count, rules.birthOnly)))
+                       & columns;
+    const std::array<Word, 4> colour = ChooseColours(tally, count);
+
+    Row next;
+    for (int k = 0; k < 4; ++k)
+        next.colour[k] = colour[k] & lives;
+    births = std::popcount(lives & ~alive);
+    deaths = std::popcount(alive & ~lives);
+    return next;
+}
+
+// Byte j of Spread[x] is bit j of x: eight cells of a row word as eight bytes.
+constexpr std::array<Word, 256> Spread = [] {
+    std::array<Word, 256> table{};
+    for (unsigned x = 0; x < 256; ++x)
+        for (unsigned j = 0; j < 8; ++j)
+            table[x] |= Word{(x >> j) & 1u} << (8 * j);
+    return table;
+}();
+
+// Writes a row as cell values into the width bytes from cells on.
+void StoreRow(const Row& row, std::uint8_t* cells, int width)
+{
+    // The value of a colour-k cell is k: bit 0 is set for colours 1 and 3,
+    // bit 1 for 2 and 3, bit 2 for 4.
+    const Word bit0 = row.colour[0] | row.colour[2];
+    const Word bit1 = row.colour[1] | row.colour[2];
+    const Word bit2 = row.colour[3];
+    for (int at = 0; at < width; at += 8) {
+        const Word bytes = Spread[(bit0 >> at) & 0xFF] | Spread[(bit1 >> at) & 0xFF] << 1
+                           | Spread[(bit2 >> at) & 0xFF] << 2;
+        const int n = std::min(8, width - at);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(cells + at, &bytes, static_cast<std::size_t>(n));
+        } else {
+            for (int j = 0; j < n; ++j)
+                cells[at + j] = static_cast<std::uint8_t>(bytes >> (8 * j));
+        }
+    }
+}
+
+Row LoadRow(const std::uint8_t* cells, int width)
+{
+    Row row;
+    for (int j = 0; j < width; ++j)
+        if (const unsigned v = cells[j]; v >= 1 && v <= 4)
+            row.colour[v - 1] |= Word{1} << j;
+    return row;
+}
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// The row history
+//
+// A settled board mostly repeats itself: still lifes every generation,
+// blinkers every second one, and the colours of some still lifes every third
+// or sixth. The history keeps the last Period generations that the step made,
+// and a row whose three source rows equal those of Period generations ago
+// turns out as it did then, with the same births and deaths: it is copied
+// from there instead of being computed.
+//
+// The board's owners write into it between steps (cell toggles, stamps, a
+// reset), so each step first checks that the board is still the one the last
+// step made; if not, it starts the history afresh from the board as it is.
+
+class CLifeSimulation::RowHistory {
+public:
+    // 12 covers the periods 1, 2, 3, 4 and 6, which nearly every settled
+    // region of a soup has.
+    static constexpr int Period = 12;
+
+    RowHistory(std::int32_t width, std::int32_t height);
+
+    void SetRules(const bool (&lives)[2][9]);
+
+    // Writes the next generation of the board `from` into `to`, which is all
+    // zero. False, with `to` untouched, for a board that rows cannot hold:
+    // a live border cell or a value other than 0 to 4; the caller then steps
+    // cell by cell.
+    bool Step(const std::uint8_t* from, std::uint8_t* to, std::int32_t& births, std::int32_t& deaths);
+
+private:
+    // A generation made by the step, in both forms, with its births and
+    // deaths row by row and in all. Rows 0 and height + 1 stay empty.
+    struct Generation {
+        std::vector<std::uint8_t> cells;
+        std::vector<Row> rows;
+        std::vector<std::uint8_t> births;
+        std::vector<std::uint8_t> deaths;
+        std::int32_t totalBirths = 0;
+        std::int32_t totalDeaths = 0;
+    };
+
+    bool Fits(const std::uint8_t* board) const;
+    void Load(const std::uint8_t* board, Generation& into) const;
+    void MakeRow(int row, const Generation& from, Generation& into);
+
+    std::int32_t width_;
+    std::int32_t height_;
+    std::size_t stride_;
+    std::size_t size_;
+    Word columns_;
+    RuleMasks rules_;
+    std::array<Generation, Period> made_;
+    // Slot of the latest generation made; -1 when the history is empty.
+    int latest_ = -1;
+    // Steps in a row, up to Period + 1, that started from the generation the
+    // step before had made, under the same rules.
+    int cleanSteps_ = 0;
+    // Per row: whether the latest generation's row equals the one Period
+    // generations earlier; and the same for the generation being made.
+    std::vector<char> repeats_;
+    std::vector<char> nextRepeats_;
+};
+
+CLifeSimulation::RowHistory::RowHistory(std::int32_t width, std::int32_t height)
+    : width_(width), height_(height), stride_(static_cast<std::size_t>(width) + 2),
+      size_(stride_ * (static_cast<std::size_t>(height) + 2)),
+      columns_(width >= 64 ? AllColumns : (Word{1} << width) - 1)
+{
+    const auto rows = static_cast<std::size_t>(height) + 2;
+    for (Generation& g : made_) {
+        g.cells.assign(size_, 0);
+        g.rows.assign(rows, Row{});
+        g.births.assign(rows, 0);
+        g.deaths.assign(rows, 0);
+    }
+    // The border rows are always empty and so always repeat.
+    repeats_.assign(rows, 1);
+    nextRepeats_.assign(rows, 1);
+}
+
+void CLifeSimulation::RowHistory::SetRules(const bool (&lives)[2][9])
+{
+    rules_ = {};
+    for (unsigned count = 0; count <= 8; ++count) {
+        const bool survives = lives[1][count];
+        const bool isBorn = lives[0][count];
+        const unsigned bit = 1u << count;
+        if (survives && isBorn)
+            rules_.either |= bit;
+        else if (survives)
+            rules_.surviveOnly |= bit;
+        else if (isBorn)
+            rules_.birthOnly |= bit;
+    }
+    // What the history holds was made under the old rules.
+    latest_ = -1;
+}
+
+bool CLifeSimulation::RowHistory::Fits(const std::uint8_t* board) const
+{
+    for (std::int32_t row = 0; row <= height_ + 1; ++row) {
+        const std::uint8_t* line = board + static_cast<std::size_t>(row) * stride_;
+        const bool borderRow = row == 0 || row == height_ + 1;
+        for (std::int32_t column = 0; column <= width_ + 1; ++column) {
+            const bool border = borderRow || column == 0 || column == width_ + 1;
+            if (line[column] > 4 || (border && line[column] != 0))
+                return false;
+        }
+    }
+    return true;
+}
+
+void CLifeSimulation::RowHistory::Load(const std::uint8_t* board, Generation& into) const
+{
+    std::memcpy(into.cells.data(), board, size_);
+    for (std::int32_t row = 1; row <= height_; ++row)
+        into.rows[static_cast<std::size_t>(row)] = LoadRow(board + static_cast<std::size_t>(row) * stride_ + 1, width_);
+}
+
+void CLifeSimulation::RowHistory::MakeRow(int row, const Generation& from, Generation& into)
+{
+    const auto r = static_cast<std::size_t>(row);
+    int births = 0;
+    int deaths = 0;
+    const Row next = StepRow(from.rows[r - 1], from.rows[r], from.rows[r + 1], rules_, columns_, births, deaths);
+
+    // `into` holds the generation made Period steps ago; note whether this
+    // row repeats it, and write the cells only where they change.
+    nextRepeats_[r] = next == into.rows[r];
+    if (!nextRepeats_[r]) {
+        into.rows[r] = next;
+        StoreRow(next, into.cells.data() + r * stride_ + 1, width_);
+    }
+    into.totalBirths += births - into.births[r];
+    into.totalDeaths += deaths - into.deaths[r];
+    into.births[r] = static_cast<std::uint8_t>(births);
+    into.deaths[r] = static_cast<std::uint8_t>(deaths);
+}
+
+bool CLifeSimulation::RowHistory::Step(const std::uint8_t* from, std::uint8_t* to, std::int32_t& births,
+                                      std::int32_t& deaths)
+{
+    if (latest_ >= 0 && std::memcmp(from, made_[static_cast<std::size_t>(latest_)].cells.data(), size_) == 0) {
+        cleanSteps_ = std::min(cleanSteps_ + 1, Period + 1);
+    } else {
+        // Edited, reset or new rules: start afresh from the board as it is.
+        if (!Fits(from)) {
+            latest_ = -1;
+            return false;
+        }
+        latest_ = std::max(latest_, 0);
+        Load(from, made_[static_cast<std::size_t>(latest_)]);
+        cleanSteps_ = 0;
+    }
+
+    // The slot after the latest holds the generation made Period steps ago.
+    // Its rows can be kept once the Period steps since then all started from
+    // what the step before had made: then equal source rows mean equal rows.
+    const int next = (latest_ + 1) % Period;
+    const Generation& source = made_[static_cast<std::size_t>(latest_)];
+    Generation& made = made_[static_cast<std::size_t>(next)];
+    const bool keepRepeats = cleanSteps_ > Period;
+    for (std::int32_t row = 1; row <= height_; ++row) {
+        const auto r = static_cast<std::size_t>(row);
+        if (keepRepeats && repeats_[r - 1] && repeats_[r] && repeats_[r + 1])
+            nextRepeats_[r] = 1;
+        else
+            MakeRow(row, source, made);
+    }
+    std::swap(repeats_, nextRepeats_);
+
+    std::memcpy(to, made.cells.data(), size_);
+    births = made.totalBirths;
+    deaths = made.totalDeaths;
+    latest_ = next;
+    return true;
+}
 
 // ---------------------------------------------------------------------------
 // CLifeSimulation
@@ -91,8 +445,12 @@ CLifeSimulation::CLifeSimulation(std::int32_t width, std::int32_t height)
     const auto size = static_cast<std::size_t>(width + 2) * static_cast<std::size_t>(height + 2);
     Cells = LSArray_t(size);
     NextCells = LSArray_t(size);
+    if (width >= 1 && width <= 64 && height >= 1)
+        History = std::make_unique<RowHistory>(width, height);
     Reset();
 }
+
+CLifeSimulation::~CLifeSimulation() = default;
 
 void CLifeSimulation::Reset()
 {
@@ -107,38 +465,47 @@ void CLifeSimulation::Reset()
 
 void CLifeSimulation::NextGeneration()
 {
-    const std::int32_t stride = BoardWidth + 2;
-    const std::uint8_t* const from = Cells.data();
-    std::uint8_t* const to = NextCells.data();
     std::int32_t births = 0;
     std::int32_t deaths = 0;
-
-    // Every cell of the new generation follows from the old one alone, so the
-    // order does not matter: walk the interior row by row, in memory order.
-    for (std::int32_t row = 1; row <= BoardHeight; ++row) {
-        const std::uint8_t* above = from + (row - 1) * stride;
-        const std::uint8_t* here = from + row * stride;
-        const std::uint8_t* below = from + (row + 1) * stride;
-        std::uint8_t* out = to + row * stride;
-        for (std::int32_t column = 1; column <= BoardWidth; ++column) {
-            const unsigned tallies = TallyOf[above[column - 1]] + TallyOf[above[column]]
-                                     + TallyOf[above[column + 1]] + TallyOf[here[column - 1]]
-                                     + TallyOf[here[column + 1]] + TallyOf[below[column - 1]]
-                                     + TallyOf[below[column]] + TallyOf[below[column + 1]];
-            const std::uint8_t entry = Neighbours.entry[tallies];
-            const bool alive = here[column] != 0;
-            const bool lives = Lives[alive][entry >> 4];
-            out[column] = lives ? (entry & 0x0F) : 0;
-            births += !alive & lives;
-            deaths += alive & !lives;
-        }
-    }
+    if (!History || !History->Step(Cells.data(), NextCells.data(), births, deaths))
+        PlainStep(births, deaths);
 
     Births += births;
     Deaths += deaths;
     std::swap(Cells, NextCells);
     std::memset(NextCells.data(), 0, NextCells.size());
     ++Generation;
+}
+
+void CLifeSimulation::PlainStep(std::int32_t& births, std::int32_t& deaths) const
+{
+    const std::int32_t stride = BoardWidth + 2;
+    const std::int32_t around[8] = {-1, -1 - stride, -stride, 1 - stride, 1, 1 + stride, stride, stride - 1};
+    const std::uint8_t* const from = Cells.data();
+    std::uint8_t* const to = NextCells.data();
+
+    // Every cell of the new generation follows from the old one alone, so the
+    // order does not matter: walk the interior row by row, in memory order.
+    for (std::int32_t row = 1; row <= BoardHeight; ++row) {
+        for (std::int32_t column = 1; column <= BoardWidth; ++column) {
+            const std::int32_t at = column + row * stride;
+            std::uint8_t tally[5] = {};
+            int count = 0;
+            for (const std::int32_t step : around) {
+                // A board holds nothing but 0 to 4; any other byte counts as dead.
+                const std::uint8_t v = from[at + step];
+                if (v >= 1 && v <= 4) {
+                    ++count;
+                    ++tally[v];
+                }
+            }
+            const bool alive = from[at] != 0;
+            const bool lives = Lives[alive][count];
+            to[at] = lives ? ChooseColour(tally) : 0;
+            births += !alive && lives;
+            deaths += alive && !lives;
+        }
+    }
 }
 
 void CLifeSimulation::ParseRule(const std::string& text, std::int32_t (&rule)[9], std::int32_t& last)
@@ -166,12 +533,16 @@ std::string CLifeSimulation::FormatRule(const std::int32_t (&rule)[9], std::int3
 
 void CLifeSimulation::RebuildRuleTable()
 {
-    std::int32_t* const birthEnd = BirthRule + (BirthRuleLast + 1);
-    std::int32_t* const surviveEnd = SurviveRule + (SurviveRuleLast + 1);
+    const std::int32_t* const birthBegin = BirthRule;
+    const std::int32_t* const birthEnd = birthBegin + (BirthRuleLast + 1);
+    const std::int32_t* const surviveBegin = SurviveRule;
+    const std::int32_t* const surviveEnd = surviveBegin + (SurviveRuleLast + 1);
     for (int count = 0; count <= 8; ++count) {
-        Lives[0][count] = std::find(BirthRule, birthEnd, count) != birthEnd;
-        Lives[1][count] = std::find(SurviveRule, surviveEnd, count) != surviveEnd;
+        Lives[0][count] = std::find(birthBegin, birthEnd, count) != birthEnd;
+        Lives[1][count] = std::find(surviveBegin, surviveEnd, count) != surviveEnd;
     }
+    if (History)
+        History->SetRules(Lives);
 }
 
 void CLifeSimulation::SetSurviveRule(const std::string& text)
@@ -250,15 +621,33 @@ void DrawBoard(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t wi
         canvas.LineTo(8 * width, 8 * k);
     }
 
+    // Live cells never overlap, so the order of their fills does not matter:
+    // a run of neighbouring cells of one palette colour in a row is one fill.
+    // Each fill costs far more than its pixels, so this is what keeps a busy
+    // board cheap; so does setting the brush only when its colour changes.
     const std::int32_t stride = width + 2;
+    bool brushSet = false;
+    platform::TColor brush = 0;
     for (std::int32_t row = 1; row <= height; ++row) {
         const std::uint8_t* line = cells.data() + row * stride;
-        for (std::int32_t column = 1; column <= width; ++column) {
+        std::int32_t column = 1;
+        while (column <= width) {
             const std::uint8_t v = line[column];
-            if (v == 0)
+            if (v == 0) {
+                ++column;
                 continue;
-            canvas.SetBrushColor(palette.cell[v <= 4 ? v : 1]);
-            canvas.FillRect({8 * (column - 1), 8 * (row - 1), 8 * column, 8 * row});
+            }
+            const platform::TColor colour = palette.cell[v <= 4 ? v : 1];
+            std::int32_t end = column + 1;
+            while (end <= width && line[end] != 0 && palette.cell[line[end] <= 4 ? line[end] : 1] == colour)
+                ++end;
+            if (!brushSet || brush != colour) {
+                canvas.SetBrushColor(colour);
+                brush = colour;
+                brushSet = true;
+            }
+            canvas.FillRect({8 * (column - 1), 8 * (row - 1), 8 * (end - 1), 8 * row});
+            column = end;
         }
     }
 }

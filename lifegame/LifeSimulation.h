@@ -44,7 +44,7 @@ public:
     // Seeds the program's random generator from the clock, sizes both boards
     // and resets.
     CLifeSimulation(std::int32_t width, std::int32_t height);
-    virtual ~CLifeSimulation() = default;
+    virtual ~CLifeSimulation();
 
     CLifeSimulation(const CLifeSimulation&) = delete;
     CLifeSimulation& operator=(const CLifeSimulation&) = delete;
@@ -83,6 +83,8 @@ private:
     static void ParseRule(const std::string& text, std::int32_t (&rule)[9], std::int32_t& last);
     static std::string FormatRule(const std::int32_t (&rule)[9], std::int32_t last);
     void RebuildRuleTable();
+    // The step cell by cell, for boards the row history does not take.
+    void PlainStep(std::int32_t& births, std::int32_t& deaths) const;
 
     LSArray_t Cells;
     LSArray_t NextCells;
@@ -99,6 +101,12 @@ private:
     // The two rule sets as a lookup by (alive, count), rebuilt whenever a
     // set changes, so that the step does not search the slots per cell.
     bool Lives[2][9] = {};
+
+    // The fast step for boards up to 64 columns wide: whole rows at a time,
+    // and rows that repeat an earlier generation copied instead of computed.
+    // Empty for wider boards. See LifeSimulation.cpp.
+    class RowHistory;
+    std::unique_ptr<RowHistory> History;
 };
 
 // Display modes of DrawBoard.

@@ -6,7 +6,43 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define QTCANVAS_CLEARS_UPPER_HALVES 1
+#endif
+
 namespace platform {
+
+namespace {
+
+#ifdef QTCANVAS_CLEARS_UPPER_HALVES
+__attribute__((target("avx"))) void ClearUpperHalves() { _mm256_zeroupper(); }
+
+bool HasAvx()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    return has;
+}
+#endif
+
+// Qt's fill routines for processors with AVX2 return with the upper halves of
+// the 256-bit vector registers still in use, and every SSE instruction that
+// runs after them, in Qt and here, then pays for a change of register state.
+// That makes a small fill about three times dearer than it need be, and a
+// board is hundreds of small fills. Clearing the upper halves after each
+// fill takes that cost away; it changes no pixel.
+void AfterFill()
+{
+#ifdef QTCANVAS_CLEARS_UPPER_HALVES
+    if (HasAvx())
+        ClearUpperHalves();
+#endif
+}
+
+} // namespace
 
 QtCanvas::QtCanvas(QPainter& painter, const QRect& clip) : painter_(painter), clip_(clip)
 {
@@ -27,6 +63,7 @@ void QtCanvas::FillRect(const TRect& rect)
     if (brushStyle_ == BrushStyle::Clear || rect.Right <= rect.Left || rect.Bottom <= rect.Top)
         return;
     painter_.fillRect(QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top), brushColor_);
+    AfterFill();
 }
 
 void QtCanvas::SetPenWidth(int width) { penWidth_ = width < 1 ? 1 : width; }
@@ -49,12 +86,14 @@ void QtCanvas::LineTo(int x, int y)
         const int left = x > from.x() ? from.x() : x + 1;
         const int right = x > from.x() ? x : from.x() + 1;
         painter_.fillRect(QRect(left, y - lead, right - left, w), penColor_);
+        AfterFill();
         return;
     }
     if (from.x() == x) {
         const int top = y > from.y() ? from.y() : y + 1;
         const int bottom = y > from.y() ? y : from.y() + 1;
         painter_.fillRect(QRect(x - lead, top, w, bottom - top), penColor_);
+        AfterFill();
         return;
     }
 
@@ -65,6 +104,7 @@ void QtCanvas::LineTo(int x, int y)
     int err = dx + dy;
     while (cx != x || cy != y) {
         painter_.fillRect(QRect(cx - lead, cy - lead, w, w), penColor_);
+        AfterFill();
         const int e2 = 2 * err;
         if (e2 >= dy) { err += dy; cx += sx; }
         if (e2 <= dx) { err += dx; cy += sy; }

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,8 +21,22 @@ public:
     LiteralLife(int width, int height, const std::string& survive, const std::string& birth)
         : width_(width), height_(height), cells_((width + 2) * (height + 2)), next_(cells_.size())
     {
+        SetRules(survive, birth);
+    }
+
+    void SetRules(const std::string& survive, const std::string& birth)
+    {
+        survive_.clear();
+        birth_.clear();
         Parse(survive, survive_);
         Parse(birth, birth_);
+    }
+
+    void Reset()
+    {
+        std::fill(cells_.begin(), cells_.end(), 0);
+        births = deaths = 0;
+        SetRules("23", "3");
     }
 
     std::vector<std::uint8_t>& Cells() { return cells_; }
@@ -103,6 +119,8 @@ TEST(CrossCheck, EngineMatchesTheLiteralStepOnRandomSoups)
     const struct { const char* survive; const char* birth; } rules[] = {
         {"23", "3"}, {"23", "36"}, {"-", "2"}, {"34678", "3678"}, {"1357", "1357"},
         {"012345678", "3"}, {"8", "08"}, {"", "0"}, {"5678", "35678"}, {"3323", "636"},
+        {"01234567", "01234567"}, {"0", "0"}, {"8", "8"}, {"", ""}, {"45678", "0"}, {"1", "12"},
+        {"238", "38"}, {"02468", "1357"},
     };
     std::mt19937 random(20261215);
     for (const auto& rule : rules) {
@@ -134,5 +152,126 @@ TEST(CrossCheck, EngineMatchesTheLiteralStepOnRandomSoups)
                 ASSERT_EQ(engine.GetGeneration(), generation);
             }
         }
+    }
+}
+
+namespace {
+
+// Fills the interior of both boards with the same random cells: each live
+// with the given chance, in a colour drawn from the palette.
+void Soup(CLifeSimulation& engine, LiteralLife& literal, std::mt19937& random, double density,
+          const std::vector<std::uint8_t>& palette)
+{
+    std::bernoulli_distribution live(density);
+    LSArray_t board = engine.GetBoard();
+    for (int row = 1; row <= engine.GetHeight(); ++row)
+        for (int column = 1; column <= engine.GetWidth(); ++column) {
+            const auto at = static_cast<std::size_t>(engine.CellIndex(column, row));
+            board[at] = live(random) ? palette[random() % palette.size()] : 0;
+            literal.Cells()[at] = board[at];
+        }
+}
+
+// Steps both and stops the test at the first generation they differ in.
+void StepBoth(CLifeSimulation& engine, LiteralLife& literal, int generations, const std::string& what)
+{
+    for (int g = 1; g <= generations; ++g) {
+        engine.NextGeneration();
+        literal.Step();
+        const LSArray_t now = engine.GetBoard();
+        ASSERT_TRUE(std::equal(literal.Cells().begin(), literal.Cells().end(), now.data()))
+            << what << ", generation " << engine.GetGeneration();
+        ASSERT_EQ(engine.GetBirths(), literal.births) << what << ", generation " << engine.GetGeneration();
+        ASSERT_EQ(engine.GetDeaths(), literal.deaths) << what << ", generation " << engine.GetGeneration();
+    }
+}
+
+} // namespace
+
+TEST(CrossCheck, DensitiesAndPalettesReachEveryTally)
+{
+    // Dense soups of few colours give tallies up to 8 and ties of every kind;
+    // sparse ones lone cells. 65 columns take the cell-by-cell path.
+    const std::vector<std::vector<std::uint8_t>> palettes = {{3}, {1, 4}, {2, 3}, {1, 2, 3, 4}};
+    const struct { const char* survive; const char* birth; } rules[] = {
+        {"23", "3"}, {"01234567", "01234567"}, {"1357", "02468"}, {"45678", "5678"},
+    };
+    std::mt19937 random(7);
+    for (const int width : {64, 63, 1, 65})
+        for (const double density : {0.1, 0.5, 0.9})
+            for (const auto& palette : palettes)
+                for (const auto& rule : rules) {
+                    const int height = width == 1 ? 30 : 24;
+                    CLifeSimulation engine(width, height);
+                    engine.SetSurviveRule(rule.survive);
+                    engine.SetBirthRule(rule.birth);
+                    LiteralLife literal(width, height, rule.survive, rule.birth);
+                    Soup(engine, literal, random, density, palette);
+                    StepBoth(engine, literal, 40,
+                             std::string(rule.survive) + "/" + rule.birth + ", width " + std::to_string(width)
+                                 + ", density " + std::to_string(density) + ", " + std::to_string(palette.size())
+                                 + " colours");
+                    if (HasFatalFailure())
+                        return;
+                }
+}
+
+TEST(CrossCheck, EditsBetweenStepsOfASettledBoardAreSeen)
+{
+    // A soup settles within a few hundred generations, after which most rows
+    // repeat earlier ones; every edit in between must still count, whichever
+    // way it reaches the board.
+    const struct {
+        const char* name;
+        std::function<void(CLifeSimulation&, LiteralLife&)> edit;
+    } edits[] = {
+        {"toggle cells", [](CLifeSimulation& engine, LiteralLife& literal) {
+             for (const auto& [column, row] : {std::pair{10, 10}, {11, 10}, {12, 10}, {40, 33}, {64, 64}}) {
+                 engine.SetCell(column, row, 1);
+                 const auto at = static_cast<std::size_t>(engine.CellIndex(column, row));
+                 literal.Cells()[at] = engine.GetBoard()[at];
+             }
+         }},
+        {"recolour every live cell", [](CLifeSimulation& engine, LiteralLife& literal) {
+             LSArray_t board = engine.GetBoard();
+             for (std::size_t i = 0; i < board.size(); ++i)
+                 if (board[i] != 0)
+                     literal.Cells()[i] = board[i] = static_cast<std::uint8_t>(board[i] % 4 + 1);
+         }},
+        {"live border cells", [](CLifeSimulation& engine, LiteralLife& literal) {
+             LSArray_t board = engine.GetBoard();
+             for (const auto& [column, row] : {std::pair{0, 20}, {65, 31}, {30, 0}, {44, 65}, {0, 0}}) {
+                 const auto at = static_cast<std::size_t>(engine.CellIndex(column, row));
+                 literal.Cells()[at] = board[at] = 2;
+             }
+         }},
+        {"new rules", [](CLifeSimulation& engine, LiteralLife& literal) {
+             engine.SetSurviveRule("1357");
+             engine.SetBirthRule("1357");
+             literal.SetRules("1357", "1357");
+         }},
+        {"the same rules given again", [](CLifeSimulation& engine, LiteralLife& literal) {
+             engine.SetSurviveRule("23");
+             literal.SetRules("23", "3");
+         }},
+        {"reset and a new soup", [](CLifeSimulation& engine, LiteralLife& literal) {
+             engine.Reset();
+             literal.Reset();
+             std::mt19937 random(99);
+             Soup(engine, literal, random, 0.33, {1, 2, 3, 4});
+         }},
+    };
+    for (const auto& e : edits) {
+        CLifeSimulation engine(64, 64);
+        LiteralLife literal(64, 64, "23", "3");
+        std::mt19937 random(2024);
+        Soup(engine, literal, random, 0.33, {1, 2, 3, 4});
+        StepBoth(engine, literal, 700, std::string("settling before: ") + e.name);
+        for (int round = 0; round < 3 && !HasFatalFailure(); ++round) {
+            e.edit(engine, literal);
+            StepBoth(engine, literal, round == 2 ? 60 : 1 + 13 * round, e.name);
+        }
+        if (HasFatalFailure())
+            return;
     }
 }

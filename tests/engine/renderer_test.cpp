@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 // Draws the board into a fresh image of exactly 8 pixels a cell.
@@ -109,4 +111,41 @@ TEST(Renderer, OnlyTheClipRectangleIsFilledWithTheBackground)
     EXPECT_EQ(image.pixel(9, 9), White);
     EXPECT_EQ(image.pixel(30, 30), QColor(Qt::magenta).rgb());
     EXPECT_EQ(image.pixel(30, 32), Black);
+}
+
+TEST(Renderer, MatchesACellByCellDrawingOnRandomBoards)
+{
+    // DrawBoard joins neighbouring cells of one colour into one fill; the
+    // picture must be exactly that of one fill per cell, drawn here with
+    // QPainter alone: background, grid lines, then every live cell.
+    const QRgb palettes[3][5] = {
+        {White, Black, Black, Black, Black},
+        {White, Blue, Green, Red, Yellow},
+        {Black, Yellow, Yellow, Yellow, Yellow},
+    };
+    std::mt19937 random(5);
+    for (const int size : {64, 13})
+        for (const int mode : {0, 1, 2})
+            for (const int density : {3, 60, 97}) {
+                LSArray_t cells(static_cast<std::size_t>((size + 2) * (size + 2)));
+                for (std::size_t i = 0; i < cells.size(); ++i)
+                    cells[i] = static_cast<int>(random() % 100) < density ? static_cast<std::uint8_t>(1 + random() % 4) : 0;
+
+                QImage expected(8 * size, 8 * size, QImage::Format_RGB32);
+                {
+                    QPainter painter(&expected);
+                    const QRgb* palette = palettes[mode];
+                    painter.fillRect(expected.rect(), QColor(palette[0]));
+                    for (int k = 0; k < size; ++k) {
+                        painter.fillRect(8 * k, 0, 1, 8 * size, Qt::black);
+                        painter.fillRect(0, 8 * k, 8 * size, 1, Qt::black);
+                    }
+                    for (int row = 1; row <= size; ++row)
+                        for (int column = 1; column <= size; ++column)
+                            if (const int v = cells[static_cast<std::size_t>(column + row * (size + 2))])
+                                painter.fillRect(8 * (column - 1), 8 * (row - 1), 8, 8, QColor(palette[v]));
+                }
+                EXPECT_TRUE(Render(cells, size, size, mode) == expected)
+                    << "size " << size << ", mode " << mode << ", density " << density;
+            }
 }

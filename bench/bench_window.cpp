@@ -1,0 +1,142 @@
+// Times lifegame's main window as the user meets it, offscreen:
+//
+//   bench_window frame    DoStep on a busy board in colour: the step, the
+//                         full repaint of the board and the three status
+//                         texts; prints the median, 90th percentile and
+//                         longest time in ms
+//   bench_window timer    runs the simulation at track bar position 50 for
+//                         10 s; prints the generations per second
+//   bench_window sprite   a whole sprite walk with a 32 x 32 picture; prints
+//                         its length in seconds and its number of steps
+//
+// Every run works in a fresh temporary folder holding only the picture, so
+// no data file of the project is read or written. Error messages, if any,
+// are printed instead of shown in a box.
+
+#include "ErrorHandler.h"
+#include "Forms.h"
+#include "PaintBox.h"
+#include "Random.h"
+#include "Unit1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Fills the board with a one-third random soup of random colours.
+void Soup(unsigned seed)
+{
+    CLifeSimulation& engine = Form1->GetEngine();
+    platform::RandSeed(seed);
+    for (int row = 1; row <= engine.GetHeight(); ++row)
+        for (int column = 1; column <= engine.GetWidth(); ++column)
+            engine.SetCell(column, row, platform::Random(3) == 0 ? 0 : 2);
+}
+
+double Percentile(std::vector<double> values, double fraction)
+{
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
+}
+
+int Frame()
+{
+    Form1->Kolory1->trigger();
+    std::vector<double> ms;
+    // A fresh soup every 50 steps keeps the board busy.
+    for (unsigned round = 1; round <= 40; ++round) {
+        Soup(round);
+        for (int step = 0; step < 50; ++step) {
+            QElapsedTimer clock;
+            clock.start();
+            Form1->DoStep();
+            ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+            // What else the step left for the event loop, as between two ticks.
+            QCoreApplication::processEvents();
+        }
+    }
+    std::printf("frame_median_ms %.4f\nframe_p90_ms %.4f\nframe_max_ms %.4f\n", Percentile(ms, 0.5),
+                Percentile(ms, 0.9), Percentile(ms, 1.0));
+    return 0;
+}
+
+int Timer()
+{
+    Soup(7);
+    Form1->TSpeedTrackbar->setValue(50);
+    Form1->Uruchomsymulacj1->trigger();
+    const int before = Form1->GetEngine().GetGeneration();
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(10000, Qt::PreciseTimer, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    const int generations = Form1->GetEngine().GetGeneration() - before;
+    std::printf("timer_generations %d\ntimer_seconds %.3f\ntimer_rate %.3f\n", generations, seconds,
+                generations / seconds);
+    return 0;
+}
+
+int Sprite()
+{
+    Soup(11);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [] {
+        if (!Form1->IsSpriteMode())
+            QCoreApplication::quit();
+    });
+    const int before = Form1->GetEngine().GetGeneration();
+    QElapsedTimer clock;
+    clock.start();
+    Form1->PacmanButton->trigger();
+    watch.start(1);
+    QCoreApplication::exec();
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    std::printf("sprite_seconds %.3f\nsprite_steps %d\n", seconds, Form1->GetEngine().GetGeneration() - before);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const char* mode = argc > 1 ? argv[1] : "";
+    int (*run)() = std::strcmp(mode, "frame") == 0    ? Frame
+                   : std::strcmp(mode, "timer") == 0  ? Timer
+                   : std::strcmp(mode, "sprite") == 0 ? Sprite
+                                                      : nullptr;
+    if (!run) {
+        std::fprintf(stderr, "usage: bench_window frame|timer|sprite\n");
+        return 2;
+    }
+
+    platform::TApplication application(argc, argv);
+    application.setQuitOnLastWindowClosed(false);
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    QImage picture(32, 32, QImage::Format_RGB32);
+    picture.fill(Qt::yellow);
+    picture.save("pacman.bmp", "BMP");
+    platform::SetErrorSink([](const std::string& message) { std::fprintf(stderr, "error: %s\n", message.c_str()); });
+
+    CreateForms();
+    Form1->show();
+    QCoreApplication::processEvents();
+    const int result = run();
+    DestroyForms();
+    return result;
+}

@@ -1,0 +1,24 @@
+// lifegame's start-up exactly as its main() does it, ended at the main
+// window's first paint: prints the milliseconds from main() to that paint.
+// Run it in the data folder, like the program.
+
+#include "ErrorHandler.h"
+#include "FirstPaint.h"
+#include "Forms.h"
+#include "PaintBox.h"
+#include "Unit1.h"
+
+int main(int argc, char* argv[])
+{
+    const auto start = std::chrono::steady_clock::now();
+    platform::TApplication application(argc, argv);
+    application.setApplicationName("lifegame");
+    application.setApplicationDisplayName("Gra \"Life\"");
+    application.setQuitOnLastWindowClosed(false);
+
+    CreateForms();
+    FirstPaint watch(start);
+    Form1->DrawArea->installEventFilter(&watch);
+    Form1->show();
+    return application.exec();
+}
