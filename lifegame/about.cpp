@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include "BitBtn.h"
 
 #include <algorithm>
 
@@ -85,11 +86,9 @@ void TAboutForm::keyPressEvent(QKeyEvent* event)
 
 void TAboutForm::CreateButton()
 {
-    BitBtn1 = new QPushButton(QStringLiteral("&Zamknij"), this);
+    BitBtn1 = platform::MakeBitBtn(platform::BitBtnKind::OK, QStringLiteral("&Zamknij"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(136, 344, 137, 41);
-    BitBtn1->setIcon(CheckMarkIcon());
-    BitBtn1->setIconSize(QSize(16, 16));
     BitBtn1->setDefault(true);
     BitBtn1->setFocusPolicy(Qt::StrongFocus);
     connect(BitBtn1, &QPushButton::clicked, this, &TAboutForm::BitBtn1Click);

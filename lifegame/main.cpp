@@ -3,12 +3,18 @@
 #include "ErrorHandler.h"
 #include "Forms.h"
 #include "Unit1.h"
+#include "Shutdown.h"
+#include "Translations.h"
 
 int main(int argc, char* argv[])
 {
     platform::TApplication application(argc, argv);
     application.setApplicationName("lifegame");
     application.setApplicationDisplayName("Gra \"Life\"");
+    // Ties the windows to the launcher entry, whose icon the desktop shows.
+    application.setDesktopFileName("org.example.lifegame");
+    platform::InstallPolishTranslations(application);
+    platform::Guarded([&] { platform::QuitOnTerminationSignals(application); });
     // Closing the main window ends the program, even while the modeless
     // shape tool is still open.
     application.setQuitOnLastWindowClosed(false);

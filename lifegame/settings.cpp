@@ -11,15 +11,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include "BitBtn.h"
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <algorithm>
 
 namespace {
 
 QString FromCatalogue(const std::string& field)
 {
     return QString::fromStdString(platform::Cp1250ToUtf8(field));
+}
+
+// A wrapping label keeps its width and grows downwards as far as its text
+// needs: the window's stand-in font can be wider than the one it was laid
+// out with, and a clipped explanation would be useless.
+void FitHeight(QLabel* label)
+{
+    label->resize(label->width(), std::max(label->height(), label->heightForWidth(label->width())));
 }
 
 } // namespace
@@ -33,13 +43,13 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent)
     setFixedSize(266, 189);
     move(590, 354);
 
-    SaveBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "&Zapisz", this);
+    SaveBtn = platform::MakeBitBtn(platform::BitBtnKind::OK, "&Zapisz", this);
     SaveBtn->setObjectName("SaveBtn");
     SaveBtn->setGeometry(104, 160, 73, 25);
     SaveBtn->setDefault(true);
     connect(SaveBtn, &QPushButton::clicked, this, [this] { platform::Guarded([this] { SaveBtnClick(); }); });
 
-    DropBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogNoButton), "&Anuluj", this);
+    DropBtn = platform::MakeBitBtn(platform::BitBtnKind::No, "&Anuluj", this);
     DropBtn->setObjectName("DropBtn");
     DropBtn->setGeometry(184, 160, 73, 25);
     connect(DropBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -59,12 +69,14 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent)
     Label1->setObjectName("Label1");
     Label1->setGeometry(88, 72, 159, 26);
     Label1->setWordWrap(true);
+    FitHeight(Label1);
     Label1->setBuddy(StayAliveRule);
     StayAliveRule->setAccessibleName(Label1->text());
     Label2 = new QLabel("Ilość żywych sąsiadów, dla której martwa komórka ożywa.", GroupBox1);
     Label2->setObjectName("Label2");
     Label2->setGeometry(88, 112, 159, 26);
     Label2->setWordWrap(true);
+    FitHeight(Label2);
     Label2->setBuddy(BreedRule);
     BreedRule->setAccessibleName(Label2->text());
 

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include "BitBtn.h"
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -32,13 +33,13 @@ TShapeToolForm::TShapeToolForm(QWidget* parent) : QDialog(parent)
     connect(ShapeList, &QComboBox::currentIndexChanged, this,
             [this] { platform::Guarded([this] { ShapeListChange(); }); });
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "&Anuluj", this);
+    BitBtn1 = platform::MakeBitBtn(platform::BitBtnKind::Cancel, "&Anuluj", this);
     BitBtn1->setObjectName("BitBtn1");
     BitBtn1->setGeometry(96, 366, 81, 27);
     BitBtn1->setAutoDefault(false);
     connect(BitBtn1, &QPushButton::clicked, this, &TShapeToolForm::BitBtn1Click);
 
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "&Wstaw", this);
+    BitBtn2 = platform::MakeBitBtn(platform::BitBtnKind::OK, "&Wstaw", this);
     BitBtn2->setObjectName("BitBtn2");
     BitBtn2->setGeometry(8, 366, 81, 25);
     BitBtn2->setDefault(true);

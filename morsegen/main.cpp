@@ -2,12 +2,18 @@
 #include "morse.h"
 
 #include "ErrorHandler.h"
+#include "Shutdown.h"
 #include "Sound.h"
+#include "Translations.h"
 
 int main(int argc, char** argv)
 {
     platform::TApplication application(argc, argv);
     QApplication::setApplicationName("morsegen");
+    // Ties the window to the launcher entry, whose icon the desktop shows.
+    QGuiApplication::setDesktopFileName("org.example.morsegen");
+    platform::InstallPolishTranslations(application);
+    platform::Guarded([&] { platform::QuitOnTerminationSignals(application); });
 
     TForm1 form;
     form.show();

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include "BitBtn.h"
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStyle>
@@ -107,7 +108,7 @@ void TForm1::CreateControls()
     CreateOptions();
 
     Btn_Text2Morse = Place(new QPushButton("Tekst -> Morse", this), "Btn_Text2Morse", 120, 104, 113, 33);
-    ExitBtn = Place(new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "&Koniec", this),
+    ExitBtn = Place(platform::MakeBitBtn(platform::BitBtnKind::Close, "&Koniec", this),
                     "ExitBtn", 400, 176, 113, 41);
     // Neither button reacts to Enter or Esc typed elsewhere in the window.
     for (QPushButton* button : {Btn_Text2Morse, ExitBtn}) {

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 #include <QWidget>
+#include <algorithm>
+#include <iostream>
 #include <new>
 
 namespace platform {
@@ -29,6 +31,11 @@ void ShowError(const std::string& message)
         currentSink()(message);
         return;
     }
+    // The same message as one line on stderr, for whoever started the
+    // program from a terminal or a script and sees no box.
+    std::string line = message;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::cerr << "Błąd: " << line << std::endl;
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
                     QString::fromStdString(message), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
