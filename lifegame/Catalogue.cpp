@@ -36,10 +36,14 @@ std::size_t FieldEnd(std::string_view line, std::size_t begin)
 
 const std::string& CatalogueEntry::Field(std::size_t index) const
 {
-    if (index >= Fields.size())
+    if (index >= Fields.size()) {
+        const std::string source = FileName.empty()
+            ? std::string()
+            : " (plik \u201E" + FileName + "\u201D, wiersz " + std::to_string(Line) + ")";
         throw platform::ListIndexError("Indeks listy poza zakresem (" + std::to_string(index)
-                                       + "): pozycja \u201E" + DisplayName
-                                       + "\u201D nie ma pola o tym numerze.");
+                                       + "): pozycja \u201E" + DisplayName + "\u201D" + source
+                                       + " nie ma pola o tym numerze.");
+    }
     return Fields[index];
 }
 
@@ -79,13 +83,15 @@ std::vector<std::string> SplitFields(std::string_view line)
 std::vector<CatalogueEntry> ReadCatalogue(const std::string& fileName)
 {
     const std::string text = platform::ReadFileBytes(fileName);
+    const std::string fullPath = platform::AbsolutePath(fileName);
+    const std::vector<std::string> lines = SplitLines(text);
     std::vector<CatalogueEntry> entries;
-    for (const std::string& line : SplitLines(text)) {
-        std::vector<std::string> fields = SplitFields(line);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::vector<std::string> fields = SplitFields(lines[i]);
         if (fields.empty())
             continue;
         std::string name = DisplayNameOf(fields.front());
-        entries.push_back(CatalogueEntry{std::move(name), std::move(fields)});
+        entries.push_back(CatalogueEntry{std::move(name), std::move(fields), fullPath, i + 1});
     }
     return entries;
 }

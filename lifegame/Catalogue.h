@@ -15,10 +15,15 @@ struct CatalogueEntry {
     std::string DisplayName;
     // All fields of the line in order, field 0 first, bytes as in the file.
     std::vector<std::string> Fields;
+    // Where the line came from (full path, line number from 1), so that the
+    // message about a missing field can point at the line to repair.
+    std::string FileName = {};
+    std::size_t Line = 0;
 
     // Field number index. An entry may lack the fields its user needs (a
     // line of a name alone), so a missing field throws
-    // platform::ListIndexError naming the entry and the index.
+    // platform::ListIndexError naming the entry, the index and, for an entry
+    // read from a file, the file and the line.
     const std::string& Field(std::size_t index) const;
 };
 

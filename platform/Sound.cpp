@@ -106,6 +106,10 @@ bool LoadConverted(const std::string& fileName, Samples& out, std::string& reaso
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
+    // A file cut short is refused rather than played in part: SDL would
+    // otherwise play what is left without a word, and a damaged dash could
+    // sound like a dot.
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
     if (SDL_LoadWAV(fileName.c_str(), &spec, &buffer, &length) == nullptr) {
         reason = SDL_GetError();
         return false;

@@ -1,0 +1,56 @@
+#include "BadFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <random>
+
+namespace {
+
+// Clears the place: a file or a whole folder of an earlier row.
+void Clear(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        QDir(path).removeRecursively();
+    else if (info.exists() || info.isSymLink())
+        QFile::remove(path);
+}
+
+void Write(const QString& path, const QByteArray& bytes, qint64 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    // Growing a file with resize() leaves a hole: no blocks are written.
+    if (size > bytes.size() && !file.resize(size))
+        qFatal("cannot grow %s", qPrintable(path));
+}
+
+} // namespace
+
+void Place(const QString& path, const BadFile& file)
+{
+    Clear(path);
+    switch (file.kind) {
+    case BadFile::Kind::Bytes: Write(path, file.bytes, file.bytes.size()); break;
+    case BadFile::Kind::Missing: break;
+    case BadFile::Kind::Directory: QDir().mkpath(path); break;
+    case BadFile::Kind::Huge: Write(path, file.bytes, HugeFileSize); break;
+    }
+}
+
+QByteArray RandomBytes(qsizetype size, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& byte : bytes)
+        byte = static_cast<char>(generator() & 0xFF);
+    return bytes;
+}
+
+QByteArray OneLine(qsizetype size, char c)
+{
+    return QByteArray(size, c);
+}

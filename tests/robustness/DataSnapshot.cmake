@@ -1,0 +1,40 @@
+# Records, or compares against the record, every file below DATA_DIR: its
+# name, size, modification time and SHA-256. Used as a CTest fixture around
+# the robustness suite to show that no test writes to the shipped data.
+#   cmake -DDATA_DIR=... -DSNAPSHOT=... -DMODE=record|compare -P DataSnapshot.cmake
+
+function(describe_data out)
+  file(GLOB_RECURSE files LIST_DIRECTORIES true RELATIVE "${DATA_DIR}" "${DATA_DIR}/*")
+  list(SORT files)
+  set(lines "")
+  foreach(name IN LISTS files)
+    set(path "${DATA_DIR}/${name}")
+    if(IS_DIRECTORY "${path}")
+      string(APPEND lines "${name}/\n")
+      continue()
+    endif()
+    file(SIZE "${path}" size)
+    file(TIMESTAMP "${path}" mtime "%Y-%m-%dT%H:%M:%S" UTC)
+    file(SHA256 "${path}" hash)
+    string(APPEND lines "${name} ${size} ${mtime} ${hash}\n")
+  endforeach()
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+if(NOT IS_DIRECTORY "${DATA_DIR}")
+  message(FATAL_ERROR "no data folder at ${DATA_DIR}")
+endif()
+describe_data(now)
+if(MODE STREQUAL "record")
+  file(WRITE "${SNAPSHOT}" "${now}")
+elseif(MODE STREQUAL "compare")
+  file(READ "${SNAPSHOT}" before)
+  if(NOT before STREQUAL now)
+    file(WRITE "${SNAPSHOT}.after" "${now}")
+    message(FATAL_ERROR "The data folder ${DATA_DIR} changed while the tests ran.\n"
+                        "Before:\n${before}\nAfter:\n${now}")
+  endif()
+  message(STATUS "data folder unchanged")
+else()
+  message(FATAL_ERROR "MODE must be record or compare")
+endif()

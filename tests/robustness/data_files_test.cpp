@@ -1,0 +1,459 @@
+// Every data file lifegame reads, damaged in every way we can think of, read
+// by the real windows: "rules.txt" by the rules dialog, "shapelist.txt",
+// "glider.shp" and a picked shape file by the shape tool, "pacman.bmp" at
+// start-up. Each row expects exactly one message naming the file's full path
+// and the reason where the file is unusable, none where it is not, a read
+// that ends promptly, and a program that still works afterwards.
+
+#include "BadFile.h"
+#include "FormsFixture.h"
+#include "LifegameScratch.h"
+
+#include "Errors.h"
+#include "Forms.h"
+#include "PaintBox.h"
+#include "Unit1.h"
+#include "settings.h"
+#include "shapelib.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+// Longer than any read of a data file may take, even under the sanitizers;
+// a reader that walks a 50 MB file byte by byte or lays out a megabyte of
+// text would miss it.
+constexpr qint64 PromptMilliseconds = 5000;
+constexpr qsizetype OneMiB = 1024 * 1024;
+
+const QByteArray Glider = "3 3\n.*.\n..*\n***\n";
+
+// A literal that may hold NUL bytes, all of it but the terminating one.
+template <std::size_t N>
+QByteArray Bytes(const char (&literal)[N])
+{
+    return QByteArray(literal, N - 1);
+}
+
+CLifeSimulation& Engine() { return Form1->GetEngine(); }
+
+int LiveOnBoard()
+{
+    const LSArray_t board = Engine().GetBoard();
+    int live = 0;
+    for (std::size_t i = 0; i < board.size(); ++i)
+        live += board[i] != 0;
+    return live;
+}
+
+int LiveInPreview()
+{
+    const ShapePreview& preview = ShapeToolForm->GetPreview();
+    int live = 0;
+    for (std::size_t i = 0; i < preview.Preview.size(); ++i)
+        live += preview.Preview[i] != 0;
+    return live;
+}
+
+// Checks the messages reported since `from`: none when reason is empty,
+// otherwise exactly one that names the file's full path and the reason.
+void ExpectMessages(const LifegameScratch& scratch, std::size_t from, const QString& file,
+                    const QString& reason)
+{
+    const auto count = scratch.errors.size() - from;
+    if (reason.isEmpty()) {
+        QVERIFY2(count == 0, count ? scratch.errors.back().c_str() : "");
+        return;
+    }
+    QCOMPARE(count, std::size_t{1});
+    const QString message = QString::fromStdString(scratch.errors.back());
+    const QString path = QString::fromStdString(platform::AbsolutePath(file.toStdString()));
+    QVERIFY2(message.contains(path), qPrintable(message));
+    QVERIFY2(message.contains(reason), qPrintable(message));
+}
+
+// Runs an action that reads a file and fails the test if it takes too long.
+void Timed(const std::function<void()>& action)
+{
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    QVERIFY2(timer.elapsed() < PromptMilliseconds, qPrintable(QString::number(timer.elapsed()) + " ms"));
+}
+
+// A step advances the generation; a press toggles a cell.
+void ExpectBoardWorks()
+{
+    const int generation = Engine().GetGeneration();
+    Form1->BtnStep->click();
+    QCOMPARE(Engine().GetGeneration(), generation + 1);
+    const int live = LiveOnBoard();
+    ClickAt(Form1->DrawArea, Qt::LeftButton, 4, 4);
+    QCOMPARE(LiveOnBoard(), live + 1);
+    ClickAt(Form1->DrawArea, Qt::LeftButton, 4, 4);
+}
+
+void OpenShapeTool()
+{
+    Form1->Wstawksztat1->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(ShapeToolForm));
+}
+
+// "&Anuluj": leaves insert mode and hides the tool.
+void CloseShapeTool() { ShapeToolForm->BitBtn1->click(); }
+
+// Switches to insert mode with "&Wstaw", stamps the previewed shape around
+// cell (30, 30) of an empty board and returns the live cells it added; then
+// leaves insert mode, so that a press toggles a cell again.
+int StampOnEmptyBoard()
+{
+    Form1->Nowa1->trigger();
+    ShapeToolForm->BitBtn2->click();
+    ClickAt(Form1->DrawArea, Qt::LeftButton, 8 * 30 + 4, 8 * 30 + 4);
+    const int live = LiveOnBoard();
+    Form1->SetInsertMode(false);
+    Form1->Nowa1->trigger();
+    return live;
+}
+
+// The tool works: picking the two-cell shape previews it and stamps it.
+void ExpectShapeToolWorks()
+{
+    ShapeToolForm->ShapeList->setCurrentIndex(1);
+    QCOMPARE(LiveInPreview(), 2);
+    QCOMPARE(StampOnEmptyBoard(), 2);
+}
+
+// Rows that damage a shape file, shared by the glider (read when the tool
+// is shown) and a picked shape. Columns: the damage, the expected reason,
+// the live cells of the preview afterwards.
+void AddShapeFileRows()
+{
+    QTest::addColumn<BadFile>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("live");
+
+    QTest::newRow("missing") << BadFile::Missing() << "Nie ma takiego pliku ani katalogu" << 0;
+    QTest::newRow("directory") << BadFile::Directory() << "To jest katalog, a nie plik" << 0;
+    QTest::newRow("empty") << BadFile::Of("") << "" << 0;
+    QTest::newRow("64 KiB random") << BadFile::Of(RandomBytes(64 * 1024, 5)) << "nieprawidłowa liczba" << 0;
+    QTest::newRow("truncated in a row") << BadFile::Of("3 3\n.*.\n..*\n**") << "" << 4;
+    QTest::newRow("truncated in the header") << BadFile::Of("3") << "" << 0;
+    // A NUL ends a header number like a blank and is a dead cell in a row.
+    QTest::newRow("NUL bytes") << BadFile::Of(Bytes("\0\0" "3\0" "3\n.*.\n..*\n*\0*\n")) << "" << 4;
+    QTest::newRow("1 MiB row") << BadFile::Of("3 3\n" + OneLine(OneMiB, '*') + "\n..*\n***\n") << "" << 7;
+    QTest::newRow("1 MiB header line") << BadFile::Of("3 3 " + OneLine(OneMiB, 'x') + "\n.*.\n..*\n***\n") << "" << 5;
+    QTest::newRow("1 MiB number") << BadFile::Of(OneLine(OneMiB, '7')) << "nieprawidłowa liczba" << 0;
+    QTest::newRow("50 MB after the shape") << BadFile::Huge(Glider) << "" << 5;
+    QTest::newRow("50 MB of NUL bytes") << BadFile::Huge("") << "" << 0;
+    QTest::newRow("too large to show") << BadFile::Of("60 60\n" + OneLine(60, '*')) << "" << 0;
+}
+
+} // namespace
+
+class DataFilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void rulesCatalogue_data();
+    void rulesCatalogue();
+    void rulesEntries_data();
+    void rulesEntries();
+    void shapeCatalogue_data();
+    void shapeCatalogue();
+    void shapeEntries_data();
+    void shapeEntries();
+    void gliderFile_data();
+    void gliderFile();
+    void pickedShapeFile_data();
+    void pickedShapeFile();
+    void spritePicture_data();
+    void spritePicture();
+};
+
+// Catalogue rows shared by "rules.txt" and "shapelist.txt": the damage, the
+// reason expected, and how many entries the list shows (-1: any number).
+static void AddCatalogueRows(const QByteArray& good, const QByteArray& firstLine)
+{
+    QTest::addColumn<BadFile>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("entries");
+
+    QTest::newRow("missing") << BadFile::Missing() << "Nie ma takiego pliku ani katalogu" << 0;
+    QTest::newRow("directory") << BadFile::Directory() << "To jest katalog, a nie plik" << 0;
+    QTest::newRow("empty") << BadFile::Of("") << "" << 0;
+    QTest::newRow("64 KiB random") << BadFile::Of(RandomBytes(64 * 1024, 7)) << "" << -1;
+    QTest::newRow("truncated") << BadFile::Of(good.left(good.size() - 4)) << "" << 3;
+    QTest::newRow("NUL bytes") << BadFile::Of(firstLine + '\0' + good) << "" << 1;
+    QTest::newRow("1 MiB line") << BadFile::Of("D\xB3uga_" + OneLine(OneMiB, 'x') + " 23 3") << "" << 1;
+    QTest::newRow("1 MiB of spaces") << BadFile::Of(OneLine(OneMiB, ' ') + "\n" + firstLine) << "" << 1;
+    QTest::newRow("50 MB") << BadFile::Huge(good) << "plik jest za duży" << 0;
+}
+
+void DataFilesTest::rulesCatalogue_data()
+{
+    AddCatalogueRows("Standard 23 3\nHighLife 23 36\nNasiona - 2\n", "Standard 23 3\n");
+}
+
+// The dialog opens with whatever could be read; typing rules and saving
+// still reaches the engine.
+void DataFilesTest::rulesCatalogue()
+{
+    QFETCH(BadFile, file);
+    QFETCH(QString, reason);
+    QFETCH(int, entries);
+    LifegameScratch scratch;
+    scratch.Place("rules.txt", file);
+    scratch.Start();
+    QVERIFY(scratch.errors.empty());
+
+    int listed = -1;
+    WhenModalShown([&](QWidget*) {
+        listed = SettingsForm->RulesList->count();
+        SettingsForm->StayAliveRule->setText("1357");
+        SettingsForm->BreedRule->setText("1357");
+        SettingsForm->SaveBtn->click();
+    });
+    Timed([] { Form1->Zasady1->trigger(); });
+
+    ExpectMessages(scratch, 0, "rules.txt", reason);
+    if (entries >= 0)
+        QCOMPARE(listed, entries);
+    QCOMPARE(QString::fromStdString(Engine().GetSurviveRule()), QString("1357"));
+    ExpectBoardWorks();
+}
+
+// Entries read from "rules.txt": their names as shown, and what picking
+// them puts into the fields or reports.
+void DataFilesTest::rulesEntries_data()
+{
+    QTest::addColumn<QByteArray>("catalogue");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("survive");
+    QTest::addColumn<QString>("birth");
+
+    QTest::newRow("name only") << QByteArray("Tylko_nazwa\n") << "Tylko nazwa" << "(1)" << "23" << "3";
+    QTest::newRow("no birth field") << QByteArray("\n\nJedno_pole 45\n") << "Jedno pole" << "(2)" << "45" << "3";
+    QTest::newRow("Windows-1250 name") << QByteArray("\xAFycie_bez_\x9Cmierci 12345678 3\n")
+                                       << "Życie bez śmierci" << "" << "12345678" << "3";
+    // UTF-8 is not what the file is meant to hold: the bytes are shown as
+    // Windows-1250 letters, but the entry works.
+    QTest::newRow("UTF-8 name") << QByteArray("\xC5\xBBycie 34 34\n") << "Ĺ»ycie" << "" << "34" << "34";
+}
+
+void DataFilesTest::rulesEntries()
+{
+    QFETCH(QByteArray, catalogue);
+    QFETCH(QString, shown);
+    QFETCH(QString, reason);
+    QFETCH(QString, survive);
+    QFETCH(QString, birth);
+    LifegameScratch scratch;
+    scratch.Place("rules.txt", BadFile::Of(catalogue));
+    scratch.Start();
+
+    QString listed;
+    QString fields;
+    std::size_t errorsBeforePick = 99;
+    WhenModalShown([&](QWidget*) {
+        listed = SettingsForm->RulesList->itemText(0);
+        errorsBeforePick = scratch.errors.size();
+        SettingsForm->RulesList->setCurrentIndex(0);
+        fields = SettingsForm->StayAliveRule->text() + "/" + SettingsForm->BreedRule->text();
+        SettingsForm->SaveBtn->click();
+    });
+    Form1->Zasady1->trigger();
+
+    QCOMPARE(errorsBeforePick, std::size_t{0});
+    QCOMPARE(listed, shown);
+    ExpectMessages(scratch, 0, "rules.txt", reason);
+    QCOMPARE(fields, survive + "/" + birth);
+    QCOMPARE(QString::fromStdString(Engine().GetSurviveRule()), survive);
+    ExpectBoardWorks();
+}
+
+void DataFilesTest::shapeCatalogue_data()
+{
+    AddCatalogueRows(LifegameScratch::GoodBytes("shapelist.txt"), "Szybowiec glider.shp\n");
+}
+
+// The tool shows what could be read. After a failure at opening the glider
+// is not loaded (the preview stays empty); otherwise it is. Once the file is
+// repaired, the next showing lists the shapes and stamping works.
+void DataFilesTest::shapeCatalogue()
+{
+    QFETCH(BadFile, file);
+    QFETCH(QString, reason);
+    QFETCH(int, entries);
+    LifegameScratch scratch;
+    scratch.Place("shapelist.txt", file);
+    scratch.Start();
+
+    Timed([] { OpenShapeTool(); });
+    ExpectMessages(scratch, 0, "shapelist.txt", reason);
+    if (entries >= 0)
+        QCOMPARE(ShapeToolForm->ShapeList->count(), entries);
+    const int gliderCells = reason.isEmpty() ? 5 : 0;
+    QCOMPARE(LiveInPreview(), gliderCells);
+    QCOMPARE(StampOnEmptyBoard(), gliderCells);
+    ExpectBoardWorks();
+
+    const std::size_t before = scratch.errors.size();
+    CloseShapeTool();
+    scratch.Restore("shapelist.txt");
+    OpenShapeTool();
+    QCOMPARE(ShapeToolForm->ShapeList->count(), 3);
+    ExpectShapeToolWorks();
+    QCOMPARE(scratch.errors.size(), before);
+}
+
+// Entries of "shapelist.txt": a line without a file name, and file names in
+// Windows-1250 (what the catalogue holds) and in UTF-8 (a mistake), each
+// naming a file that exists on disk under its UTF-8 name.
+void DataFilesTest::shapeEntries_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("live");
+
+    QTest::newRow("name only") << QByteArray("Bez_pliku\n") << "(1)" << "shapelist.txt" << 5;
+    QTest::newRow("Windows-1250 file name") << QByteArray("\xA3\xF3" "dka \xB3\xF3" "dka.shp\n") << ""
+                                            << "" << 2;
+    QTest::newRow("UTF-8 file name") << QByteArray("\xC5\x81\xC3\xB3" "dka \xC5\x82\xC3\xB3" "dka.shp\n")
+                                     << "Nie ma takiego pliku" << "shapes/" "\u0139\u201A\u0102\u0142" "dka.shp"
+                                     << 0;
+}
+
+void DataFilesTest::shapeEntries()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, reason);
+    QFETCH(QString, file);
+    QFETCH(int, live);
+    LifegameScratch scratch;
+    scratch.Place("shapelist.txt", BadFile::Of(LifegameScratch::GoodBytes("shapelist.txt") + line));
+    scratch.Place(QString::fromUtf8("shapes/łódka.shp"), BadFile::Of("2 1\n**\n"));
+    scratch.Start();
+    OpenShapeTool();
+    QVERIFY(scratch.errors.empty());
+
+    ShapeToolForm->ShapeList->setCurrentIndex(3);
+    ExpectMessages(scratch, 0, file, reason);
+    QCOMPARE(LiveInPreview(), live);
+    QCOMPARE(StampOnEmptyBoard(), live);
+    ExpectShapeToolWorks();
+}
+
+void DataFilesTest::gliderFile_data() { AddShapeFileRows(); }
+
+// "glider.shp" is read each time the tool is shown; after a bad one the
+// list is filled all the same and another shape can be picked and stamped.
+void DataFilesTest::gliderFile()
+{
+    QFETCH(BadFile, file);
+    QFETCH(QString, reason);
+    QFETCH(int, live);
+    LifegameScratch scratch;
+    scratch.Place("shapes/glider.shp", file);
+    scratch.Start();
+
+    Timed([] { OpenShapeTool(); });
+    ExpectMessages(scratch, 0, "shapes/glider.shp", reason);
+    QCOMPARE(ShapeToolForm->ShapeList->count(), 3);
+    QCOMPARE(LiveInPreview(), live);
+    QCOMPARE(StampOnEmptyBoard(), live);
+    const std::size_t before = scratch.errors.size();
+    ExpectShapeToolWorks();
+    ExpectBoardWorks();
+    QCOMPARE(scratch.errors.size(), before);
+}
+
+void DataFilesTest::pickedShapeFile_data() { AddShapeFileRows(); }
+
+// A shape file picked from the list replaces the preview: after a bad one
+// the preview holds what could be read, and the next pick works.
+void DataFilesTest::pickedShapeFile()
+{
+    QFETCH(BadFile, file);
+    QFETCH(QString, reason);
+    QFETCH(int, live);
+    LifegameScratch scratch;
+    scratch.Place("shapes/zly.shp", file);
+    scratch.Start();
+    OpenShapeTool();
+    QVERIFY(scratch.errors.empty());
+
+    Timed([] { ShapeToolForm->ShapeList->setCurrentIndex(2); });
+    ExpectMessages(scratch, 0, "shapes/zly.shp", reason);
+    QCOMPARE(LiveInPreview(), live);
+    QCOMPARE(StampOnEmptyBoard(), live);
+    const std::size_t before = scratch.errors.size();
+    ExpectShapeToolWorks();
+    QCOMPARE(scratch.errors.size(), before);
+}
+
+void DataFilesTest::spritePicture_data()
+{
+    QTest::addColumn<BadFile>("file");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray good = LifegameScratch::GoodBytes("pacman.bmp");
+    QByteArray blackPixels = good;
+    blackPixels.replace(54, good.size() - 54, QByteArray(good.size() - 54, '\0'));
+    QByteArray huge = good;
+    const char side[4] = {'\xA0', '\x86', '\x01', '\x00'}; // 100 000, little-endian
+    huge.replace(18, 4, side, 4);
+    huge.replace(22, 4, side, 4);
+
+    QTest::newRow("missing") << BadFile::Missing() << "Nie ma takiego pliku ani katalogu";
+    QTest::newRow("directory") << BadFile::Directory() << "To jest katalog, a nie plik";
+    QTest::newRow("empty") << BadFile::Of("") << "to nie jest plik obrazu BMP";
+    QTest::newRow("64 KiB random") << BadFile::Of(RandomBytes(64 * 1024, 3)) << "to nie jest plik obrazu BMP";
+    QTest::newRow("64 KiB random after BM") << BadFile::Of("BM" + RandomBytes(64 * 1024, 3)) << "jest uszkodzony";
+    QTest::newRow("truncated pixels") << BadFile::Of(good.left(good.size() / 2)) << "plik jest obcięty";
+    QTest::newRow("truncated header") << BadFile::Of(good.left(20)) << "plik jest obcięty";
+    QTest::newRow("NUL pixels") << BadFile::Of(blackPixels) << "";
+    QTest::newRow("1 MiB line") << BadFile::Of("BM" + OneLine(OneMiB, 'x')) << "obraz jest za duży";
+    QTest::newRow("50 MB") << BadFile::Huge(good) << "plik jest za duży";
+    QTest::newRow("100000 x 100000 header") << BadFile::Of(huge) << "obraz jest za duży";
+}
+
+// The picture is read once, at start-up: a bad one is reported once, the
+// windows come up, and the board and the sprite walk (with an empty
+// picture) work.
+void DataFilesTest::spritePicture()
+{
+    QFETCH(BadFile, file);
+    QFETCH(QString, reason);
+    LifegameScratch scratch;
+    scratch.Place("pacman.bmp", file);
+
+    Timed([&] { scratch.Start(); });
+    ExpectMessages(scratch, 0, "pacman.bmp", reason);
+    QVERIFY(Form1->isVisible());
+    QCOMPARE(Form1->GetSpriteBitmap().Empty(), !reason.isEmpty());
+    ExpectBoardWorks();
+
+    const std::size_t before = scratch.errors.size();
+    Form1->PacmanButton->trigger();
+    QVERIFY(Form1->IsSpriteMode());
+    for (int step = 0; step < 100; ++step)
+        Form1->DoStep();
+    QVERIFY(Form1->IsSpriteMode());
+    Form1->PacmanButton->trigger();
+    QVERIFY(!Form1->IsSpriteMode());
+    ExpectBoardWorks();
+    QCOMPARE(scratch.errors.size(), before);
+}
+
+QTEST_MAIN(DataFilesTest)
+#include "data_files_test.moc"
