@@ -31,9 +31,11 @@ int Population(const CLifeSimulation& engine)
     return live;
 }
 
-// A soup left to run: it settles within a few hundred generations, so this
-// is mostly the cost of a settled board, as in a long simulation.
-void BM_NextGeneration(benchmark::State& state)
+// Steps the engine for as long as the benchmark asks. Every `every` steps
+// the board is checked and, when `needsSoup` says so, a fresh soup is laid,
+// outside the timing.
+template <class NeedsSoup>
+void StepWithSoups(benchmark::State& state, long every, NeedsSoup needsSoup)
 {
     CLifeSimulation engine(64, 64);
     unsigned seed = 1;
@@ -41,8 +43,7 @@ void BM_NextGeneration(benchmark::State& state)
     long steps = 0;
     for (auto _ : state) {
         engine.NextGeneration();
-        // Re-seed now and then when the soup has died down, outside the timing.
-        if (++steps % 512 == 0 && Population(engine) < 200) {
+        if (++steps % every == 0 && needsSoup(engine)) {
             state.PauseTiming();
             Soup(engine, ++seed);
             state.ResumeTiming();
@@ -50,25 +51,21 @@ void BM_NextGeneration(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * 64 * 64);
 }
+
+// A soup left to run: it settles within a few hundred generations, so this
+// is mostly the cost of a settled board, as in a long simulation. It is
+// re-seeded only when it has died down.
+void BM_NextGeneration(benchmark::State& state)
+{
+    StepWithSoups(state, 512, [](const CLifeSimulation& engine) { return Population(engine) < 200; });
+}
 BENCHMARK(BM_NextGeneration);
 
 // A busy board: a fresh soup every 16 generations, so that nearly every row
 // changes at every step and the step computes the whole board.
 void BM_NextGenerationBusy(benchmark::State& state)
 {
-    CLifeSimulation engine(64, 64);
-    unsigned seed = 1;
-    Soup(engine, seed);
-    long steps = 0;
-    for (auto _ : state) {
-        engine.NextGeneration();
-        if (++steps % 16 == 0) {
-            state.PauseTiming();
-            Soup(engine, ++seed);
-            state.ResumeTiming();
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * 64 * 64);
+    StepWithSoups(state, 16, [](const CLifeSimulation&) { return true; });
 }
 BENCHMARK(BM_NextGenerationBusy);
 
