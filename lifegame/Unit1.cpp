@@ -395,6 +395,14 @@ void TForm1::PacmanButtonClick()
         StopSpriteMode();
 }
 
+// The tool bar buttons that the sprite walk locks, in the order they are
+// switched.
+void TForm1::SetWalkLockedButtonsEnabled(bool enabled)
+{
+    for (QToolButton* button : {BtnNew, BtnPlay, BtnStep, BtnColorChange, BtnModifyRules})
+        button->setEnabled(enabled);
+}
+
 void TForm1::StartSpriteMode()
 {
     SpriteMode = true;
@@ -405,8 +413,7 @@ void TForm1::StartSpriteMode()
     SetRunning(true);
     Gra1->menuAction()->setEnabled(false);
     PacmanButton->setText(PacmanWalking);
-    for (QToolButton* button : {BtnNew, BtnPlay, BtnStep, BtnColorChange, BtnModifyRules})
-        button->setEnabled(false);
+    SetWalkLockedButtonsEnabled(false);
     // The first frame shows the sprite where the last walk left it; the walk
     // itself starts from the top-left corner.
     RepaintBoard();
@@ -425,8 +432,7 @@ void TForm1::StopSpriteMode()
     SetRunning(false);
     Gra1->menuAction()->setEnabled(true);
     PacmanButton->setText(PacmanIdle);
-    for (QToolButton* button : {BtnNew, BtnPlay, BtnStep, BtnColorChange, BtnModifyRules})
-        button->setEnabled(true);
+    SetWalkLockedButtonsEnabled(true);
     RepaintBoard();
 }
 

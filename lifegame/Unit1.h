@@ -104,6 +104,7 @@ private:
     void PaintBoard(platform::Canvas& canvas);
     void DrawSprite(platform::Canvas& canvas);
     void AdvanceSprite();
+    void SetWalkLockedButtonsEnabled(bool enabled);
 
     // Event handlers.
     void DrawAreaMouseDown(int x, int y);

@@ -40,22 +40,16 @@ int PreviewCell(int column, int row)
     const ShapePreview& p = ShapeToolForm->GetPreview();
     return p.Preview[static_cast<std::size_t>(column + row * (p.PreviewWidth + 2))];
 }
-int LiveOnBoard()
+// Live cells of a whole board, border included.
+int LiveCells(const LSArray_t& board)
 {
     int live = 0;
-    for (int row = 0; row <= 65; ++row)
-        for (int column = 0; column <= 65; ++column)
-            live += Cell(column, row) != 0;
+    for (std::size_t i = 0; i < board.size(); ++i)
+        live += board[i] != 0;
     return live;
 }
-int LiveInPreview()
-{
-    int live = 0;
-    for (int row = 0; row <= 49; ++row)
-        for (int column = 0; column <= 49; ++column)
-            live += PreviewCell(column, row) != 0;
-    return live;
-}
+int LiveOnBoard() { return LiveCells(Engine().GetBoard()); }
+int LiveInPreview() { return LiveCells(ShapeToolForm->GetPreview().Preview); }
 
 void OpenTool()
 {
