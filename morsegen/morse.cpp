@@ -184,7 +184,11 @@ void TForm1::Btn_Text2MorseClick()
     Btn_Text2Morse->setEnabled(false);
     const auto enableAgain = qScopeGuard([this, hadFocus] {
         Btn_Text2Morse->setEnabled(true);
-        if (hadFocus)
+        // By now the input made during playback has reached, in order, the
+        // controls it was aimed at. A click into another control took the
+        // focus there; it stays, or what the user types next would reach
+        // the button instead.
+        if (hadFocus && focusWidget() == this)
             Btn_Text2Morse->setFocus(Qt::OtherFocusReason);
     });
 
@@ -194,8 +198,10 @@ void TForm1::Btn_Text2MorseClick()
 
     if (Chb_Sound->isChecked()) {
         PlayMorse(Edit_Morse->text());
-        // Clicks made on the disabled button while the sound played are
-        // dropped here rather than starting the same playback again.
+        // The input made while the sound played is delivered here, in the
+        // order it was made, each event to its own target: clicks on the
+        // disabled button are dropped rather than starting the same
+        // playback again, and keys typed before any click reach no control.
         QApplication::processEvents();
     }
 }
@@ -223,7 +229,10 @@ QString TForm1::TextToMorse(const QString& text)
     if (CodeTable.front().empty())
         FillCodeTable();
     const char separator = GetSeparator();
-    const QList<uint> codePoints = text.toUcs4();
+    // Text pasted in decomposed form holds a letter and its accent as two
+    // code points, which would give two separators; composed, each letter
+    // that has a precomposed form is one character again.
+    const QList<uint> codePoints = text.normalized(QString::NormalizationForm_C).toUcs4();
     const std::u32string characters(codePoints.begin(), codePoints.end());
     return QString::fromStdString(morse::TextToMorse(CodeTable, characters, separator));
 }

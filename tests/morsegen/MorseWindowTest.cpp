@@ -14,8 +14,11 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -43,6 +46,34 @@ protected:
 private:
     QLineEdit* field;
 };
+
+// Input the user makes while the window is blocked: the window system holds
+// it and hands it to the window, in order, once the window reads its events
+// again. The window picks the control: the one under the pointer for a
+// click, the focused one for a key.
+void PostUserInput(QWindow* window, QEvent* event)
+{
+    QSpontaneKeyEvent::setSpontaneous(event);
+    QCoreApplication::postEvent(window, event);
+}
+
+void PostClick(QWindow* window, QPoint at)
+{
+    const QPointF global = window->mapToGlobal(at);
+    PostUserInput(window, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                                          Qt::NoModifier));
+    PostUserInput(window, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                                          Qt::NoModifier));
+}
+
+void PostTyping(QWindow* window, const QString& text)
+{
+    for (QChar character : text) {
+        const int key = character.toUpper().unicode();
+        PostUserInput(window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, character));
+        PostUserInput(window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, character));
+    }
+}
 
 QString Caption(QWidget* widget)
 {
@@ -78,6 +109,10 @@ private slots:
     void longTextIsEncodedWhole();
     void keyboardFocusStaysOnConversionButton();
     void clicksDuringPlaybackAreDropped();
+    void inputDuringPlaybackReachesItsTarget_data();
+    void inputDuringPlaybackReachesItsTarget();
+    void decomposedTextEncodesAsComposed_data();
+    void decomposedTextEncodesAsComposed();
     void closeButtonAndAltKCloseWindow_data();
     void closeButtonAndAltKCloseWindow();
 
@@ -372,6 +407,87 @@ void MorseWindowTest::clicksDuringPlaybackAreDropped()
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(played.size(), 2);
     QVERIFY(button->isEnabled());
+}
+
+void MorseWindowTest::inputDuringPlaybackReachesItsTarget_data()
+{
+    QTest::addColumn<bool>("clickIntoText");
+    QTest::addColumn<QString>("typedDuring");
+    QTest::addColumn<QString>("typedAfter");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("focused");
+
+    QTest::newRow("click during, type after") << true << "" << "AB CD" << "SOS SOSAB CD" << "Edit_Text";
+    QTest::newRow("click and type during, type after") << true << "AB" << " CD" << "SOS SOSAB CD" << "Edit_Text";
+    // Keys typed with no click were aimed at the button, which was disabled:
+    // they reach nothing, and the button gets the focus back.
+    QTest::newRow("type during, no click") << false << "A B" << "" << "SOS SOS" << "Btn_Text2Morse";
+}
+
+void MorseWindowTest::inputDuringPlaybackReachesItsTarget()
+{
+    QFETCH(bool, clickIntoText);
+    QFETCH(QString, typedDuring);
+    QFETCH(QString, typedAfter);
+    QFETCH(QString, text);
+    QFETCH(QString, focused);
+
+    ShowActive();
+    QWindow* window = form->windowHandle();
+    auto* textField = Find<QLineEdit>("Edit_Text");
+    auto* button = Find<QPushButton>("Btn_Text2Morse");
+    textField->setText("SOS SOS");
+    Find<QCheckBox>("Chb_Sound")->setChecked(true);
+    QSignalSpy conversions(button, &QPushButton::clicked);
+    bool inputMade = false;
+    platform::SetSoundSink([&](const std::string& fileName) {
+        played.append({QString::fromStdString(fileName), button->isEnabled(), {}});
+        if (std::exchange(inputMade, true))
+            return;
+        if (clickIntoText) {
+            // Right of the text, so that the cursor goes to its end.
+            PostClick(window, textField->mapTo(form.get(), QPoint(textField->width() - 8, 8)));
+        }
+        PostTyping(window, typedDuring);
+    });
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    for (QChar character : typedAfter)
+        QTest::keyClick(window, character.toLatin1());
+
+    QCOMPARE(textField->text(), text);
+    QCOMPARE(conversions.count(), 1);
+    QCOMPARE(played.size(), 25);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+}
+
+void MorseWindowTest::decomposedTextEncodesAsComposed_data()
+{
+    QTest::addColumn<QString>("decomposed");
+    QTest::addColumn<QString>("composed");
+    QTest::addColumn<QString>("code");
+
+    const auto row = [](const char* name, const char16_t* decomposed, const char16_t* composed, const char* code) {
+        QTest::newRow(name) << QString::fromUtf16(decomposed) << QString::fromUtf16(composed) << QString(code);
+    };
+    // Letters followed by combining accents, as pasted from some sources.
+    row("e ogonek", u"e\u0328", u"\u0119", "/");
+    row("Łódź", u"\u0141o\u0301dz\u0301", u"\u0141\u00F3d\u017A", "//-..//");
+    row("Zażółć", u"Zaz\u0307o\u0301\u0142c\u0301", u"Za\u017C\u00F3\u0142\u0107", "--../.-/////");
+}
+
+void MorseWindowTest::decomposedTextEncodesAsComposed()
+{
+    QFETCH(QString, decomposed);
+    QFETCH(QString, composed);
+    QFETCH(QString, code);
+
+    Find<QRadioButton>("Radio_SepSlash")->setChecked(true);
+    for (const QString& text : {decomposed, composed}) {
+        Find<QLineEdit>("Edit_Text")->setText(text);
+        Find<QPushButton>("Btn_Text2Morse")->click();
+        QCOMPARE(Find<QLineEdit>("Edit_Morse")->text(), code);
+    }
 }
 
 void MorseWindowTest::closeButtonAndAltKCloseWindow_data()
