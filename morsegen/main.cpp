@@ -14,12 +14,16 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName("org.example.morsegen");
     platform::InstallPolishTranslations(application);
     platform::Guarded([&] { platform::QuitOnTerminationSignals(application); });
+    // The window is blocked while a sound plays; a termination signal cuts
+    // the sound short so that the program can act on it at once.
+    platform::StopSoundWhen(platform::TerminationRequested);
 
     TForm1 form;
     form.show();
     const int result = application.exec();
 
-    // The last separator may still be sounding; let it finish.
+    // The last separator may still be sounding; let it finish (after a
+    // termination signal it has been dropped already).
     platform::CloseSound();
     return result;
 }

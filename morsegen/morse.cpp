@@ -208,8 +208,10 @@ void TForm1::Btn_Text2MorseClick()
 
 void TForm1::PlayMorse(const QString& morseText)
 {
+    platform::BeginSoundRun();
     for (QChar symbol : morseText)
-        platform::PlaySound(MorseFileFor(symbol).toStdString());
+        if (!platform::PlaySound(MorseFileFor(symbol).toStdString()))
+            break; // stopped: the program is ending
 }
 
 void TForm1::FillCodeTable()

@@ -12,6 +12,9 @@ namespace platform {
 
 namespace {
 
+// The pipe being watched, for TerminationRequested; the application owns it.
+std::weak_ptr<SignalPipe> watchedPipe;
+
 // Leaves the event loops that run now and every one that starts later.
 // exec() forgets an exit() that came before it was called: a signal that
 // arrives while an error box is open during start-up ends that box's loop,
@@ -32,6 +35,7 @@ void LeaveEveryEventLoop(QCoreApplication& application)
 void QuitOnTerminationSignals(QCoreApplication& application)
 {
     auto pipe = std::make_shared<SignalPipe>(std::vector<int>{SIGTERM, SIGINT});
+    watchedPipe = pipe;
     // The notifier is a child of the application, and the connection keeps
     // the pipe: both go, and the old handlers come back, with the application.
     auto* notifier = new QSocketNotifier(pipe->ReadDescriptor(), QSocketNotifier::Read, &application);
@@ -39,6 +43,12 @@ void QuitOnTerminationSignals(QCoreApplication& application)
         if (pipe->TakeSignal() != 0)
             LeaveEveryEventLoop(application);
     });
+}
+
+bool TerminationRequested()
+{
+    const auto pipe = watchedPipe.lock();
+    return pipe && pipe->Caught();
 }
 
 } // namespace platform

@@ -17,4 +17,10 @@ namespace platform {
 // watched.
 void QuitOnTerminationSignals(QCoreApplication& application);
 
+// Whether a termination signal has arrived, even while the event loop is
+// kept waiting and has not acted on it yet. Code that blocks the event loop
+// for long (a sound playing) asks it to stop early. False before
+// QuitOnTerminationSignals and after the application is gone.
+bool TerminationRequested();
+
 } // namespace platform

@@ -14,9 +14,13 @@ namespace {
 
 // The handler can reach only globals; -1 while no SignalPipe exists.
 std::atomic<int> writeEnd{-1};
+std::atomic<bool> caught{false};
+// Only lock-free atomics may be touched in a signal handler.
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 extern "C" void WriteSignalNumber(int signalNumber)
 {
+    caught.store(true);
     const int savedErrno = errno;
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
     // A full pipe already holds a wake-up, so a lost byte does no harm.
@@ -43,6 +47,7 @@ SignalPipe::SignalPipe(const std::vector<int>& signalNumbers)
         throw Error("Sygnały zakończenia są już przechwytywane.");
     }
     readEnd_ = descriptors[0];
+    caught.store(false);
     try {
         for (int signalNumber : signalNumbers)
             Install(signalNumber);
@@ -66,6 +71,11 @@ int SignalPipe::TakeSignal()
 {
     unsigned char byte = 0;
     return ::read(readEnd_, &byte, 1) == 1 ? byte : 0;
+}
+
+bool SignalPipe::Caught() const
+{
+    return caught.load();
 }
 
 void SignalPipe::Install(int signalNumber)

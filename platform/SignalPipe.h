@@ -33,6 +33,11 @@ public:
     // Never blocks.
     int TakeSignal();
 
+    // Whether one of the signals has arrived since the pipe was made, taken
+    // or not. Set by the handler itself, so code that keeps the event loop
+    // waiting (a sound playing) can ask it and stop early.
+    bool Caught() const;
+
 private:
     void Install(int signalNumber);
     void Restore();

@@ -6,12 +6,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -29,8 +33,6 @@ constexpr Uint16 DeviceBufferFrames = 1024;
 // what keeps consecutive files gapless, and the rest plays out on its own.
 constexpr Uint32 LeadMilliseconds = 60;
 constexpr Uint32 PollMilliseconds = 2;
-// A device whose queue has not shrunk for this long has stopped playing.
-constexpr Uint64 StallMilliseconds = 2000;
 
 // The stand-in for the system's default sound: a short 880 Hz beep.
 constexpr double DefaultToneHertz = 880.0;
@@ -118,8 +120,16 @@ bool LoadConverted(const std::string& fileName, Samples& out, std::string& reaso
     return ConvertToDeviceFormat(spec, buffer, length, out, reason);
 }
 
-// The output device, opened on first use and kept open. It plays what is
-// queued on its own thread; the queue is fed here on the caller's thread.
+using Clock = std::chrono::steady_clock;
+
+// How often a device that plays on its own (nobody waits in Play) is looked
+// at, to pause it once its queue has drained.
+constexpr auto DrainPoll = std::chrono::milliseconds(10);
+
+// The output device. Play feeds its queue on the caller's thread; SDL plays
+// the queue on its own thread; a watcher thread pauses the device once the
+// queue has drained and closes it after a while without sound. The mutex
+// serialises every call into SDL's audio API made here.
 class AudioOutput {
 public:
     AudioOutput() = default;
@@ -127,27 +137,49 @@ public:
     AudioOutput& operator=(const AudioOutput&) = delete;
     ~AudioOutput() { Close(); }
 
-    void Play(const std::string& fileName);
+    bool Play(const std::string& fileName);
+    void BeginRun();
     void Close();
+    bool Stopped();
+    void SetStopCheck(SoundStopCheck check);
+    SoundTimings SetTimings(const SoundTimings& replacement);
 
 private:
-    enum class State { Closed, Open, Unusable };
+    // Failed: there is no usable device, and none is tried until the next run.
+    enum class State { Closed, Playing, Paused, Failed };
+    enum class Waited { Played, Failed, Stopped };
 
-    bool EnsureOpen();
+    bool EnsurePlaying();
     bool Open(std::string& reason);
-    void Disable(const std::string& reason);
-    bool WaitUntilQueuedAtMost(Uint32 bytes);
+    void Pause();
+    void CloseDevice();
+    void Fail(const std::string& reason);
+    bool StopRequested();
+    Waited WaitUntilQueuedAtMost(std::unique_lock<std::mutex>& lock, Uint32 bytes);
     Uint32 LeadBytes() const;
+    void Watch();
+
+    std::mutex mutex;
+    std::condition_variable watcherWake;
+    std::thread watcher;
+    bool watcherQuits = false;
 
     State state = State::Closed;
     SDL_AudioDeviceID device = 0;
     SDL_AudioSpec spec{};
+    Clock::time_point idleSince;
+    SoundTimings timings;
+    SoundStopCheck stopCheck;
+    bool stopped = false;
 };
 
-void AudioOutput::Play(const std::string& fileName)
+bool AudioOutput::Play(const std::string& fileName)
 {
-    if (!EnsureOpen())
-        return;
+    std::unique_lock lock(mutex);
+    if (StopRequested())
+        return false;
+    if (!EnsurePlaying())
+        return true;
     Samples samples;
     std::string reason;
     if (!LoadConverted(fileName, samples, reason)) {
@@ -157,38 +189,83 @@ void AudioOutput::Play(const std::string& fileName)
     }
     if (!samples.empty()
         && SDL_QueueAudio(device, samples.data(), static_cast<Uint32>(samples.size())) < 0) {
-        Disable(std::string("nie przyjmuje dźwięku: ") + SDL_GetError());
-        return;
+        Fail(std::string("nie przyjmuje dźwięku: ") + SDL_GetError());
+        return true;
     }
-    WaitUntilQueuedAtMost(LeadBytes());
+    return WaitUntilQueuedAtMost(lock, LeadBytes()) != Waited::Stopped;
+}
+
+void AudioOutput::BeginRun()
+{
+    std::lock_guard lock(mutex);
+    if (state == State::Failed)
+        state = State::Closed;
 }
 
 void AudioOutput::Close()
 {
-    if (state == State::Open) {
-        WaitUntilQueuedAtMost(0);
-        if (state == State::Open) {
-            SDL_CloseAudioDevice(device);
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        }
-    }
-    device = 0;
+    std::unique_lock lock(mutex);
+    if (state == State::Playing)
+        WaitUntilQueuedAtMost(lock, 0);
+    if (state == State::Playing || state == State::Paused)
+        CloseDevice();
     state = State::Closed;
+    watcherQuits = true;
+    lock.unlock();
+    watcherWake.notify_all();
+    if (watcher.joinable())
+        watcher.join();
+    lock.lock();
+    watcherQuits = false;
 }
 
-bool AudioOutput::EnsureOpen()
+bool AudioOutput::Stopped()
 {
-    if (state == State::Closed) {
+    std::lock_guard lock(mutex);
+    return StopRequested();
+}
+
+void AudioOutput::SetStopCheck(SoundStopCheck check)
+{
+    std::lock_guard lock(mutex);
+    stopCheck = std::move(check);
+    stopped = false;
+}
+
+SoundTimings AudioOutput::SetTimings(const SoundTimings& replacement)
+{
+    std::unique_lock lock(mutex);
+    const SoundTimings previous = timings;
+    timings = replacement;
+    lock.unlock();
+    // A watcher waiting out the idle time reckons it anew.
+    watcherWake.notify_all();
+    return previous;
+}
+
+// Makes sure the device is open and not paused. A device lost while it was
+// paused (unplugged, sound server gone) is replaced by a new one unasked.
+bool AudioOutput::EnsurePlaying()
+{
+    if (state == State::Paused && SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED)
+        CloseDevice();
+    if (state == State::Paused) {
+        SDL_PauseAudioDevice(device, 0);
+        state = State::Playing;
+    } else if (state == State::Closed) {
         std::string reason;
         if (Open(reason)) {
-            state = State::Open;
+            state = State::Playing;
+            if (!watcher.joinable())
+                watcher = std::thread([this] { Watch(); });
+            watcherWake.notify_all();
         } else {
             ReportLine("Nie ma urządzenia do odtwarzania dźwięku (" + reason
-                       + "); dźwięki nie będą odtwarzane.");
-            state = State::Unusable;
+                       + "); następne odtwarzanie spróbuje ponownie.");
+            state = State::Failed;
         }
     }
-    return state == State::Open;
+    return state == State::Playing;
 }
 
 bool AudioOutput::Open(std::string& reason)
@@ -214,43 +291,106 @@ bool AudioOutput::Open(std::string& reason)
     return true;
 }
 
-// Gives up on a device that failed while playing: what is queued is dropped
-// and every later call stays silent.
-void AudioOutput::Disable(const std::string& reason)
+void AudioOutput::Pause()
 {
-    ReportLine("Urządzenie dźwiękowe " + reason + "; dźwięki nie będą odtwarzane.");
-    SDL_ClearQueuedAudio(device);
+    SDL_PauseAudioDevice(device, 1);
+    state = State::Paused;
+    idleSince = Clock::now();
+}
+
+void AudioOutput::CloseDevice()
+{
     SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     device = 0;
-    state = State::Unusable;
+    state = State::Closed;
 }
 
-bool AudioOutput::WaitUntilQueuedAtMost(Uint32 bytes)
+// Gives up on a device that failed while playing: what is queued is dropped,
+// and the rest of the run stays silent.
+void AudioOutput::Fail(const std::string& reason)
+{
+    ReportLine("Urządzenie dźwiękowe " + reason
+               + "; do końca tego odtwarzania dźwięki nie zabrzmią, następne spróbuje ponownie.");
+    SDL_ClearQueuedAudio(device);
+    CloseDevice();
+    state = State::Failed;
+}
+
+bool AudioOutput::StopRequested()
+{
+    if (!stopped && stopCheck && stopCheck())
+        stopped = true;
+    return stopped;
+}
+
+// Waits while the device plays its queue down to the given size, with the
+// mutex released between looks so that the watcher is not held up.
+AudioOutput::Waited AudioOutput::WaitUntilQueuedAtMost(std::unique_lock<std::mutex>& lock, Uint32 bytes)
 {
     Uint32 queued = SDL_GetQueuedAudioSize(device);
-    Uint64 lastProgress = SDL_GetTicks64();
+    Clock::time_point lastProgress = Clock::now();
     while (queued > bytes) {
-        if (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED) {
-            Disable("przestało działać");
-            return false;
+        if (StopRequested()) {
+            SDL_ClearQueuedAudio(device);
+            Pause();
+            return Waited::Stopped;
         }
+        if (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED) {
+            Fail("przestało działać");
+            return Waited::Failed;
+        }
+        lock.unlock();
         SDL_Delay(PollMilliseconds);
+        lock.lock();
+        if (state != State::Playing)
+            return Waited::Played;
         const Uint32 now = SDL_GetQueuedAudioSize(device);
         if (now < queued) {
             queued = now;
-            lastProgress = SDL_GetTicks64();
-        } else if (SDL_GetTicks64() - lastProgress > StallMilliseconds) {
-            Disable("przestało odtwarzać");
-            return false;
+            lastProgress = Clock::now();
+        } else if (Clock::now() - lastProgress > timings.stall) {
+            Fail("przestało odtwarzać");
+            return Waited::Failed;
         }
     }
-    return true;
+    return Waited::Played;
 }
 
 Uint32 AudioOutput::LeadBytes() const
 {
     return 2 * spec.size + FramesFor(LeadMilliseconds) * BytesPerFrame;
+}
+
+// The watcher: pauses a device whose queue has drained, and closes one that
+// has stayed paused for the idle time. While there is no device it sleeps
+// until one is opened.
+void AudioOutput::Watch()
+{
+    std::unique_lock lock(mutex);
+    while (!watcherQuits) {
+        switch (state) {
+        case State::Playing:
+            watcherWake.wait_for(lock, DrainPoll);
+            if (state != State::Playing)
+                break;
+            if (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED)
+                CloseDevice();
+            else if (SDL_GetQueuedAudioSize(device) == 0)
+                Pause();
+            break;
+        case State::Paused:
+            if (Clock::now() - idleSince >= timings.idleClose)
+                CloseDevice();
+            else
+                watcherWake.wait_until(lock, idleSince + timings.idleClose);
+            break;
+        case State::Closed:
+        case State::Failed:
+            watcherWake.wait(lock);
+            break;
+        }
+    }
 }
 
 AudioOutput& Output()
@@ -267,18 +407,35 @@ SoundSink& CurrentSink()
 
 } // namespace
 
-void PlaySound(const std::string& fileName)
+bool PlaySound(const std::string& fileName)
 {
     if (CurrentSink()) {
+        if (Output().Stopped())
+            return false;
         CurrentSink()(fileName);
-        return;
+        return true;
     }
-    Output().Play(fileName);
+    return Output().Play(fileName);
+}
+
+void BeginSoundRun()
+{
+    Output().BeginRun();
 }
 
 void CloseSound()
 {
     Output().Close();
+}
+
+void StopSoundWhen(SoundStopCheck check)
+{
+    Output().SetStopCheck(std::move(check));
+}
+
+SoundTimings SetSoundTimings(const SoundTimings& timings)
+{
+    return Output().SetTimings(timings);
 }
 
 SoundSink SetSoundSink(SoundSink sink)

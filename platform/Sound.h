@@ -1,11 +1,14 @@
 #pragma once
 // Sound playback: one WAV file at a time, synchronously.
 //
-// The output device is opened on the first call and stays open, as 16-bit
-// signed mono at SoundSampleRate; every file is converted to that format and
-// queued behind the one before it, so that consecutive calls sound as one
-// continuous recording with no gap or click between the files.
+// The output device is opened by the first sound, as 16-bit signed mono at
+// SoundSampleRate; every file is converted to that format and queued behind
+// the one before it, so that consecutive calls sound as one continuous
+// recording with no gap or click between the files. Once everything queued
+// has played the device is paused, the next sound resumes it, and after a
+// while without sound it is closed, releasing the sound server's stream.
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -19,12 +22,37 @@ constexpr int SoundSampleRate = 48000;
 // when it has finished playing. A file that is missing or cannot be played
 // sounds a short default tone instead, and one line naming the file and the
 // reason goes to standard error. Without an output device one line says so
-// and every call returns at once, silently.
-void PlaySound(const std::string& fileName);
+// and every call of the run returns at once, silently (see BeginSoundRun).
+// Returns false, without playing, once playback has been stopped (see
+// StopSoundWhen); true otherwise.
+bool PlaySound(const std::string& fileName);
+
+// Starts a run of sounds that belong together (one conversion). A device
+// that could not be opened, or failed during an earlier run, is tried again
+// by the next PlaySound.
+void BeginSoundRun();
 
 // Lets what is still queued play out, then closes the output device. The next
 // PlaySound opens it anew. Call it before the program ends.
 void CloseSound();
+
+// Installs a check that a playing sound asks every few milliseconds. Once it
+// answers true the sound under way stops within milliseconds, what is queued
+// is dropped, and PlaySound returns false at once from then on. An empty
+// check never stops.
+using SoundStopCheck = std::function<bool()>;
+void StopSoundWhen(SoundStopCheck check);
+
+// How long the output waits before it lets go of the device.
+struct SoundTimings {
+    // A paused device is closed after this long without sound.
+    std::chrono::milliseconds idleClose{10'000};
+    // A device whose queue has not shrunk for this long has stopped playing.
+    std::chrono::milliseconds stall{2'000};
+};
+
+// Replaces the timings (tests shorten them) and returns the ones replaced.
+SoundTimings SetSoundTimings(const SoundTimings& timings);
 
 // Where the sounds go. By default the output device; tests install a sink
 // that records the file names instead.
