@@ -13,11 +13,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -66,6 +69,62 @@ Samples WithoutLeadingSilence(const Samples& samples)
     return Samples(first, samples.end());
 }
 
+// The samples from the first sounding one to the last: a sound without the
+// silence around it, which the device may pad with any amount.
+Samples Sounding(const Samples& samples)
+{
+    const auto nonZero = [](auto s) { return s != 0; };
+    const auto first = std::find_if(samples.begin(), samples.end(), nonZero);
+    const auto last = std::find_if(samples.rbegin(), samples.rend(), nonZero).base();
+    return first < last ? Samples(first, last) : Samples();
+}
+
+// Whether the recording holds the sounds in this order, each whole.
+bool HoldsInOrder(const Samples& recording, const std::vector<std::string>& fileNames)
+{
+    auto from = recording.begin();
+    for (const auto& fileName : fileNames) {
+        const Samples sound = Sounding(LoadWavSamples(fileName));
+        from = std::search(from, recording.end(), sound.begin(), sound.end());
+        if (from == recording.end())
+            return false;
+        from += static_cast<std::ptrdiff_t>(sound.size());
+    }
+    return true;
+}
+
+// The state of the output device as SDL reports it: stopped when none is
+// open. SDL numbers open devices from 1 up, and the output opens only one.
+SDL_AudioStatus DeviceStatus()
+{
+    for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
+        if (const SDL_AudioStatus status = SDL_GetAudioDeviceStatus(id); status != SDL_AUDIO_STOPPED)
+            return status;
+    return SDL_AUDIO_STOPPED;
+}
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+// Whether this process holds the file open (the disk driver writes into it
+// for as long as its device is open).
+bool HoldsOpen(const fs::path& file)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd", error))
+        if (fs::read_symlink(entry.path(), error) == file)
+            return true;
+    return false;
+}
+
 std::size_t CountLines(const std::string& text)
 {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -92,6 +151,8 @@ protected:
     void TearDown() override
     {
         platform::CloseSound();
+        platform::SetSoundTimings({});
+        unsetenv("SDL_DISKAUDIODELAY");
         fs::current_path(previousFolder);
         fs::remove_all(folder);
     }
@@ -160,6 +221,88 @@ TEST_F(SoundPlayback, WithoutOutputDeviceSaysSoOnceAndStaysSilent)
 
     EXPECT_EQ(CountLines(errors), 1u) << errors;
     EXPECT_LT(elapsed, std::chrono::milliseconds(200));
+}
+
+TEST_F(SoundPlayback, DeviceIsPausedWhenDrainedResumedBySoundAndClosedWhenIdle)
+{
+    const auto idleClose = 400ms;
+    platform::SetSoundTimings({.idleClose = idleClose});
+
+    platform::PlaySound("dot.wav");
+    EXPECT_EQ(DeviceStatus(), SDL_AUDIO_PLAYING);
+    ASSERT_TRUE(WaitFor([] { return DeviceStatus() == SDL_AUDIO_PAUSED; }, 1s)) << "not paused once drained";
+    platform::PlaySound("dash.wav");
+    EXPECT_EQ(DeviceStatus(), SDL_AUDIO_PLAYING) << "not resumed by the next sound";
+    ASSERT_TRUE(WaitFor([] { return DeviceStatus() == SDL_AUDIO_PAUSED; }, 1s));
+    const auto pausedAt = std::chrono::steady_clock::now();
+
+    // Closed, and SDL's audio shut down with it.
+    ASSERT_TRUE(WaitFor([] { return SDL_WasInit(SDL_INIT_AUDIO) == 0; }, 5s)) << "not closed when idle";
+    const auto idle = std::chrono::steady_clock::now() - pausedAt;
+    EXPECT_GT(idle, idleClose - 50ms);
+    EXPECT_LT(idle, idleClose + 500ms);
+    EXPECT_EQ(DeviceStatus(), SDL_AUDIO_STOPPED);
+    EXPECT_FALSE(HoldsOpen(recording));
+    EXPECT_TRUE(HoldsInOrder(ReadSamples(recording), {"dot.wav", "dash.wav"}));
+
+    // The next sound opens a device again.
+    const fs::path second = folder / "second.raw";
+    setenv("SDL_DISKAUDIOFILE", second.c_str(), 1);
+    platform::PlaySound("dot.wav");
+    EXPECT_EQ(DeviceStatus(), SDL_AUDIO_PLAYING);
+    platform::CloseSound();
+    EXPECT_TRUE(HoldsInOrder(ReadSamples(second), {"dot.wav"}));
+}
+
+// A device that fails makes the rest of its run silent, and the next run
+// tries again: a device that has come back is used.
+TEST_F(SoundPlayback, FailedDeviceIsTriedAgainOnTheNextRun)
+{
+    const struct {
+        const char* fault;
+        std::function<void()> make;
+        const char* says;
+    } faults[] = {
+        {"cannot be opened",
+         [&] { setenv("SDL_DISKAUDIOFILE", (folder / "unplugged" / "played.raw").c_str(), 1); },
+         "Nie ma urządzenia"},
+        // Every write fails, as with a device unplugged or a sound server
+        // gone while it plays.
+        {"fails while playing", [] { setenv("SDL_DISKAUDIOFILE", "/dev/full", 1); }, "przestało działać"},
+        // One buffer a second: the queue stops shrinking.
+        {"stalls",
+         [] {
+             setenv("SDL_DISKAUDIODELAY", "1000", 1);
+             platform::SetSoundTimings({.stall = 300ms});
+         },
+         "przestało odtwarzać"},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.fault);
+        fault.make();
+        ::testing::internal::CaptureStderr();
+        const auto start = std::chrono::steady_clock::now();
+        platform::BeginSoundRun();
+        for (int call = 0; call < 3; ++call)
+            platform::PlaySound("dash.wav");
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CountLines(errors), 1u) << errors;
+        EXPECT_NE(errors.find(fault.says), std::string::npos) << errors;
+        EXPECT_LT(elapsed, 2s);
+
+        setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+        unsetenv("SDL_DISKAUDIODELAY");
+        platform::SetSoundTimings({});
+        fs::remove(recording);
+        ::testing::internal::CaptureStderr();
+        platform::BeginSoundRun();
+        platform::PlaySound("dot.wav");
+        platform::CloseSound();
+        errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors, "");
+        EXPECT_TRUE(HoldsInOrder(ReadSamples(recording), {"dot.wav"})) << "the device was not tried again";
+    }
 }
 
 } // namespace
