@@ -5,6 +5,8 @@
 #include "Sound.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -12,7 +14,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
@@ -113,6 +117,7 @@ private slots:
     void inputDuringPlaybackReachesItsTarget();
     void decomposedTextEncodesAsComposed_data();
     void decomposedTextEncodesAsComposed();
+    void failedSoundDeviceIsTriedAgainOnNextConversion();
     void closeButtonAndAltKCloseWindow_data();
     void closeButtonAndAltKCloseWindow();
 
@@ -488,6 +493,36 @@ void MorseWindowTest::decomposedTextEncodesAsComposed()
         Find<QPushButton>("Btn_Text2Morse")->click();
         QCOMPARE(Find<QLineEdit>("Edit_Morse")->text(), code);
     }
+}
+
+void MorseWindowTest::failedSoundDeviceIsTriedAgainOnNextConversion()
+{
+    // The real output, through SDL's disk driver into a folder that is
+    // missing at first: a headset that is plugged in only later.
+    QTemporaryDir scratch;
+    const QString recording = scratch.filePath("headset/played.raw");
+    const QByteArray previousDriver = qgetenv("SDL_AUDIODRIVER");
+    const QString previousDir = QDir::currentPath();
+    const auto restore = qScopeGuard([&] {
+        platform::CloseSound();
+        qputenv("SDL_AUDIODRIVER", previousDriver);
+        qunsetenv("SDL_DISKAUDIOFILE");
+        QDir::setCurrent(previousDir);
+    });
+    QDir::setCurrent(MORSEGEN_DATA_DIR);
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(recording));
+    platform::SetSoundSink({});
+    Find<QLineEdit>("Edit_Text")->setText("E");
+    Find<QCheckBox>("Chb_Sound")->setChecked(true);
+    auto* button = Find<QPushButton>("Btn_Text2Morse");
+
+    button->click();
+    QVERIFY(!QFileInfo::exists(recording));
+    QVERIFY(QDir(scratch.path()).mkdir("headset"));
+    button->click();
+    platform::CloseSound();
+    QVERIFY2(QFileInfo(recording).size() > 0, "the second conversion did not try the device again");
 }
 
 void MorseWindowTest::closeButtonAndAltKCloseWindow_data()
