@@ -156,6 +156,7 @@ private:
     void Fail(const std::string& reason);
     bool StopRequested();
     Waited WaitUntilQueuedAtMost(std::unique_lock<std::mutex>& lock, Uint32 bytes);
+    Waited WatchQueue(std::unique_lock<std::mutex>& lock, Uint32 bytes);
     Uint32 LeadBytes() const;
     void Watch();
 
@@ -163,6 +164,8 @@ private:
     std::condition_variable watcherWake;
     std::thread watcher;
     bool watcherQuits = false;
+    // A caller waits for the queue: the device is its to watch meanwhile.
+    bool callerWaits = false;
 
     State state = State::Closed;
     SDL_AudioDeviceID device = 0;
@@ -324,9 +327,17 @@ bool AudioOutput::StopRequested()
     return stopped;
 }
 
-// Waits while the device plays its queue down to the given size, with the
-// mutex released between looks so that the watcher is not held up.
+// Waits while the device plays its queue down to the given size. The mutex
+// is released between looks, but the watcher leaves the device alone.
 AudioOutput::Waited AudioOutput::WaitUntilQueuedAtMost(std::unique_lock<std::mutex>& lock, Uint32 bytes)
+{
+    callerWaits = true;
+    const Waited waited = WatchQueue(lock, bytes);
+    callerWaits = false;
+    return waited;
+}
+
+AudioOutput::Waited AudioOutput::WatchQueue(std::unique_lock<std::mutex>& lock, Uint32 bytes)
 {
     Uint32 queued = SDL_GetQueuedAudioSize(device);
     Clock::time_point lastProgress = Clock::now();
@@ -343,8 +354,6 @@ AudioOutput::Waited AudioOutput::WaitUntilQueuedAtMost(std::unique_lock<std::mut
         lock.unlock();
         SDL_Delay(PollMilliseconds);
         lock.lock();
-        if (state != State::Playing)
-            return Waited::Played;
         const Uint32 now = SDL_GetQueuedAudioSize(device);
         if (now < queued) {
             queued = now;
@@ -362,9 +371,10 @@ Uint32 AudioOutput::LeadBytes() const
     return 2 * spec.size + FramesFor(LeadMilliseconds) * BytesPerFrame;
 }
 
-// The watcher: pauses a device whose queue has drained, and closes one that
-// has stayed paused for the idle time. While there is no device it sleeps
-// until one is opened.
+// The watcher, while no caller waits on the device: pauses it once its queue
+// has drained, closes it once it has stayed paused for the idle time, and
+// closes it without a word when it has been lost (the next sound opens a
+// new one). While there is no device it sleeps until one is opened.
 void AudioOutput::Watch()
 {
     std::unique_lock lock(mutex);
@@ -372,7 +382,7 @@ void AudioOutput::Watch()
         switch (state) {
         case State::Playing:
             watcherWake.wait_for(lock, DrainPoll);
-            if (state != State::Playing)
+            if (state != State::Playing || callerWaits)
                 break;
             if (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED)
                 CloseDevice();
