@@ -268,11 +268,12 @@ TEST_F(SoundPlayback, FailedDeviceIsTriedAgainOnTheNextRun)
         // Every write fails, as with a device unplugged or a sound server
         // gone while it plays.
         {"fails while playing", [] { setenv("SDL_DISKAUDIOFILE", "/dev/full", 1); }, "przestało działać"},
-        // One buffer a second: the queue stops shrinking.
+        // One buffer in 600 ms: the queue stops shrinking for longer than
+        // the output waits.
         {"stalls",
          [] {
-             setenv("SDL_DISKAUDIODELAY", "1000", 1);
-             platform::SetSoundTimings({.stall = 300ms});
+             setenv("SDL_DISKAUDIODELAY", "600", 1);
+             platform::SetSoundTimings({.stall = 200ms});
          },
          "przestało odtwarzać"},
     };
