@@ -2,13 +2,16 @@
 
 #include "CodePage.h"
 #include "DataFile.h"
+#include "DataPath.h"
 #include "Errors.h"
 #include "Random.h"
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -265,6 +268,14 @@ void ReadRows(ShapeStream& stream, ShapePreview& state)
 
 } // namespace
 
+std::string FindShapeFile(const std::string& cataloguePath, const std::string& fileName)
+{
+    std::vector<std::string> beside;
+    if (!cataloguePath.empty())
+        beside.push_back(std::filesystem::path(cataloguePath).parent_path().string());
+    return platform::FindDataFile(ShapeDirectory + fileName, beside);
+}
+
 void LoadShapeFile(ShapePreview& state, const std::string& path)
 {
     ClearPreview(state);
@@ -285,6 +296,12 @@ void LoadShapeFile(ShapePreview& state, const std::string& path)
     if (state.ShapeLeft < 0 || state.ShapeTop < 0)
         return;
     ReadRows(stream, state);
+}
+
+void LoadCatalogueShape(ShapePreview& state, const std::string& cataloguePath, const std::string& fileName)
+{
+    ClearPreview(state);
+    LoadShapeFile(state, FindShapeFile(cataloguePath, fileName));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "Sound.h"
 
 #include "DataFile.h"
+#include "DataPath.h"
 #include "Errors.h"
 
 #define SDL_MAIN_HANDLED
@@ -145,13 +146,16 @@ std::string ReadWavBytes(const std::string& path)
     return bytes;
 }
 
-// Reads a WAV file and converts it to the device format. On failure problem
-// is a sentence naming the file's full path and the reason.
+// Looks a WAV file up among the data files, reads it and converts it to the
+// device format. On failure problem is a sentence naming the file's full
+// path and the reason.
 bool LoadConverted(const std::string& fileName, Samples& out, std::string& problem)
 {
+    std::string path;
     std::string bytes;
     try {
-        bytes = ReadWavBytes(fileName);
+        path = FindDataFile(fileName);
+        bytes = ReadWavBytes(path);
     } catch (const Error& error) {
         problem = error.what();
         return false;
@@ -159,7 +163,7 @@ bool LoadConverted(const std::string& fileName, Samples& out, std::string& probl
     std::string reason;
     if (ConvertWav(bytes, out, reason))
         return true;
-    problem = "Nie można odtworzyć pliku \u201E" + AbsolutePath(fileName) + "\u201D: " + reason + ".";
+    problem = "Nie można odtworzyć pliku \u201E" + path + "\u201D: " + reason + ".";
     return false;
 }
 
