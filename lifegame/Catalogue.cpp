@@ -2,7 +2,7 @@
 
 #include "CodePage.h"
 #include "Errors.h"
-#include "TextFile.h"
+#include "DataFile.h"
 
 #include <algorithm>
 

@@ -1,17 +1,17 @@
 #include "ShapeFile.h"
 
 #include "CodePage.h"
+#include "DataFile.h"
+#include "DataPath.h"
 #include "Errors.h"
 #include "Random.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
+#include <filesystem>
 #include <optional>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -24,10 +24,7 @@ constexpr std::size_t MaxNumberLength = 32;
 // recorded with EndHere; from then on the stream reports its end.
 class ShapeStream {
 public:
-    explicit ShapeStream(const std::string& path);
-    ~ShapeStream() { ::close(fd_); }
-    ShapeStream(const ShapeStream&) = delete;
-    ShapeStream& operator=(const ShapeStream&) = delete;
+    explicit ShapeStream(const std::string& path) : file_(path) {}
 
     int Peek()
     {
@@ -54,50 +51,22 @@ public:
 private:
     bool Fill();
 
-    std::string path_;
-    int fd_ = -1;
+    platform::DataFile file_;
     unsigned char buffer_[65536];
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool ended_ = false;
 };
 
-ShapeStream::ShapeStream(const std::string& path) : path_(path)
-{
-    // Non-blocking, so that a FIFO put where a shape file should be cannot
-    // hang the program at the open; it is refused below.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0)
-        throw platform::FileOpenError(path, errno);
-    struct stat info {};
-    const int statError = ::fstat(fd_, &info) != 0 ? errno : 0;
-    if (statError != 0 || S_ISDIR(info.st_mode)) {
-        ::close(fd_);
-        throw platform::FileOpenError(path, statError != 0 ? statError : EISDIR);
-    }
-    // A device or a pipe may never end; shapes are plain files.
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd_);
-        throw platform::InOutError(path, "to nie jest zwykły plik");
-    }
-}
-
 bool ShapeStream::Fill()
 {
     if (ended_)
         return false;
-    for (;;) {
-        const ssize_t got = ::read(fd_, buffer_, sizeof buffer_);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw platform::InOutError(path_, platform::SystemReason(errno));
-        pos_ = 0;
-        len_ = static_cast<std::size_t>(got);
-        if (got == 0)
-            ended_ = true;
-        return got > 0;
-    }
+    pos_ = 0;
+    len_ = file_.ReadSome(buffer_, sizeof buffer_);
+    if (len_ == 0)
+        ended_ = true;
+    return len_ > 0;
 }
 
 void ShapeStream::SkipLine()
@@ -299,6 +268,14 @@ void ReadRows(ShapeStream& stream, ShapePreview& state)
 
 } // namespace
 
+std::string FindShapeFile(const std::string& cataloguePath, const std::string& fileName)
+{
+    std::vector<std::string> beside;
+    if (!cataloguePath.empty())
+        beside.push_back(std::filesystem::path(cataloguePath).parent_path().string());
+    return platform::FindDataFile(ShapeDirectory + fileName, beside);
+}
+
 void LoadShapeFile(ShapePreview& state, const std::string& path)
 {
     ClearPreview(state);
@@ -319,6 +296,12 @@ void LoadShapeFile(ShapePreview& state, const std::string& path)
     if (state.ShapeLeft < 0 || state.ShapeTop < 0)
         return;
     ReadRows(stream, state);
+}
+
+void LoadCatalogueShape(ShapePreview& state, const std::string& cataloguePath, const std::string& fileName)
+{
+    ClearPreview(state);
+    LoadShapeFile(state, FindShapeFile(cataloguePath, fileName));
 }
 
 namespace {

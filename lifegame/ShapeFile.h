@@ -11,8 +11,14 @@
 #include <cstdint>
 #include <string>
 
-// The folder below the working directory that holds the shape files.
+// The folder beside a shape catalogue that holds its shape files.
 inline constexpr const char* ShapeDirectory = "shapes/";
+
+// The path to read for a shape file named in the catalogue at cataloguePath
+// (empty: no catalogue): the shapes folder beside that catalogue first, then
+// "shapes/" by the data-file lookup (working directory, then data folders).
+// Throws platform::FileOpenError when the file is found nowhere.
+std::string FindShapeFile(const std::string& cataloguePath, const std::string& fileName);
 
 // The shape tool's preview: a board of PreviewWidth x PreviewHeight interior
 // cells holding the last shape loaded, and where that shape lies in it.
@@ -42,6 +48,11 @@ struct ShapePreview {
 // platform::InOutError when it cannot be read or a header number is invalid;
 // the preview is then empty.
 void LoadShapeFile(ShapePreview& state, const std::string& path);
+
+// Looks the shape file named in the catalogue at cataloguePath up with
+// FindShapeFile and reads it with LoadShapeFile. The preview is cleared
+// first either way, so that a shape found nowhere leaves it empty.
+void LoadCatalogueShape(ShapePreview& state, const std::string& cataloguePath, const std::string& fileName);
 
 // Stamps the previewed shape onto a board of width x height interior cells so
 // that the cell (column, row), counted from 0, gets the shape's middle cell;

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "Canvas.h"
+#include "DataPath.h"
 #include "ErrorHandler.h"
 #include "Fonts.h"
 #include "Forms.h"
@@ -240,7 +241,7 @@ void TForm1::OnFormCreate()
     // The picture object exists before the load, so a failed load leaves an
     // empty picture rather than none.
     SpriteBitmap = std::make_unique<platform::Bitmap>();
-    SpriteBitmap->LoadFromFile("pacman.bmp");
+    SpriteBitmap->LoadFromFile(platform::FindDataFile("pacman.bmp"));
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -1,5 +1,6 @@
 // Start-up of lifegame: the application, its four windows, the message loop.
 
+#include "DataFolders.h"
 #include "ErrorHandler.h"
 #include "Forms.h"
 #include "Unit1.h"
@@ -14,6 +15,9 @@ int main(int argc, char* argv[])
     // Ties the windows to the launcher entry, whose icon the desktop shows.
     application.setDesktopFileName("org.example.lifegame");
     platform::InstallPolishTranslations(application);
+    // Data files not in the working directory are looked for in the user's
+    // and the installed data folders.
+    platform::UseStandardDataFolders("lifegame");
     platform::Guarded([&] { platform::QuitOnTerminationSignals(application); });
     // Closing the main window ends the program, even while the modeless
     // shape tool is still open.

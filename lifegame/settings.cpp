@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include "CodePage.h"
+#include "DataPath.h"
 #include "ErrorHandler.h"
 #include "Fonts.h"
 #include "Forms.h"
@@ -110,7 +111,7 @@ void TSettingsForm::OnShowSettingsForm()
     BreedRule->setText(QString::fromStdString(engine.GetBirthRule()));
 
     const QSignalBlocker quiet(RulesList);
-    Entries = ReadCatalogue("rules.txt");
+    Entries = ReadCatalogue(platform::FindDataFile("rules.txt"));
     for (const CatalogueEntry& entry : Entries)
         RulesList->addItem(QString::fromStdString(entry.DisplayName));
     RulesList->setCurrentIndex(-1);

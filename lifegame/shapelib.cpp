@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include "BitBtn.h"
+#include "DataPath.h"
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -77,8 +78,12 @@ void TShapeToolForm::FormShow()
     ShapeList->clear();
     ShapeList->clearEditText();
     Entries.clear();
+    // Emptied first, so that no shape is looked for beside a catalogue that
+    // has since gone.
+    CataloguePath.clear();
 
-    Entries = ReadCatalogue("shapelist.txt");
+    CataloguePath = platform::FindDataFile("shapelist.txt");
+    Entries = ReadCatalogue(CataloguePath);
     for (const CatalogueEntry& entry : Entries)
         ShapeList->addItem(QString::fromStdString(entry.DisplayName));
     ShapeList->setCurrentIndex(-1);
@@ -98,7 +103,7 @@ void TShapeToolForm::ShapeListChange()
 
 void TShapeToolForm::LoadShape(const std::string& name)
 {
-    LoadShapeFile(State, ShapeDirectory + FieldToFileName(name));
+    LoadCatalogueShape(State, CataloguePath, FieldToFileName(name));
 }
 
 // ---------------------------------------------------------------------------

@@ -44,9 +44,13 @@ private:
     void BitBtn2Click();
     void DrawPreview();
     void PaintPreview(platform::Canvas& canvas);
-    // Reads the shape file of that catalogue field from "shapes/".
+    // Reads the shape file of that catalogue field from "shapes/", beside
+    // the catalogue first.
     void LoadShape(const std::string& name);
 
+    // Where the catalogue of the entries stands; empty when it was found
+    // nowhere.
+    std::string CataloguePath;
     // The entries of ShapeList, item for item.
     std::vector<CatalogueEntry> Entries;
     ShapePreview State;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the .deb in a build tree, checks what it holds, unpacks it into a
-# temporary root and starts each program there the way its desktop entry
-# does: from its installed data folder, offscreen. Each must keep its window
-# open without reporting an error and end with status 0 on SIGTERM.
+# temporary root and starts each program there offscreen, twice: the way its
+# desktop entry does, from its installed data folder, and the way a user in a
+# terminal does, from an empty folder, where it must find its data beside the
+# executable. Each must keep its window open without reporting an error and
+# end with status 0 on SIGTERM.
 #   packaging/test-package.sh <build tree>
 # Exits 77 (skipped) where dpkg-deb is not available.
 set -uo pipefail
@@ -99,11 +101,14 @@ catches_sigterm() {
   [ -n "$mask" ] && (( (16#$mask >> 14) & 1 ))
 }
 
-# start_and_stop <program>: runs it from its data folder until it is ready
-# and then two seconds more, then asks it to end with SIGTERM.
+# start_and_stop <program> <folder> <what>: runs it in the folder until it is
+# ready and then two seconds more, then asks it to end with SIGTERM. The
+# user's and the system's data folders are empty, so that only the working
+# directory and the folder beside the executable can hold the data.
 start_and_stop() {
-  local program=$1 log="$work/$1.log" pid status
-  (cd "$root/usr/share/$program" && exec "$root/usr/bin/$program") >"$log" 2>&1 &
+  local program=$1 folder=$2 what=$3 log="$work/$1.log" pid status
+  (cd "$folder" && XDG_DATA_HOME="$work/xdg-home" XDG_DATA_DIRS="$work/xdg-dirs" \
+     exec "$root/usr/bin/$program") >"$log" 2>&1 &
   pid=$!
   for _ in $(seq 100); do
     catches_sigterm "$pid" && break
@@ -144,10 +149,13 @@ start_and_stop() {
     fail "$program reported an error"
     return
   fi
-  echo "$program started from /usr/share/$program and ended cleanly"
+  echo "$program started $what and ended cleanly"
 }
-start_and_stop lifegame
-start_and_stop morsegen
+mkdir -p "$work/xdg-home" "$work/xdg-dirs" "$work/empty"
+for program in lifegame morsegen; do
+  start_and_stop "$program" "$root/usr/share/$program" "from /usr/share/$program"
+  start_and_stop "$program" "$work/empty" "from an empty folder"
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

@@ -13,11 +13,22 @@ std::string quoted(const std::string& text)
     return "\u201E" + text + "\u201D";
 }
 
+// The sentence that lists the other places a file was looked for in.
+std::string PlacesTried(const std::vector<std::string>& places)
+{
+    if (places.empty())
+        return {};
+    std::string text = " Nie ma go też w:";
+    for (std::size_t i = 0; i < places.size(); ++i)
+        text += (i == 0 ? " " : ", ") + quoted(places[i]);
+    return text + ".";
+}
+
 } // namespace
 
-FileOpenError::FileOpenError(const std::string& fileName, int errnum)
+FileOpenError::FileOpenError(const std::string& fileName, int errnum, const std::vector<std::string>& alsoTried)
     : Error("Nie można otworzyć pliku " + quoted(AbsolutePath(fileName)) + ". "
-            + SystemReason(errnum) + ".")
+            + SystemReason(errnum) + "." + PlacesTried(alsoTried))
 {
 }
 

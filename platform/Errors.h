@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -12,10 +13,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A file could not be opened: the message names its full path and the reason.
+// A file could not be opened: the message names its full path and the reason,
+// then any other places where the file was looked for in vain.
 class FileOpenError : public Error {
 public:
-    FileOpenError(const std::string& fileName, int errnum);
+    FileOpenError(const std::string& fileName, int errnum, const std::vector<std::string>& alsoTried = {});
 };
 
 // A file was opened but could not be read, or what it holds is not valid.

@@ -1,5 +1,7 @@
 #include "Sound.h"
 
+#include "DataFile.h"
+#include "DataPath.h"
 #include "Errors.h"
 
 #define SDL_MAIN_HANDLED
@@ -102,8 +104,8 @@ bool ConvertToDeviceFormat(const SDL_AudioSpec& source, const Uint8* data, Uint3
     return true;
 }
 
-// Loads a WAV file and converts it to the device format.
-bool LoadConverted(const std::string& fileName, Samples& out, std::string& reason)
+// Converts a WAV file held in memory to the device format.
+bool ConvertWav(const std::string& bytes, Samples& out, std::string& reason)
 {
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
@@ -112,12 +114,59 @@ bool LoadConverted(const std::string& fileName, Samples& out, std::string& reaso
     // otherwise play what is left without a word, and a damaged dash could
     // sound like a dot.
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
-    if (SDL_LoadWAV(fileName.c_str(), &spec, &buffer, &length) == nullptr) {
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (source == nullptr || SDL_LoadWAV_RW(source, 1, &spec, &buffer, &length) == nullptr) {
         reason = SDL_GetError();
         return false;
     }
     std::unique_ptr<Uint8, WavDeleter> owned(buffer);
     return ConvertToDeviceFormat(spec, buffer, length, out, reason);
+}
+
+std::uint32_t LittleEndian32(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 4; i-- > 0;)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The bytes of a WAV file that SDL reads: the RIFF chunk, whose length its
+// header gives. Whatever follows the chunk is not read, so trailing bytes
+// cost nothing; a header without a length, or no RIFF header at all, makes
+// the whole file count.
+std::string ReadWavBytes(const std::string& path)
+{
+    constexpr std::size_t RiffHeaderSize = 12;
+    DataFile file(path);
+    std::string bytes = file.Read(RiffHeaderSize);
+    const std::uint32_t chunkSize = bytes.size() == RiffHeaderSize && bytes.starts_with("RIFF")
+        ? LittleEndian32(bytes, 4)
+        : 0;
+    // The chunk's length counts the four bytes of "WAVE" already read.
+    bytes += chunkSize >= 4 ? file.Read(chunkSize - 4) : file.ReadAll();
+    return bytes;
+}
+
+// Looks a WAV file up among the data files, reads it and converts it to the
+// device format. On failure problem is a sentence naming the file's full
+// path and the reason.
+bool LoadConverted(const std::string& fileName, Samples& out, std::string& problem)
+{
+    std::string path;
+    std::string bytes;
+    try {
+        path = FindDataFile(fileName);
+        bytes = ReadWavBytes(path);
+    } catch (const Error& error) {
+        problem = error.what();
+        return false;
+    }
+    std::string reason;
+    if (ConvertWav(bytes, out, reason))
+        return true;
+    problem = "Nie można odtworzyć pliku \u201E" + path + "\u201D: " + reason + ".";
+    return false;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -184,10 +233,9 @@ bool AudioOutput::Play(const std::string& fileName)
     if (!EnsurePlaying())
         return true;
     Samples samples;
-    std::string reason;
-    if (!LoadConverted(fileName, samples, reason)) {
-        ReportLine("Nie można odtworzyć pliku \u201E" + AbsolutePath(fileName) + "\u201D: " + reason
-                   + "; zamiast niego brzmi dźwięk domyślny.");
+    std::string problem;
+    if (!LoadConverted(fileName, samples, problem)) {
+        ReportLine(problem + " Zamiast niego brzmi dźwięk domyślny.");
         samples = DefaultTone();
     }
     if (!samples.empty()

@@ -18,7 +18,7 @@ namespace platform {
 // so that they are played without resampling.
 constexpr int SoundSampleRate = 48000;
 
-// Plays the WAV file (a name relative to the working directory) and returns
+// Plays the WAV file (a data file name, looked up by FindDataFile) and returns
 // when it has finished playing. A file that is missing or cannot be played
 // sounds a short default tone instead, and one line naming the file and the
 // reason goes to standard error. Without an output device one line says so

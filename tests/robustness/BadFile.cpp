@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +40,14 @@ void Place(const QString& path, const BadFile& file)
     case BadFile::Kind::Missing: break;
     case BadFile::Kind::Directory: QDir().mkpath(path); break;
     case BadFile::Kind::Huge: Write(path, file.bytes, HugeFileSize); break;
+    case BadFile::Kind::Fifo:
+        if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+            qFatal("cannot make the pipe %s", qPrintable(path));
+        break;
+    case BadFile::Kind::DevZero:
+        if (::symlink("/dev/zero", QFile::encodeName(path).constData()) != 0)
+            qFatal("cannot link %s to /dev/zero", qPrintable(path));
+        break;
     }
 }
 

@@ -12,6 +12,8 @@ struct BadFile {
         Missing,    // there is no such file
         Directory,  // a folder stands where the file should be
         Huge,       // these bytes, then zero bytes up to 50 MB (sparse)
+        Fifo,       // a named pipe that nobody writes to
+        DevZero,    // a symbolic link to /dev/zero, which never ends
     };
     Kind kind = Kind::Bytes;
     QByteArray bytes;
@@ -20,7 +22,12 @@ struct BadFile {
     static BadFile Missing() { return {Kind::Missing, {}}; }
     static BadFile Directory() { return {Kind::Directory, {}}; }
     static BadFile Huge(const QByteArray& prefix) { return {Kind::Huge, prefix}; }
+    static BadFile Fifo() { return {Kind::Fifo, {}}; }
+    static BadFile DevZero() { return {Kind::DevZero, {}}; }
 };
+
+// What every data file reader says of a named pipe or a device.
+inline const QString NotRegularFile = "to nie jest zwykły plik";
 Q_DECLARE_METATYPE(BadFile)
 
 // The size of a Huge file: well over the 16 MiB that whole-file readers take.

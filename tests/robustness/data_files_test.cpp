@@ -155,6 +155,8 @@ void AddShapeFileRows()
     QTest::newRow("50 MB after the shape") << BadFile::Huge(Glider) << "" << 5;
     QTest::newRow("50 MB of NUL bytes") << BadFile::Huge("") << "" << 0;
     QTest::newRow("too large to show") << BadFile::Of("60 60\n" + OneLine(60, '*')) << "" << 0;
+    QTest::newRow("named pipe") << BadFile::Fifo() << NotRegularFile << 0;
+    QTest::newRow("link to /dev/zero") << BadFile::DevZero() << NotRegularFile << 0;
 }
 
 } // namespace
@@ -195,6 +197,8 @@ static void AddCatalogueRows(const QByteArray& good, const QByteArray& firstLine
     QTest::newRow("1 MiB line") << BadFile::Of("D\xB3uga_" + OneLine(OneMiB, 'x') + " 23 3") << "" << 1;
     QTest::newRow("1 MiB of spaces") << BadFile::Of(OneLine(OneMiB, ' ') + "\n" + firstLine) << "" << 1;
     QTest::newRow("50 MB") << BadFile::Huge(good) << "plik jest za duży" << 0;
+    QTest::newRow("named pipe") << BadFile::Fifo() << NotRegularFile << 0;
+    QTest::newRow("link to /dev/zero") << BadFile::DevZero() << NotRegularFile << 0;
 }
 
 void DataFilesTest::rulesCatalogue_data()
@@ -425,6 +429,8 @@ void DataFilesTest::spritePicture_data()
     QTest::newRow("1 MiB line") << BadFile::Of("BM" + OneLine(OneMiB, 'x')) << "obraz jest za duży";
     QTest::newRow("50 MB") << BadFile::Huge(good) << "plik jest za duży";
     QTest::newRow("100000 x 100000 header") << BadFile::Of(huge) << "obraz jest za duży";
+    QTest::newRow("named pipe") << BadFile::Fifo() << NotRegularFile;
+    QTest::newRow("link to /dev/zero") << BadFile::DevZero() << NotRegularFile;
 }
 
 // The picture is read once, at start-up: a bad one is reported once, the

@@ -108,6 +108,9 @@ void SoundFilesTest::soundFile_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<BadFile>("file");
     QTest::addColumn<bool>("unplayable");
+    // Our own words for a file that cannot be read; SDL's for one it cannot
+    // play vary between its versions and are not checked.
+    QTest::addColumn<QString>("reason");
 
     const QByteArray intact = IntactWav();
     QByteArray silent = intact;
@@ -116,21 +119,24 @@ void SoundFilesTest::soundFile_data()
         const char* damage;
         BadFile file;
         bool unplayable;
+        QString reason;
     } damages[] = {
-        {"missing", BadFile::Missing(), true},
-        {"directory", BadFile::Directory(), true},
-        {"empty", BadFile::Of(""), true},
-        {"64 KiB random", BadFile::Of(RandomBytes(64 * 1024, 11)), true},
-        {"truncated samples", BadFile::Of(intact.left(intact.size() / 2)), true},
-        {"truncated header", BadFile::Of(intact.left(30)), true},
-        {"NUL samples", BadFile::Of(silent), false},
-        {"1 MiB line", BadFile::Of("RIFF" + OneLine(OneMiB, 'x')), true},
-        {"50 MB after the sound", BadFile::Huge(intact), false},
-        {"50 MB of NUL bytes", BadFile::Huge(""), true},
+        {"missing", BadFile::Missing(), true, "Nie ma takiego pliku ani katalogu"},
+        {"directory", BadFile::Directory(), true, "To jest katalog, a nie plik"},
+        {"empty", BadFile::Of(""), true, ""},
+        {"64 KiB random", BadFile::Of(RandomBytes(64 * 1024, 11)), true, ""},
+        {"truncated samples", BadFile::Of(intact.left(intact.size() / 2)), true, ""},
+        {"truncated header", BadFile::Of(intact.left(30)), true, ""},
+        {"NUL samples", BadFile::Of(silent), false, ""},
+        {"1 MiB line", BadFile::Of("RIFF" + OneLine(OneMiB, 'x')), true, ""},
+        {"50 MB after the sound", BadFile::Huge(intact), false, ""},
+        {"50 MB of NUL bytes", BadFile::Huge(""), true, "plik jest za duży"},
+        {"named pipe", BadFile::Fifo(), true, NotRegularFile},
+        {"link to /dev/zero", BadFile::DevZero(), true, NotRegularFile},
     };
     for (const char* name : {"dot.wav", "dash.wav", "silentdot.wav"})
         for (const auto& d : damages)
-            QTest::addRow("%s %s", name, d.damage) << QString(name) << d.file << d.unplayable;
+            QTest::addRow("%s %s", name, d.damage) << QString(name) << d.file << d.unplayable << d.reason;
 }
 
 void SoundFilesTest::soundFile()
@@ -138,6 +144,7 @@ void SoundFilesTest::soundFile()
     QFETCH(QString, name);
     QFETCH(BadFile, file);
     QFETCH(bool, unplayable);
+    QFETCH(QString, reason);
     for (const char* sound : {"dot.wav", "dash.wav", "silentdot.wav"})
         ::Place(sound, BadFile::Of(IntactWav()));
     ::Place(name, file);
@@ -151,8 +158,10 @@ void SoundFilesTest::soundFile()
     const QStringList lines = capture.Lines();
     QVERIFY2(elapsed < PromptMilliseconds, qPrintable(QString::number(elapsed) + " ms"));
     QCOMPARE(lines.size(), unplayable ? 1 : 0);
-    if (unplayable)
+    if (unplayable) {
         QVERIFY2(lines.front().contains(path), qPrintable(lines.front()));
+        QVERIFY2(lines.front().contains(reason), qPrintable(lines.front()));
+    }
 
     // "ET" with spaces: dot.wav, silentdot.wav, dash.wav, silentdot.wav.
     TForm1 window;
