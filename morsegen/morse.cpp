@@ -1,11 +1,11 @@
 #include "morse.h"
 
+#include "Fonts.h"
 #include "Sound.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
-#include <QFont>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,31 +20,8 @@
 
 namespace {
 
-constexpr int FontPixelSize = 11;
-
-// The window was laid out for "MS Sans Serif" and "Courier New"; where they
-// are not installed, faces that cover every Polish letter take their place.
-// The narrow bitmap "MS Sans Serif" is best matched by a condensed face: at
-// the same pixel size DejaVu Sans is too wide for the radio captions.
-QFont LayoutFont(const QString& family, const QStringList& substitutes, QFont::StyleHint hint)
-{
-    QFont::insertSubstitutions(family, substitutes);
-    QFont font(family);
-    font.setPixelSize(FontPixelSize);
-    font.setStyleHint(hint);
-    return font;
-}
-
-QFont WindowFont()
-{
-    return LayoutFont("MS Sans Serif", {"Microsoft Sans Serif", "DejaVu Sans Condensed", "DejaVu Sans"},
-                      QFont::SansSerif);
-}
-
-QFont FieldFont()
-{
-    return LayoutFont("Courier New", {"Liberation Mono", "DejaVu Sans Mono"}, QFont::TypeWriter);
-}
+// The height of the text in the two fields, as in the rest of the window.
+constexpr int FieldFontPixelSize = 11;
 
 template <class Widget>
 Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height)
@@ -57,7 +34,7 @@ Widget* Place(Widget* widget, const char* name, int left, int top, int width, in
 QLineEdit* MakeField(QWidget* parent, const char* name, const QString& text, int top)
 {
     auto* field = Place(new QLineEdit(text, parent), name, 16, top, 321, 73);
-    field->setFont(FieldFont());
+    field->setFont(platform::CourierFont(FieldFontPixelSize));
     // A tall single-line field keeps its line at the top, as it was laid out.
     field->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // No length limit: the code of a long text is several times longer, and
@@ -92,7 +69,7 @@ TForm1::TForm1(QWidget* parent)
 {
     setObjectName("Form1");
     setWindowTitle("Morse Code Generator - Kestrin");
-    setFont(WindowFont());
+    setFont(platform::WindowFont());
     setFixedSize(564, 235);
     move(296, 380);
     CreateControls();

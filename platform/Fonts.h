@@ -1,7 +1,7 @@
 #pragma once
-// The fonts the windows were laid out with: "MS Sans Serif" at 11 pixels and
-// "Courier New". Where those are not installed, fonts that cover every
-// Polish letter stand in for them.
+// The fonts the windows of both programs were laid out with: "MS Sans Serif"
+// at 11 pixels and "Courier New". Where those are not installed, fonts that
+// cover every Polish letter stand in for them.
 
 #include <QFont>
 
@@ -10,7 +10,8 @@ namespace platform {
 // "MS Sans Serif", 11 pixels high: the font of every window.
 QFont WindowFont();
 
-// "Courier New" at the given pixel height.
+// "Courier New" at the given pixel height: the font of text fields whose
+// columns must line up.
 QFont CourierFont(int pixelSize);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // The engine against a plain, literal implementation of the step: column by
 // column, row by row, the eight neighbours in their listed order, each rule
-// set searched from its first slot.
+// set searched from its first slot, and the colour chosen as the rule words
+// it rather than as the engine computes it.
 
 #include "Board.h"
 #include "LifeSimulation.h"
@@ -95,16 +96,25 @@ private:
         return false;
     }
 
+    // The colour a cell takes when it lives on or is born, told from the
+    // colours of its live neighbours (tally[k] of them have colour k):
+    // - when no colour is had by two or more of them, the highest colour
+    //   none of them has, or 1 when each of the four is had once;
+    // - otherwise the colour most of them have, the lowest of those that
+    //   tie; with no live neighbour at all every colour ties, so colour 1.
     static std::uint8_t Colour(const std::uint8_t (&tally)[5])
     {
-        int best = 1, spare = 1;
-        for (int k = 1; k <= 4; ++k) {
-            if (tally[k] > tally[best])
-                best = k;
-            else if (tally[k] == 0)
-                spare = k;
+        const int most = *std::max_element(tally + 1, tally + 5);
+        if (most == 1) {
+            for (int colour = 4; colour >= 1; --colour)
+                if (tally[colour] == 0)
+                    return static_cast<std::uint8_t>(colour);
+            return 1;
         }
-        return static_cast<std::uint8_t>(tally[best] == 1 ? spare : best);
+        int colour = 1;
+        while (tally[colour] != most)
+            ++colour;
+        return static_cast<std::uint8_t>(colour);
     }
 
     int width_, height_;

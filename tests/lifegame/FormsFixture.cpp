@@ -2,7 +2,10 @@
 
 #include "ErrorHandler.h"
 #include "Forms.h"
+#include "LifeSimulation.h"
+#include "PaintBox.h"
 #include "Unit1.h"
+#include "shapelib.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,6 +55,34 @@ QImage FormsFixture::TestSprite()
     image.setPixel(31, 31, qRgb(0, 0, 255));
     return image;
 }
+
+namespace {
+
+int LiveCells(const LSArray_t& board)
+{
+    int live = 0;
+    for (std::size_t i = 0; i < board.size(); ++i)
+        live += board[i] != 0;
+    return live;
+}
+
+} // namespace
+
+CLifeSimulation& Engine() { return Form1->GetEngine(); }
+
+int Cell(int column, int row) { return Engine().GetBoard()[static_cast<std::size_t>(Engine().CellIndex(column, row))]; }
+
+int LiveOnBoard() { return LiveCells(Engine().GetBoard()); }
+
+int PreviewCell(int column, int row)
+{
+    const ShapePreview& p = ShapeToolForm->GetPreview();
+    return p.Preview[static_cast<std::size_t>(column + row * (p.PreviewWidth + 2))];
+}
+
+int LiveInPreview() { return LiveCells(ShapeToolForm->GetPreview().Preview); }
+
+QImage Grab() { return Form1->DrawArea->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 void ClickAt(QWidget* widget, Qt::MouseButton button, int x, int y)
 {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class CLifeSimulation;
 class QWidget;
 
 class FormsFixture {
@@ -37,6 +38,21 @@ private:
     QTemporaryDir dir_;
     QString previousDir_;
 };
+
+// The state of the windows, as the tests read it.
+
+// The engine of the main window.
+CLifeSimulation& Engine();
+// The value of a cell of the main board, border included.
+int Cell(int column, int row);
+// The live cells of the whole main board, border included.
+int LiveOnBoard();
+// The value of a cell of the shape tool's preview, border included.
+int PreviewCell(int column, int row);
+// The live cells of the whole preview board, border included.
+int LiveInPreview();
+// The paint area of the main window, painted anew.
+QImage Grab();
 
 // Presses and releases a mouse button at exactly (x, y) of the widget
 // (QTest takes the point (0, 0) for the widget's centre).

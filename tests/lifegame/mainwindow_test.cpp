@@ -16,15 +16,7 @@
 
 namespace {
 
-int Cell(int column, int row)
-{
-    const CLifeSimulation& engine = Form1->GetEngine();
-    return engine.GetBoard()[static_cast<std::size_t>(engine.CellIndex(column, row))];
-}
-
 qint64 IconKey(QToolButton* button) { return button->icon().cacheKey(); }
-
-QImage Grab() { return Form1->DrawArea->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 } // namespace
 

@@ -24,8 +24,6 @@ const QByteArray Catalogue = "Standard 23 3\r\n"
                              "Don't_die 23 3\n"
                              "\xA3\xF3" "d\x9F 1 2";
 
-CLifeSimulation& Engine() { return Form1->GetEngine(); }
-
 QStringList Items()
 {
     QStringList items;

@@ -33,24 +33,6 @@ void WriteShapes(FormsFixture& forms, bool withGlider = true)
     forms.WriteFile(QString::fromUtf8("shapes/łódź.shp"), "1 1\n*\n");
 }
 
-CLifeSimulation& Engine() { return Form1->GetEngine(); }
-int Cell(int column, int row) { return Engine().GetBoard()[static_cast<std::size_t>(Engine().CellIndex(column, row))]; }
-int PreviewCell(int column, int row)
-{
-    const ShapePreview& p = ShapeToolForm->GetPreview();
-    return p.Preview[static_cast<std::size_t>(column + row * (p.PreviewWidth + 2))];
-}
-// Live cells of a whole board, border included.
-int LiveCells(const LSArray_t& board)
-{
-    int live = 0;
-    for (std::size_t i = 0; i < board.size(); ++i)
-        live += board[i] != 0;
-    return live;
-}
-int LiveOnBoard() { return LiveCells(Engine().GetBoard()); }
-int LiveInPreview() { return LiveCells(ShapeToolForm->GetPreview().Preview); }
-
 void OpenTool()
 {
     Form1->Wstawksztat1->trigger();

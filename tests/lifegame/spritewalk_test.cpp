@@ -15,10 +15,6 @@
 
 namespace {
 
-CLifeSimulation& Engine() { return Form1->GetEngine(); }
-
-int Cell(int column, int row) { return Engine().GetBoard()[static_cast<std::size_t>(Engine().CellIndex(column, row))]; }
-
 // Every interior cell live, under rules that keep any cell with a live
 // neighbour alive and give no births: what dies was eaten.
 void FillBoard()
@@ -29,8 +25,6 @@ void FillBoard()
         for (int column = 1; column <= 64; ++column)
             Engine().SetCell(column, row, 0);
 }
-
-QImage Grab() { return Form1->DrawArea->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 const QRgb Red = qRgb(255, 0, 0), Blue = qRgb(0, 0, 255), Grey = qRgb(128, 128, 128);
 

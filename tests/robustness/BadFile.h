@@ -32,6 +32,12 @@ Q_DECLARE_METATYPE(BadFile)
 
 // The size of a Huge file: well over the 16 MiB that whole-file readers take.
 inline constexpr qint64 HugeFileSize = 50LL * 1000 * 1000;
+inline constexpr qsizetype OneMiB = 1024 * 1024;
+
+// Longer than any read of a data file may take, even under the sanitizers;
+// a reader that walks a 50 MB file byte by byte or lays out a megabyte of
+// text would miss it.
+inline constexpr qint64 PromptMilliseconds = 5000;
 
 // Puts the damaged file at path (its folder must exist), replacing whatever
 // was there. A Huge file is made sparse, so it costs neither time nor disk.

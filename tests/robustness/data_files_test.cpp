@@ -28,12 +28,6 @@
 
 namespace {
 
-// Longer than any read of a data file may take, even under the sanitizers;
-// a reader that walks a 50 MB file byte by byte or lays out a megabyte of
-// text would miss it.
-constexpr qint64 PromptMilliseconds = 5000;
-constexpr qsizetype OneMiB = 1024 * 1024;
-
 const QByteArray Glider = "3 3\n.*.\n..*\n***\n";
 
 // A literal that may hold NUL bytes, all of it but the terminating one.
@@ -41,26 +35,6 @@ template <std::size_t N>
 QByteArray Bytes(const char (&literal)[N])
 {
     return QByteArray(literal, N - 1);
-}
-
-CLifeSimulation& Engine() { return Form1->GetEngine(); }
-
-int LiveOnBoard()
-{
-    const LSArray_t board = Engine().GetBoard();
-    int live = 0;
-    for (std::size_t i = 0; i < board.size(); ++i)
-        live += board[i] != 0;
-    return live;
-}
-
-int LiveInPreview()
-{
-    const ShapePreview& preview = ShapeToolForm->GetPreview();
-    int live = 0;
-    for (std::size_t i = 0; i < preview.Preview.size(); ++i)
-        live += preview.Preview[i] != 0;
-    return live;
 }
 
 // Checks the messages reported since `from`: none when reason is empty,

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr qint64 PromptMilliseconds = 5000;
-constexpr qsizetype OneMiB = 1024 * 1024;
 constexpr qsizetype WavHeaderSize = 44;
 
 void AppendLittleEndian(QByteArray& bytes, std::uint32_t value, int size)
