@@ -437,6 +437,19 @@ bool CLifeSimulation::RowHistory::Step(const std::uint8_t* from, std::uint8_t* t
 // ---------------------------------------------------------------------------
 // CLifeSimulation
 
+namespace {
+
+// The counters are 32-bit signed and wrap around past their largest value,
+// as two's complement does. Signed overflow is undefined in C++, so the sum
+// is taken in unsigned arithmetic, which wraps by definition, and converted
+// back, which since C++20 keeps the bit pattern.
+std::int32_t WrappingAdd(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+} // namespace
+
 CLifeSimulation::CLifeSimulation(std::int32_t width, std::int32_t height)
 {
     platform::Randomize();
@@ -470,11 +483,11 @@ void CLifeSimulation::NextGeneration()
     if (!History || !History->Step(Cells.data(), NextCells.data(), births, deaths))
         PlainStep(births, deaths);
 
-    Births += births;
-    Deaths += deaths;
+    Births = WrappingAdd(Births, births);
+    Deaths = WrappingAdd(Deaths, deaths);
     std::swap(Cells, NextCells);
     std::memset(NextCells.data(), 0, NextCells.size());
-    ++Generation;
+    Generation = WrappingAdd(Generation, 1);
 }
 
 void CLifeSimulation::PlainStep(std::int32_t& births, std::int32_t& deaths) const

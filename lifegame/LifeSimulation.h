@@ -80,6 +80,10 @@ public:
     void SetCell(std::int32_t column, std::int32_t row, std::int32_t mode);
 
 private:
+    // Lets a test start the counters just below their wrap, which no run of
+    // the step reaches in reasonable time.
+    friend struct CLifeSimulationTestAccess;
+
     static void ParseRule(const std::string& text, std::int32_t (&rule)[9], std::int32_t& last);
     static std::string FormatRule(const std::int32_t (&rule)[9], std::int32_t last);
     void RebuildRuleTable();
