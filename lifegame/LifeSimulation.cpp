@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -573,12 +574,26 @@ void CLifeSimulation::SetBirthRule(const std::string& text)
 std::string CLifeSimulation::GetSurviveRule() const { return FormatRule(SurviveRule, SurviveRuleLast); }
 std::string CLifeSimulation::GetBirthRule() const { return FormatRule(BirthRule, BirthRuleLast); }
 
-void CLifeSimulation::SetCell(std::int32_t column, std::int32_t row, std::int32_t mode)
+std::optional<std::size_t> CLifeSimulation::IndexOnBoard(std::int32_t column, std::int32_t row) const
 {
     const std::int64_t index = static_cast<std::int64_t>(column) + static_cast<std::int64_t>(row) * (BoardWidth + 2);
     if (index < 0 || static_cast<std::uint64_t>(index) >= Cells.size())
+        return std::nullopt;
+    return static_cast<std::size_t>(index);
+}
+
+std::uint8_t CLifeSimulation::CellAt(std::int32_t column, std::int32_t row) const
+{
+    const std::optional<std::size_t> index = IndexOnBoard(column, row);
+    return index ? Cells[*index] : std::uint8_t{0};
+}
+
+void CLifeSimulation::SetCell(std::int32_t column, std::int32_t row, std::int32_t mode)
+{
+    const std::optional<std::size_t> index = IndexOnBoard(column, row);
+    if (!index)
         return;
-    std::uint8_t& cell = Cells[static_cast<std::size_t>(index)];
+    std::uint8_t& cell = Cells[*index];
     if (mode == 1)
         mode = cell != 0 ? 2 : 0;
     if (mode == 0)

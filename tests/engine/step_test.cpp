@@ -15,7 +15,7 @@ constexpr int Around[8][2] = {{-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1
 
 int At(const CLifeSimulation& engine, int column, int row)
 {
-    return engine.GetBoard()[static_cast<std::size_t>(engine.CellIndex(column, row))];
+    return engine.CellAt(column, row);
 }
 
 } // namespace

@@ -16,11 +16,7 @@
 
 namespace {
 
-int Cell(int column, int row)
-{
-    const CLifeSimulation& engine = Form1->GetEngine();
-    return engine.GetBoard()[static_cast<std::size_t>(engine.CellIndex(column, row))];
-}
+int Cell(int column, int row) { return Form1->GetEngine().CellAt(column, row); }
 
 qint64 IconKey(QToolButton* button) { return button->icon().cacheKey(); }
 

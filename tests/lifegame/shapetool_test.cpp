@@ -34,7 +34,7 @@ void WriteShapes(FormsFixture& forms, bool withGlider = true)
 }
 
 CLifeSimulation& Engine() { return Form1->GetEngine(); }
-int Cell(int column, int row) { return Engine().GetBoard()[static_cast<std::size_t>(Engine().CellIndex(column, row))]; }
+int Cell(int column, int row) { return Engine().CellAt(column, row); }
 int PreviewCell(int column, int row)
 {
     const ShapePreview& p = ShapeToolForm->GetPreview();

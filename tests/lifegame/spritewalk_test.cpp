@@ -17,7 +17,7 @@ namespace {
 
 CLifeSimulation& Engine() { return Form1->GetEngine(); }
 
-int Cell(int column, int row) { return Engine().GetBoard()[static_cast<std::size_t>(Engine().CellIndex(column, row))]; }
+int Cell(int column, int row) { return Engine().CellAt(column, row); }
 
 // Every interior cell live, under rules that keep any cell with a live
 // neighbour alive and give no births: what dies was eaten.
