@@ -31,7 +31,7 @@ constexpr const char* PacmanWalking = ";)      ";
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), Walk(BoardPixels, BoardPixels)
 {
     setObjectName("Form1");
     setWindowTitle("Gra \"Life\"");
@@ -417,9 +417,7 @@ void TForm1::StartSpriteMode()
     // The first frame shows the sprite where the last walk left it; the walk
     // itself starts from the top-left corner.
     RepaintBoard();
-    SpriteX = 0;
-    SpriteY = 0;
-    SpriteStep = 2;
+    Walk.Start(SpriteBitmap->Width(), SpriteBitmap->Height());
 }
 
 void TForm1::StopSpriteMode()
@@ -438,29 +436,17 @@ void TForm1::StopSpriteMode()
 
 void TForm1::AdvanceSprite()
 {
-    const int w = SpriteBitmap->Width();
-    const int h = SpriteBitmap->Height();
-
-    SpriteX += SpriteStep;
-    if ((SpriteStep > 0 && w + 8 * SpriteX > BoardPixels) || (SpriteStep < 0 && SpriteX == 0)) {
-        SpriteStep = -SpriteStep;
-        SpriteY += 2;
-    }
-    if (h + 8 * SpriteY >= BoardPixels)
+    // The step that reaches the bottom ends the walk and still eats.
+    if (Walk.Advance())
         StopSpriteMode();
-
-    // Eat the 4 x 4 cells under the sprite; what lies beyond the interior is
-    // skipped so the border stays dead.
-    for (int row = SpriteY + 1; row <= SpriteY + 4 && row <= Engine->GetHeight(); ++row)
-        for (int column = SpriteX + 1; column <= SpriteX + 4 && column <= Engine->GetWidth(); ++column)
-            Engine->SetCell(column, row, 2);
+    Walk.Eat(*Engine);
 }
 
 void TForm1::DrawSprite(platform::Canvas& canvas)
 {
-    const int left = 8 * SpriteX;
-    const int top = 8 * SpriteY;
-    if (SpriteStep > 0)
+    const int left = 8 * Walk.X();
+    const int top = 8 * Walk.Y();
+    if (Walk.Step() > 0)
         canvas.Draw(left, top, *SpriteBitmap);
     else
         canvas.StretchDraw({left + SpriteBitmap->Width(), top + SpriteBitmap->Height(), left, top}, *SpriteBitmap);

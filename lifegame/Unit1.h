@@ -5,6 +5,7 @@
 
 #include "Bitmap.h"
 #include "LifeSimulation.h"
+#include "SpriteWalk.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -79,9 +80,9 @@ public:
     bool IsInsertMode() const { return InsertMode; }
     bool IsSpriteMode() const { return SpriteMode; }
     const platform::Bitmap& GetSpriteBitmap() const { return *SpriteBitmap; }
-    std::int32_t GetSpriteX() const { return SpriteX; }
-    std::int32_t GetSpriteY() const { return SpriteY; }
-    std::int32_t GetSpriteStep() const { return SpriteStep; }
+    std::int32_t GetSpriteX() const { return Walk.X(); }
+    std::int32_t GetSpriteY() const { return Walk.Y(); }
+    std::int32_t GetSpriteStep() const { return Walk.Step(); }
     // The text of status bar panel 0, 1 or 2.
     QString PanelText(int panel) const;
 
@@ -126,9 +127,8 @@ private:
     bool InsertMode = false;
     bool SpriteMode = false;
     std::unique_ptr<platform::Bitmap> SpriteBitmap;
-    std::int32_t SpriteX = 0;
-    std::int32_t SpriteY = 0;
-    std::int32_t SpriteStep = 0;
+    // The sprite's position and direction, and the cells it eats.
+    SpriteWalk Walk;
     std::int32_t DisplayMode = 0;
     std::unique_ptr<CLifeSimulation> Engine;
 };
