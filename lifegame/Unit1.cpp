@@ -318,6 +318,11 @@ void TForm1::PaintBoard(platform::Canvas& canvas)
 
 void TForm1::DrawAreaMouseDown(int x, int y)
 {
+    // While a button is held after a press on the board, Qt hands the board
+    // further presses wherever the pointer is. Taken as cells they would
+    // wrap onto the next row or reach the border, so they do nothing.
+    if (x < 0 || y < 0 || x >= BoardPixels || y >= BoardPixels)
+        return;
     const int column0 = x / 8;
     const int row0 = y / 8;
     if (InsertMode)
