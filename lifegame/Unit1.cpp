@@ -10,6 +10,7 @@
 #include "settings.h"
 #include "shapelib.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -61,11 +62,18 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), Walk(BoardPixels, BoardPi
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(362, 270);
     TSpeedTrackbar->setFocus();
+    FocusTracking = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { NoteFocus(now); });
 
     platform::Guarded([this] { OnFormCreate(); });
 }
 
-TForm1::~TForm1() = default; // frees the engine and the sprite picture
+// Frees the engine and the sprite picture.
+TForm1::~TForm1()
+{
+    // The focus moves while the controls are taken down, after this window's
+    // own fields are gone: stop noting it first.
+    disconnect(FocusTracking);
+}
 
 // ---------------------------------------------------------------------------
 // Building the window
@@ -408,8 +416,27 @@ void TForm1::SetWalkLockedButtonsEnabled(bool enabled)
         button->setEnabled(enabled);
 }
 
+// The menu bar takes the focus only while it is worked from the keyboard,
+// and hands it back to the control it took it from when done.
+void TForm1::NoteFocus(QWidget* now)
+{
+    if (now && now->window() == this && now != MainMenu1 && !MainMenu1->isAncestorOf(now))
+        LastFocusedControl = now;
+}
+
+// The control of this window that has the focus, or that lent it to the menu
+// bar.
+QWidget* TForm1::FocusedControl() const
+{
+    QWidget* now = focusWidget();
+    if (!now || now == MainMenu1 || MainMenu1->isAncestorOf(now))
+        return LastFocusedControl;
+    return now;
+}
+
 void TForm1::StartSpriteMode()
 {
+    FocusBeforeWalk = FocusedControl();
     SpriteMode = true;
     SetDisplayMode(dmSprite);
     TSpeedTrackbar->setValue(SpriteSpeed);
@@ -436,6 +463,9 @@ void TForm1::StopSpriteMode()
     Gra1->menuAction()->setEnabled(true);
     PacmanButton->setText(PacmanIdle);
     SetWalkLockedButtonsEnabled(true);
+    if (FocusBeforeWalk)
+        FocusBeforeWalk->setFocus(Qt::OtherFocusReason);
+    FocusBeforeWalk = nullptr;
     RepaintBoard();
 }
 

@@ -8,6 +8,7 @@
 #include "SpriteWalk.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
 class QAction;
@@ -106,6 +107,8 @@ private:
     void DrawSprite(platform::Canvas& canvas);
     void AdvanceSprite();
     void SetWalkLockedButtonsEnabled(bool enabled);
+    void NoteFocus(QWidget* now);
+    QWidget* FocusedControl() const;
 
     // Event handlers.
     void DrawAreaMouseDown(int x, int y);
@@ -129,6 +132,12 @@ private:
     std::unique_ptr<platform::Bitmap> SpriteBitmap;
     // The sprite's position and direction, and the cells it eats.
     SpriteWalk Walk;
+    // The last control of this window that had the focus, and the one that
+    // had it when the walk started. The walk disables the track bar, which
+    // drops the focus; the end of the walk gives it back.
+    QPointer<QWidget> LastFocusedControl;
+    QPointer<QWidget> FocusBeforeWalk;
+    QMetaObject::Connection FocusTracking;
     std::int32_t DisplayMode = 0;
     std::unique_ptr<CLifeSimulation> Engine;
 };
