@@ -151,25 +151,26 @@ void MainWindowTest::pressesOutsideTheBoardDoNothing()
     // further presses to the board wherever the pointer is. Taken as cells,
     // x = 530 would wrap onto the next row, x = 515 would reach the right
     // border and x = -1 would round to column 1.
-    const QPoint held(256, 256);
-    PressOnWindow(Qt::LeftButton, held);
-    ReleaseOnWindow(Qt::LeftButton, held);
+    const QPoint nearLeft(10, 100), middle(256, 256);
+    PressOnWindow(Qt::LeftButton, middle);
+    ReleaseOnWindow(Qt::LeftButton, middle);
     QVERIFY2(Cell(33, 33) != 0, "a press on the board edits it");
 
-    const struct { QPoint at; Qt::MouseButton button; } presses[] = {
-        {{530, 100}, Qt::RightButton}, {{515, 200}, Qt::MiddleButton}, {{512, 0}, Qt::RightButton},
-        {{0, 512}, Qt::RightButton},   {{-1, 100}, Qt::RightButton},   {{100, -1}, Qt::MiddleButton},
-        {{-9, 300}, Qt::RightButton},  {{300, -9}, Qt::RightButton},   {{-100, -100}, Qt::MiddleButton},
-        {{600, 600}, Qt::RightButton},
+    const struct { QPoint held, at; Qt::MouseButton button; } presses[] = {
+        {nearLeft, {530, 100}, Qt::RightButton}, {nearLeft, {515, 200}, Qt::MiddleButton},
+        {middle, {512, 0}, Qt::RightButton},   {middle, {0, 512}, Qt::RightButton},
+        {middle, {-1, 100}, Qt::RightButton},  {middle, {100, -1}, Qt::MiddleButton},
+        {middle, {-9, 300}, Qt::RightButton},  {middle, {300, -9}, Qt::RightButton},
+        {middle, {-100, -100}, Qt::MiddleButton}, {middle, {600, 600}, Qt::RightButton},
     };
     for (const auto& p : presses) {
-        PressOnWindow(Qt::LeftButton, held);
+        PressOnWindow(Qt::LeftButton, p.held);
         const std::vector<std::uint8_t> before = BoardBytes();
         PressOnWindow(p.button, p.at);
         const QByteArray where = QString("(%1, %2)").arg(p.at.x()).arg(p.at.y()).toUtf8();
         QVERIFY2(BoardBytes() == before, where.constData());
         ReleaseOnWindow(p.button, p.at);
-        ReleaseOnWindow(Qt::LeftButton, held);
+        ReleaseOnWindow(Qt::LeftButton, p.held);
     }
     for (int k = 0; k <= 65; ++k) {
         QCOMPARE(Cell(k, 0), 0);

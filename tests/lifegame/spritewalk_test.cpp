@@ -1,4 +1,5 @@
-// The hidden sprite walk: its course, its end, what it eats and how it draws.
+// The hidden sprite walk: its course, its end, what it eats, how it draws and
+// where the focus goes when it ends.
 
 #include "FormsFixture.h"
 
@@ -258,8 +259,8 @@ void SpriteWalkTest::focusReturnsWhenTheWalkEnds()
         QTest::keyClick(Form1->MainMenu1, Qt::Key_Right);
         QTest::keyClick(Form1->MainMenu1, Qt::Key_Return);
     } else {
-        ClickAt(Form1->MainMenu1, Qt::LeftButton, Form1->MainMenu1->actionGeometry(Form1->PacmanButton).center().x(),
-                Form1->MainMenu1->actionGeometry(Form1->PacmanButton).center().y());
+        const QPoint item = Form1->MainMenu1->actionGeometry(Form1->PacmanButton).center();
+        ClickAt(Form1->MainMenu1, Qt::LeftButton, item.x(), item.y());
     }
     QVERIFY(Form1->IsSpriteMode());
     QVERIFY(!Form1->TSpeedTrackbar->hasFocus());
