@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -437,6 +438,19 @@ bool CLifeSimulation::RowHistory::Step(const std::uint8_t* from, std::uint8_t* t
 // ---------------------------------------------------------------------------
 // CLifeSimulation
 
+namespace {
+
+// The counters are 32-bit signed and wrap around past their largest value,
+// as two's complement does. Signed overflow is undefined in C++, so the sum
+// is taken in unsigned arithmetic, which wraps by definition, and converted
+// back, which since C++20 keeps the bit pattern.
+std::int32_t WrappingAdd(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+} // namespace
+
 CLifeSimulation::CLifeSimulation(std::int32_t width, std::int32_t height)
 {
     platform::Randomize();
@@ -470,11 +484,11 @@ void CLifeSimulation::NextGeneration()
     if (!History || !History->Step(Cells.data(), NextCells.data(), births, deaths))
         PlainStep(births, deaths);
 
-    Births += births;
-    Deaths += deaths;
+    Births = WrappingAdd(Births, births);
+    Deaths = WrappingAdd(Deaths, deaths);
     std::swap(Cells, NextCells);
     std::memset(NextCells.data(), 0, NextCells.size());
-    ++Generation;
+    Generation = WrappingAdd(Generation, 1);
 }
 
 void CLifeSimulation::PlainStep(std::int32_t& births, std::int32_t& deaths) const
@@ -560,12 +574,26 @@ void CLifeSimulation::SetBirthRule(const std::string& text)
 std::string CLifeSimulation::GetSurviveRule() const { return FormatRule(SurviveRule, SurviveRuleLast); }
 std::string CLifeSimulation::GetBirthRule() const { return FormatRule(BirthRule, BirthRuleLast); }
 
-void CLifeSimulation::SetCell(std::int32_t column, std::int32_t row, std::int32_t mode)
+std::optional<std::size_t> CLifeSimulation::IndexOnBoard(std::int32_t column, std::int32_t row) const
 {
     const std::int64_t index = static_cast<std::int64_t>(column) + static_cast<std::int64_t>(row) * (BoardWidth + 2);
     if (index < 0 || static_cast<std::uint64_t>(index) >= Cells.size())
+        return std::nullopt;
+    return static_cast<std::size_t>(index);
+}
+
+std::uint8_t CLifeSimulation::CellAt(std::int32_t column, std::int32_t row) const
+{
+    const std::optional<std::size_t> index = IndexOnBoard(column, row);
+    return index ? Cells[*index] : std::uint8_t{0};
+}
+
+void CLifeSimulation::SetCell(std::int32_t column, std::int32_t row, std::int32_t mode)
+{
+    const std::optional<std::size_t> index = IndexOnBoard(column, row);
+    if (!index)
         return;
-    std::uint8_t& cell = Cells[static_cast<std::size_t>(index)];
+    std::uint8_t& cell = Cells[*index];
     if (mode == 1)
         mode = cell != 0 ? 2 : 0;
     if (mode == 0)

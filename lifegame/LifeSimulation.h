@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform { class Canvas; }
@@ -75,11 +76,21 @@ public:
         return column + row * (BoardWidth + 2);
     }
 
+    // The value of one cell, border included: 0 dead, 1 to 4 its colour. A
+    // cell whose index falls outside the board reads as dead.
+    std::uint8_t CellAt(std::int32_t column, std::int32_t row) const;
+
     // Mode 0: live with a random colour; 1: toggle; 2: dead; others: nothing.
     // A cell whose index falls outside the board is left alone.
     void SetCell(std::int32_t column, std::int32_t row, std::int32_t mode);
 
 private:
+    // Lets a test start the counters just below their wrap, which no run of
+    // the step reaches in reasonable time.
+    friend struct CLifeSimulationTestAccess;
+
+    // The index of a cell in the board's storage; none when it falls outside.
+    std::optional<std::size_t> IndexOnBoard(std::int32_t column, std::int32_t row) const;
     static void ParseRule(const std::string& text, std::int32_t (&rule)[9], std::int32_t& last);
     static std::string FormatRule(const std::int32_t (&rule)[9], std::int32_t last);
     void RebuildRuleTable();

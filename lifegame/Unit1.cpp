@@ -11,6 +11,7 @@
 #include "settings.h"
 #include "shapelib.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -32,7 +33,7 @@ constexpr const char* PacmanWalking = ";)      ";
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), Walk(BoardPixels, BoardPixels)
 {
     setObjectName("Form1");
     setWindowTitle("Gra \"Life\"");
@@ -62,11 +63,18 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(362, 270);
     TSpeedTrackbar->setFocus();
+    FocusTracking = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { NoteFocus(now); });
 
     platform::Guarded([this] { OnFormCreate(); });
 }
 
-TForm1::~TForm1() = default; // frees the engine and the sprite picture
+// Frees the engine and the sprite picture.
+TForm1::~TForm1()
+{
+    // The focus moves while the controls are taken down, after this window's
+    // own fields are gone: stop noting it first.
+    disconnect(FocusTracking);
+}
 
 // ---------------------------------------------------------------------------
 // Building the window
@@ -319,6 +327,11 @@ void TForm1::PaintBoard(platform::Canvas& canvas)
 
 void TForm1::DrawAreaMouseDown(int x, int y)
 {
+    // While a button is held after a press on the board, Qt hands the board
+    // further presses wherever the pointer is. Taken as cells they would
+    // wrap onto the next row or reach the border, so they do nothing.
+    if (x < 0 || y < 0 || x >= BoardPixels || y >= BoardPixels)
+        return;
     const int column0 = x / 8;
     const int row0 = y / 8;
     if (InsertMode)
@@ -404,8 +417,27 @@ void TForm1::SetWalkLockedButtonsEnabled(bool enabled)
         button->setEnabled(enabled);
 }
 
+// The menu bar takes the focus only while it is worked from the keyboard,
+// and hands it back to the control it took it from when done.
+void TForm1::NoteFocus(QWidget* now)
+{
+    if (now && now->window() == this && now != MainMenu1 && !MainMenu1->isAncestorOf(now))
+        LastFocusedControl = now;
+}
+
+// The control of this window that has the focus, or that lent it to the menu
+// bar.
+QWidget* TForm1::FocusedControl() const
+{
+    QWidget* now = focusWidget();
+    if (!now || now == MainMenu1 || MainMenu1->isAncestorOf(now))
+        return LastFocusedControl;
+    return now;
+}
+
 void TForm1::StartSpriteMode()
 {
+    FocusBeforeWalk = FocusedControl();
     SpriteMode = true;
     SetDisplayMode(dmSprite);
     TSpeedTrackbar->setValue(SpriteSpeed);
@@ -418,9 +450,7 @@ void TForm1::StartSpriteMode()
     // The first frame shows the sprite where the last walk left it; the walk
     // itself starts from the top-left corner.
     RepaintBoard();
-    SpriteX = 0;
-    SpriteY = 0;
-    SpriteStep = 2;
+    Walk.Start(SpriteBitmap->Width(), SpriteBitmap->Height());
 }
 
 void TForm1::StopSpriteMode()
@@ -434,34 +464,25 @@ void TForm1::StopSpriteMode()
     Gra1->menuAction()->setEnabled(true);
     PacmanButton->setText(PacmanIdle);
     SetWalkLockedButtonsEnabled(true);
+    if (FocusBeforeWalk)
+        FocusBeforeWalk->setFocus(Qt::OtherFocusReason);
+    FocusBeforeWalk = nullptr;
     RepaintBoard();
 }
 
 void TForm1::AdvanceSprite()
 {
-    const int w = SpriteBitmap->Width();
-    const int h = SpriteBitmap->Height();
-
-    SpriteX += SpriteStep;
-    if ((SpriteStep > 0 && w + 8 * SpriteX > BoardPixels) || (SpriteStep < 0 && SpriteX == 0)) {
-        SpriteStep = -SpriteStep;
-        SpriteY += 2;
-    }
-    if (h + 8 * SpriteY >= BoardPixels)
+    // The step that reaches the bottom ends the walk and still eats.
+    if (Walk.Advance())
         StopSpriteMode();
-
-    // Eat the 4 x 4 cells under the sprite; what lies beyond the interior is
-    // skipped so the border stays dead.
-    for (int row = SpriteY + 1; row <= SpriteY + 4 && row <= Engine->GetHeight(); ++row)
-        for (int column = SpriteX + 1; column <= SpriteX + 4 && column <= Engine->GetWidth(); ++column)
-            Engine->SetCell(column, row, 2);
+    Walk.Eat(*Engine);
 }
 
 void TForm1::DrawSprite(platform::Canvas& canvas)
 {
-    const int left = 8 * SpriteX;
-    const int top = 8 * SpriteY;
-    if (SpriteStep > 0)
+    const int left = 8 * Walk.X();
+    const int top = 8 * Walk.Y();
+    if (Walk.Step() > 0)
         canvas.Draw(left, top, *SpriteBitmap);
     else
         canvas.StretchDraw({left + SpriteBitmap->Width(), top + SpriteBitmap->Height(), left, top}, *SpriteBitmap);

@@ -5,8 +5,10 @@
 
 #include "Bitmap.h"
 #include "LifeSimulation.h"
+#include "SpriteWalk.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
 class QAction;
@@ -79,9 +81,9 @@ public:
     bool IsInsertMode() const { return InsertMode; }
     bool IsSpriteMode() const { return SpriteMode; }
     const platform::Bitmap& GetSpriteBitmap() const { return *SpriteBitmap; }
-    std::int32_t GetSpriteX() const { return SpriteX; }
-    std::int32_t GetSpriteY() const { return SpriteY; }
-    std::int32_t GetSpriteStep() const { return SpriteStep; }
+    std::int32_t GetSpriteX() const { return Walk.X(); }
+    std::int32_t GetSpriteY() const { return Walk.Y(); }
+    std::int32_t GetSpriteStep() const { return Walk.Step(); }
     // The text of status bar panel 0, 1 or 2.
     QString PanelText(int panel) const;
 
@@ -105,6 +107,8 @@ private:
     void DrawSprite(platform::Canvas& canvas);
     void AdvanceSprite();
     void SetWalkLockedButtonsEnabled(bool enabled);
+    void NoteFocus(QWidget* now);
+    QWidget* FocusedControl() const;
 
     // Event handlers.
     void DrawAreaMouseDown(int x, int y);
@@ -126,9 +130,14 @@ private:
     bool InsertMode = false;
     bool SpriteMode = false;
     std::unique_ptr<platform::Bitmap> SpriteBitmap;
-    std::int32_t SpriteX = 0;
-    std::int32_t SpriteY = 0;
-    std::int32_t SpriteStep = 0;
+    // The sprite's position and direction, and the cells it eats.
+    SpriteWalk Walk;
+    // The last control of this window that had the focus, and the one that
+    // had it when the walk started. The walk disables the track bar, which
+    // drops the focus; the end of the walk gives it back.
+    QPointer<QWidget> LastFocusedControl;
+    QPointer<QWidget> FocusBeforeWalk;
+    QMetaObject::Connection FocusTracking;
     std::int32_t DisplayMode = 0;
     std::unique_ptr<CLifeSimulation> Engine;
 };

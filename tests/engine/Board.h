@@ -25,10 +25,9 @@ inline void Put(CLifeSimulation& engine, std::initializer_list<Cell> cells)
 inline std::vector<Cell> LiveCells(const CLifeSimulation& engine)
 {
     std::vector<Cell> live;
-    const LSArray_t board = engine.GetBoard();
     for (int row = 0; row <= engine.GetHeight() + 1; ++row)
         for (int column = 0; column <= engine.GetWidth() + 1; ++column)
-            if (int v = board[static_cast<std::size_t>(engine.CellIndex(column, row))])
+            if (int v = engine.CellAt(column, row))
                 live.push_back({column, row, v});
     return live;
 }

@@ -39,8 +39,9 @@ TEST(Allocation, StepResetGetBoardAndSetCellAllocateNothing)
     long cells = 0;
     for (int i = 0; i < 1000; ++i) {
         engine.NextGeneration();
-        LSArray_t board = engine.GetBoard();
-        cells += board[static_cast<std::size_t>(engine.CellIndex(32, 32))];
+        // Sharing the board and reading a cell allocate nothing either.
+        const LSArray_t board = engine.GetBoard();
+        cells += engine.CellAt(32, 32) + static_cast<long>(board.empty());
         engine.SetCell(1 + i % 64, 1 + (i * 7) % 64, i % 3);
         if (i % 250 == 0)
             engine.Reset();

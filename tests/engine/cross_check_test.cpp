@@ -239,7 +239,7 @@ TEST(CrossCheck, EditsBetweenStepsOfASettledBoardAreSeen)
              for (const auto& [column, row] : {std::pair{10, 10}, {11, 10}, {12, 10}, {40, 33}, {64, 64}}) {
                  engine.SetCell(column, row, 1);
                  const auto at = static_cast<std::size_t>(engine.CellIndex(column, row));
-                 literal.Cells()[at] = engine.GetBoard()[at];
+                 literal.Cells()[at] = engine.CellAt(column, row);
              }
          }},
         {"recolour every live cell", [](CLifeSimulation& engine, LiteralLife& literal) {

@@ -31,6 +31,25 @@ TEST(Engine, CellIndexIsRowMajorWithABorder)
         EXPECT_EQ(engine.CellIndex(c.column, c.row), c.index) << c.column << "," << c.row;
 }
 
+TEST(Engine, CellAtReadsTheByteAtTheCellsIndex)
+{
+    CLifeSimulation engine(64, 64);
+    // Border and interior cells, each given its own value through the board.
+    const struct { int column, row; std::uint8_t value; } cells[] = {
+        {0, 0, 1}, {1, 1, 2}, {64, 64, 3}, {65, 65, 4}, {1, 0, 1}, {0, 1, 2}, {64, 1, 3}, {1, 64, 4},
+    };
+    LSArray_t board = engine.GetBoard();
+    for (const auto& c : cells)
+        board[static_cast<std::size_t>(engine.CellIndex(c.column, c.row))] = c.value;
+    for (const auto& c : cells)
+        EXPECT_EQ(engine.CellAt(c.column, c.row), c.value) << c.column << "," << c.row;
+    EXPECT_EQ(engine.CellAt(2, 1), 0);
+
+    // Outside the storage a cell reads as dead.
+    for (auto [column, row] : {std::pair{-1, 0}, {0, -1}, {66, 65}, {0, 66}, {-1000000, 3}, {3, 1000000}})
+        EXPECT_EQ(engine.CellAt(column, row), 0) << column << "," << row;
+}
+
 TEST(Engine, RuleTextsAreReadUpToTheFirstNonDigitAndAtMostEightCharacters)
 {
     const struct { const char* in; const char* out; } cases[] = {
@@ -83,7 +102,7 @@ TEST(Engine, SetCellModes)
 {
     platform::RandSeed(7);
     CLifeSimulation engine(64, 64);
-    auto at = [&](int c, int r) { return static_cast<int>(engine.GetBoard()[static_cast<std::size_t>(engine.CellIndex(c, r))]); };
+    auto at = [&](int c, int r) { return static_cast<int>(engine.CellAt(c, r)); };
 
     engine.SetCell(3, 3, 1);
     EXPECT_GE(at(3, 3), 1);
@@ -132,7 +151,7 @@ TEST(Engine, HandlesShareTheBoardAndAStepLeavesOldHandlesOnTheClearedScratch)
     LSArray_t first = engine.GetBoard();
     LSArray_t copy = first;
     copy[static_cast<std::size_t>(engine.CellIndex(2, 2))] = 3;
-    EXPECT_EQ(engine.GetBoard()[static_cast<std::size_t>(engine.CellIndex(2, 2))], 3) << "a write through any handle is seen";
+    EXPECT_EQ(engine.CellAt(2, 2), 3) << "a write through any handle is seen";
 
     Put(engine, {{10, 10, 1}, {11, 10, 1}, {12, 10, 1}});
     engine.NextGeneration();

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -12,7 +15,7 @@ constexpr int Around[8][2] = {{-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1
 
 int At(const CLifeSimulation& engine, int column, int row)
 {
-    return engine.GetBoard()[static_cast<std::size_t>(engine.CellIndex(column, row))];
+    return engine.CellAt(column, row);
 }
 
 } // namespace
@@ -138,4 +141,40 @@ TEST(Step, LiveBorderCellCountsAsNeighbourOnceAndDiesUncounted)
         << "cell (1,10) is born of three neighbours of colour 1";
     EXPECT_EQ(engine.GetBirths(), 1);
     EXPECT_EQ(engine.GetDeaths(), 2) << "the border cell's disappearance is no death";
+}
+
+// Sets the counters directly: a run from zero would take over a million steps
+// to reach the wrap of Births and two thousand million for Generation.
+struct CLifeSimulationTestAccess {
+    static void SetCounters(CLifeSimulation& engine, std::int32_t generation, std::int32_t births, std::int32_t deaths)
+    {
+        engine.Generation = generation;
+        engine.Births = births;
+        engine.Deaths = deaths;
+    }
+};
+
+TEST(Step, CountersWrapAroundPastTheirLargestValue)
+{
+    // Birth on zero neighbours and no survival: the whole interior is born
+    // on one step and dies on the next, 4096 cells each time.
+    CLifeSimulation engine(64, 64);
+    engine.SetBirthRule("0");
+    engine.SetSurviveRule("");
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+    CLifeSimulationTestAccess::SetCounters(engine, Max - 1, Max - 100, Max - 100);
+
+    const struct { std::int32_t generation, births, deaths; } after[] = {
+        {Max, Min + 3995, Max - 100},             // 4096 births cross the top
+        {Min, Min + 3995, Min + 3995},            // so do 4096 deaths; one more generation wraps
+        {Min + 1, Min + 3995 + 4096, Min + 3995}, // and the counters go on counting up
+        {Min + 2, Min + 3995 + 4096, Min + 3995 + 4096},
+    };
+    for (std::size_t step = 0; step < std::size(after); ++step) {
+        engine.NextGeneration();
+        EXPECT_EQ(engine.GetGeneration(), after[step].generation) << "after step " << step + 1;
+        EXPECT_EQ(engine.GetBirths(), after[step].births) << "after step " << step + 1;
+        EXPECT_EQ(engine.GetDeaths(), after[step].deaths) << "after step " << step + 1;
+    }
 }

@@ -70,7 +70,7 @@ int LiveCells(const LSArray_t& board)
 
 CLifeSimulation& Engine() { return Form1->GetEngine(); }
 
-int Cell(int column, int row) { return Engine().GetBoard()[static_cast<std::size_t>(Engine().CellIndex(column, row))]; }
+int Cell(int column, int row) { return Engine().CellAt(column, row); }
 
 int LiveOnBoard() { return LiveCells(Engine().GetBoard()); }
 

@@ -6,8 +6,10 @@
 #include "PaintBox.h"
 #include "Unit1.h"
 #include "settings.h"
+#include "shapelib.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QSlider>
 #include <QTest>
@@ -18,6 +20,23 @@ namespace {
 
 qint64 IconKey(QToolButton* button) { return button->icon().cacheKey(); }
 
+// A press or release at (x, y) of the board, handed to the main window as the
+// windowing system hands it over; Qt then picks the widget that receives it.
+void PressOnWindow(Qt::MouseButton button, QPoint at)
+{
+    QTest::mousePress(Form1->windowHandle(), button, {}, Form1->DrawArea->mapTo(Form1, at));
+}
+void ReleaseOnWindow(Qt::MouseButton button, QPoint at)
+{
+    QTest::mouseRelease(Form1->windowHandle(), button, {}, Form1->DrawArea->mapTo(Form1, at));
+}
+
+std::vector<std::uint8_t> BoardBytes()
+{
+    const LSArray_t board = Form1->GetEngine().GetBoard();
+    return {board.data(), board.data() + board.size()};
+}
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -26,6 +45,8 @@ private slots:
     void startsInItsInitialState();
     void oneStepFromStartUpWritesTheStatusBar();
     void pressesToggleTheCellUnderThePointer();
+    void pressesOutsideTheBoardDoNothing_data();
+    void pressesOutsideTheBoardDoNothing();
     void speedFollowsTheTrackBar();
     void runCommandSwitchesFourControlsBothWays();
     void newStopsAndClearsButKeepsTheStatusBar();
@@ -99,6 +120,60 @@ void MainWindowTest::pressesToggleTheCellUnderThePointer()
     const CLifeSimulation& engine = Form1->GetEngine();
     QCOMPARE(engine.GetGeneration(), 0);
     QCOMPARE(engine.GetBirths(), 0);
+}
+
+void MainWindowTest::pressesOutsideTheBoardDoNothing_data()
+{
+    QTest::addColumn<bool>("insertMode");
+    QTest::newRow("toggle") << false;
+    QTest::newRow("insert") << true;
+}
+
+void MainWindowTest::pressesOutsideTheBoardDoNothing()
+{
+    QFETCH(bool, insertMode);
+    FormsFixture forms;
+    if (insertMode) {
+        // A 40 x 40 block: stamped around any cell near the board, it would
+        // reach well into the interior.
+        forms.WriteFile("shapelist.txt", "Blok glider.shp\n");
+        QDir(forms.Path("")).mkdir("shapes");
+        forms.WriteFile("shapes/glider.shp", "40 40\n" + QByteArray(40, '*').append('\n').repeated(40));
+        ShapeToolForm->show();
+        Form1->SetInsertMode(true);
+    }
+
+    // While one button is held after a press on the board, Qt delivers
+    // further presses to the board wherever the pointer is. Taken as cells,
+    // x = 530 would wrap onto the next row, x = 515 would reach the right
+    // border and x = -1 would round to column 1.
+    const QPoint nearLeft(10, 100), middle(256, 256);
+    PressOnWindow(Qt::LeftButton, middle);
+    ReleaseOnWindow(Qt::LeftButton, middle);
+    QVERIFY2(Cell(33, 33) != 0, "a press on the board edits it");
+
+    const struct { QPoint held, at; Qt::MouseButton button; } presses[] = {
+        {nearLeft, {530, 100}, Qt::RightButton}, {nearLeft, {515, 200}, Qt::MiddleButton},
+        {middle, {512, 0}, Qt::RightButton},   {middle, {0, 512}, Qt::RightButton},
+        {middle, {-1, 100}, Qt::RightButton},  {middle, {100, -1}, Qt::MiddleButton},
+        {middle, {-9, 300}, Qt::RightButton},  {middle, {300, -9}, Qt::RightButton},
+        {middle, {-100, -100}, Qt::MiddleButton}, {middle, {600, 600}, Qt::RightButton},
+    };
+    for (const auto& p : presses) {
+        PressOnWindow(Qt::LeftButton, p.held);
+        const std::vector<std::uint8_t> before = BoardBytes();
+        PressOnWindow(p.button, p.at);
+        const QByteArray where = QString("(%1, %2)").arg(p.at.x()).arg(p.at.y()).toUtf8();
+        QVERIFY2(BoardBytes() == before, where.constData());
+        ReleaseOnWindow(p.button, p.at);
+        ReleaseOnWindow(Qt::LeftButton, p.held);
+    }
+    for (int k = 0; k <= 65; ++k) {
+        QCOMPARE(Cell(k, 0), 0);
+        QCOMPARE(Cell(k, 65), 0);
+        QCOMPARE(Cell(0, k), 0);
+        QCOMPARE(Cell(65, k), 0);
+    }
 }
 
 void MainWindowTest::speedFollowsTheTrackBar()

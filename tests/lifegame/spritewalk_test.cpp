@@ -1,12 +1,16 @@
-// The hidden sprite walk: its course, its end, what it eats and how it draws.
+// The hidden sprite walk: its course, its end, what it eats, how it draws and
+// where the focus goes when it ends.
 
 #include "FormsFixture.h"
 
 #include "Forms.h"
 #include "PaintBox.h"
 #include "Unit1.h"
+#include "shapelib.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenuBar>
 #include <QMenu>
 #include <QSlider>
 #include <QTest>
@@ -55,6 +59,9 @@ private slots:
     void secondWalkStartsWhereTheFirstEnded();
     void walkLeavesColourWithoutCheckMark();
     void pressesStillToggleDuringTheWalk();
+    void focusReturnsWhenTheWalkEnds_data();
+    void focusReturnsWhenTheWalkEnds();
+    void walkEndingBehindAnotherWindowLeavesItsFocus();
 };
 
 void SpriteWalkTest::startingSetsTheWalkControls()
@@ -213,6 +220,78 @@ void SpriteWalkTest::pressesStillToggleDuringTheWalk()
     Form1->PacmanButton->trigger();
     QTest::mouseClick(Form1->DrawArea, Qt::LeftButton, {}, QPoint(300, 300));
     QVERIFY(Cell(38, 38) != 0);
+}
+
+void SpriteWalkTest::focusReturnsWhenTheWalkEnds_data()
+{
+    QTest::addColumn<bool>("fromKeyboard");
+    QTest::addColumn<bool>("byItself");
+    QTest::newRow("started with the mouse, stopped by hand") << false << false;
+    QTest::newRow("started with the mouse, ends by itself") << false << true;
+    QTest::newRow("started from the keyboard, stopped by hand") << true << false;
+    QTest::newRow("started from the keyboard, ends by itself") << true << true;
+}
+
+void SpriteWalkTest::focusReturnsWhenTheWalkEnds()
+{
+    QFETCH(bool, fromKeyboard);
+    QFETCH(bool, byItself);
+    FormsFixture forms;
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QCOMPARE(QApplication::focusWidget(), Form1->TSpeedTrackbar);
+
+    if (fromKeyboard) {
+        // Alt+G opens "&Gra"; Right moves along the menu bar to "&O Grze"
+        // and on to the hidden item, which takes the focus meanwhile; Enter
+        // chooses it.
+        QTest::keyClick(Form1, Qt::Key_G, Qt::AltModifier);
+        QWidget* popup = QApplication::activePopupWidget();
+        QVERIFY(popup);
+        QTest::keyClick(popup, Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), Form1->MainMenu1);
+        QTest::keyClick(Form1->MainMenu1, Qt::Key_Right);
+        QTest::keyClick(Form1->MainMenu1, Qt::Key_Return);
+    } else {
+        const QPoint item = Form1->MainMenu1->actionGeometry(Form1->PacmanButton).center();
+        ClickAt(Form1->MainMenu1, Qt::LeftButton, item.x(), item.y());
+    }
+    QVERIFY(Form1->IsSpriteMode());
+    QVERIFY(!Form1->TSpeedTrackbar->hasFocus());
+
+    if (byItself) {
+        for (int i = 0; i < 930; ++i)
+            Form1->DoStep();
+    } else {
+        for (int i = 0; i < 5; ++i)
+            Form1->DoStep();
+        Form1->PacmanButton->trigger();
+    }
+    QVERIFY(!Form1->IsSpriteMode());
+    QCOMPARE(QApplication::focusWidget(), Form1->TSpeedTrackbar);
+    // The arrow keys move the track bar again.
+    QTest::keyClick(Form1->windowHandle(), Qt::Key_Right);
+    QCOMPARE(Form1->TSpeedTrackbar->value(), 2);
+}
+
+void SpriteWalkTest::walkEndingBehindAnotherWindowLeavesItsFocus()
+{
+    FormsFixture forms;
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Form1->PacmanButton->trigger();
+    Form1->BtnInsertShapes->click();
+    QVERIFY(QTest::qWaitForWindowActive(ShapeToolForm));
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus && focus->window() == ShapeToolForm);
+
+    for (int i = 0; i < 930; ++i)
+        Form1->DoStep();
+    QVERIFY(!Form1->IsSpriteMode());
+    QCOMPARE(QApplication::activeWindow(), ShapeToolForm);
+    QCOMPARE(QApplication::focusWidget(), focus);
+    // The track bar gets the focus back when its window is active again.
+    QCOMPARE(Form1->focusWidget(), Form1->TSpeedTrackbar);
 }
 
 QTEST_MAIN(SpriteWalkTest)

@@ -141,10 +141,9 @@ const Evolution Evolutions[] = {
 CellSet LiveBoardCells(const CLifeSimulation& engine)
 {
     CellSet live;
-    const LSArray_t board = engine.GetBoard();
     for (int row = 0; row <= engine.GetHeight() + 1; ++row)
         for (int column = 0; column <= engine.GetWidth() + 1; ++column)
-            if (board[static_cast<std::size_t>(engine.CellIndex(column, row))] != 0)
+            if (engine.CellAt(column, row) != 0)
                 live.insert({column, row});
     return live;
 }

@@ -188,9 +188,8 @@ TEST_F(StampTest, WritesThroughTheEnginesBoardWithoutTouchingCounters)
     LoadGlider();
     StampPreview(preview_, engine.GetBoard(), engine.GetWidth(), engine.GetHeight(), 30, 30);
 
-    const LSArray_t board = engine.GetBoard();
     for (auto [column, row] : CellSet{{31, 30}, {32, 31}, {30, 32}, {31, 32}, {32, 32}})
-        EXPECT_NE(board[static_cast<std::size_t>(engine.CellIndex(column, row))], 0);
+        EXPECT_NE(engine.CellAt(column, row), 0);
     EXPECT_EQ(engine.GetGeneration(), generation);
     EXPECT_EQ(engine.GetBirths(), births);
     EXPECT_EQ(engine.GetDeaths(), deaths);
