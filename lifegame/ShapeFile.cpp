@@ -231,6 +231,8 @@ std::size_t PreviewSize(const ShapePreview& state)
     return columns * rows;
 }
 
+} // namespace
+
 void ClearPreview(ShapePreview& state)
 {
     if (state.Preview.size() != PreviewSize(state))
@@ -239,16 +241,12 @@ void ClearPreview(ShapePreview& state)
     state.ShapeWidth = state.ShapeHeight = state.ShapeLeft = state.ShapeTop = 0;
 }
 
-// Where the shape's first column (or row) goes so that the shape is centred,
-// an odd spare cell going right (or down). Wide enough for any int32 size.
 std::int32_t CentredStart(std::int32_t previewCells, std::int32_t shapeCells)
 {
     const std::int64_t start = (std::int64_t{previewCells} - shapeCells) / 2 + 1;
     return static_cast<std::int32_t>(start);
 }
 
-// Sets a live cell of the shape, unless it falls outside the interior (a
-// shape of 49 to 51 cells reaches into the border or past it).
 void SetShapeCell(ShapePreview& state, std::int32_t column, std::int32_t row)
 {
     if (column < 1 || column > state.PreviewWidth || row < 1 || row > state.PreviewHeight)
@@ -257,6 +255,8 @@ void SetShapeCell(ShapePreview& state, std::int32_t column, std::int32_t row)
                        + static_cast<std::size_t>(row) * static_cast<std::size_t>(state.PreviewWidth + 2);
     state.Preview[index] = static_cast<std::uint8_t>(platform::Random(4) + 1);
 }
+
+namespace {
 
 // Reads one row line. Only the first ShapeWidth characters count; a lone CR
 // takes no column; a Ctrl-Z ends the row and the file.

@@ -43,6 +43,20 @@ struct ShapePreview {
 // the preview is then empty.
 void LoadShapeFile(ShapePreview& state, const std::string& path);
 
+// The steps every pattern reader shares with LoadShapeFile.
+//
+// Clears the preview and the four shape numbers; sizes the preview to fit
+// PreviewWidth and PreviewHeight if it is not yet.
+void ClearPreview(ShapePreview& state);
+// Where the shape's first column (or row) goes so that the shape is
+// centred, an odd spare cell going right (or down). Wide enough for any
+// int32 size; below 0 means the shape is too large to show.
+std::int32_t CentredStart(std::int32_t previewCells, std::int32_t shapeCells);
+// Makes preview cell (column, row) live with a random colour from 1 to 4,
+// unless it falls outside the interior (a shape of 49 to 51 cells reaches
+// into the border or past it).
+void SetShapeCell(ShapePreview& state, std::int32_t column, std::int32_t row);
+
 // Stamps the previewed shape onto a board of width x height interior cells so
 // that the cell (column, row), counted from 0, gets the shape's middle cell;
 // near the left and top edges the shape is moved in, near the right and

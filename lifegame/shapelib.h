@@ -5,6 +5,7 @@
 
 #include "Catalogue.h"
 #include "LifeSimulation.h"
+#include "PatternFile.h"
 #include "ShapeFile.h"
 
 #include <QDialog>
@@ -44,8 +45,9 @@ private:
     void BitBtn2Click();
     void DrawPreview();
     void PaintPreview(platform::Canvas& canvas);
-    // Reads the shape file of that catalogue field from "shapes/".
-    void LoadShape(const std::string& name);
+    // Reads the shape file of that catalogue field from "shapes/", in the
+    // format its extension names.
+    void LoadShape(const std::string& name, TextEncoding encoding = TextEncoding::Windows1250);
 
     // The entries of ShapeList, item for item.
     std::vector<CatalogueEntry> Entries;
