@@ -157,6 +157,45 @@ void AddShapeFileRows()
     QTest::newRow("too large to show") << BadFile::Of("60 60\n" + OneLine(60, '*')) << "" << 0;
 }
 
+// Rows that damage a pattern file of either format. Columns: the file's
+// name, the damage, the expected reason, the live cells of the preview
+// afterwards.
+void AddPatternFileRows()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<BadFile>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("live");
+
+    const QByteArray rle = "x = 3, y = 3\nbo$2bo$3o!\n";
+    const QByteArray cells = ".O.\n..O\nOOO\n";
+    for (const char* name : {"zly.rle", "zly.cells"}) {
+        const auto row = [name](const char* damage) -> QTestData& {
+            return QTest::newRow((QString(name) + ": " + damage).toUtf8().constData()) << QString(name);
+        };
+        row("missing") << BadFile::Missing() << "Nie ma takiego pliku ani katalogu" << 0;
+        row("directory") << BadFile::Directory() << "To jest katalog, a nie plik" << 0;
+        const bool isRle = std::string(name) == "zly.rle";
+        row("50 MB of NUL bytes") << BadFile::Huge("") << (isRle ? "nagłówek nie ma postaci" : "bajt 0x00") << 0;
+    }
+    QTest::newRow("zly.rle: empty") << "zly.rle" << BadFile::Of("") << "brak nagłówka" << 0;
+    QTest::newRow("zly.rle: 64 KiB random") << "zly.rle" << BadFile::Of(RandomBytes(64 * 1024, 5)) << "wiersz 1: " << 0;
+    QTest::newRow("zly.rle: truncated") << "zly.rle" << BadFile::Of("x = 3, y = 3\nbo$2bo$3") << "przed znakiem „!”" << 0;
+    QTest::newRow("zly.rle: NUL bytes") << "zly.rle" << BadFile::Of(Bytes("x = 3, y = 3\nbo$2bo\0")) << "bajt 0x00" << 0;
+    QTest::newRow("zly.rle: 1 MiB comment") << "zly.rle" << BadFile::Of("#" + OneLine(OneMiB, 'x') + "\n" + rle) << "" << 5;
+    QTest::newRow("zly.rle: 1 MiB run") << "zly.rle" << BadFile::Of("x = 3, y = 3\n" + OneLine(OneMiB, 'o') + "$2bo$3o!") << "" << 7;
+    QTest::newRow("zly.rle: 50 MB after the pattern") << "zly.rle" << BadFile::Huge(rle) << "" << 5;
+    QTest::newRow("zly.rle: too large to show") << "zly.rle" << BadFile::Of("x = 60, y = 60\n" + OneLine(60, 'o')) << "" << 0;
+    QTest::newRow("zly.cells: empty") << "zly.cells" << BadFile::Of("") << "" << 0;
+    QTest::newRow("zly.cells: 64 KiB random") << "zly.cells" << BadFile::Of(RandomBytes(64 * 1024, 5)) << "nieoczekiwany znak" << 0;
+    QTest::newRow("zly.cells: NUL bytes") << "zly.cells" << BadFile::Of(Bytes(".O.\n..O\nO\0O\n")) << "bajt 0x00" << 0;
+    QTest::newRow("zly.cells: 1 MiB comment") << "zly.cells" << BadFile::Of("!" + OneLine(OneMiB, 'x') + "\n" + cells) << "" << 5;
+    QTest::newRow("zly.cells: 1 MiB row") << "zly.cells" << BadFile::Of(OneLine(OneMiB, 'O') + "\n") << "" << 0;
+    // No end mark: the NUL bytes after the rows are read as a row, and refused.
+    QTest::newRow("zly.cells: 50 MB after the pattern") << "zly.cells" << BadFile::Huge(cells) << "bajt 0x00" << 0;
+    QTest::newRow("zly.cells: too large to show") << "zly.cells" << BadFile::Of(QByteArray("O\n").repeated(60)) << "" << 0;
+}
+
 } // namespace
 
 class DataFilesTest : public QObject {
@@ -174,6 +213,8 @@ private slots:
     void gliderFile();
     void pickedShapeFile_data();
     void pickedShapeFile();
+    void pickedPatternFile_data();
+    void pickedPatternFile();
     void spritePicture_data();
     void spritePicture();
 };
@@ -394,6 +435,32 @@ void DataFilesTest::pickedShapeFile()
 
     Timed([] { ShapeToolForm->ShapeList->setCurrentIndex(2); });
     ExpectMessages(scratch, 0, "shapes/zly.shp", reason);
+    QCOMPARE(LiveInPreview(), live);
+    QCOMPARE(StampOnEmptyBoard(), live);
+    const std::size_t before = scratch.errors.size();
+    ExpectShapeToolWorks();
+    QCOMPARE(scratch.errors.size(), before);
+}
+
+void DataFilesTest::pickedPatternFile_data() { AddPatternFileRows(); }
+
+// The same for the RLE and plaintext readers: one message naming the file,
+// read no further than needed, and the shape tool goes on working.
+void DataFilesTest::pickedPatternFile()
+{
+    QFETCH(QString, name);
+    QFETCH(BadFile, file);
+    QFETCH(QString, reason);
+    QFETCH(int, live);
+    LifegameScratch scratch;
+    scratch.Place("shapelist.txt", BadFile::Of(LifegameScratch::GoodBytes("shapelist.txt") + "Wz\xF3r " + name.toUtf8() + "\n"));
+    scratch.Place("shapes/" + name, file);
+    scratch.Start();
+    OpenShapeTool();
+    QVERIFY(scratch.errors.empty());
+
+    Timed([] { ShapeToolForm->ShapeList->setCurrentIndex(3); });
+    ExpectMessages(scratch, 0, "shapes/" + name, reason);
     QCOMPARE(LiveInPreview(), live);
     QCOMPARE(StampOnEmptyBoard(), live);
     const std::size_t before = scratch.errors.size();
