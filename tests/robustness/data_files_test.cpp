@@ -285,9 +285,13 @@ void DataFilesTest::rulesEntries_data()
     QTest::newRow("no birth field") << QByteArray("\n\nJedno_pole 45\n") << "Jedno pole" << "(2)" << "45" << "3";
     QTest::newRow("Windows-1250 name") << QByteArray("\xAFycie_bez_\x9Cmierci 12345678 3\n")
                                        << "Życie bez śmierci" << "" << "12345678" << "3";
-    // UTF-8 is not what the file is meant to hold: the bytes are shown as
-    // Windows-1250 letters, but the entry works.
-    QTest::newRow("UTF-8 name") << QByteArray("\xC5\xBBycie 34 34\n") << "Ĺ»ycie" << "" << "34" << "34";
+    // A file in UTF-8 is read as UTF-8; one byte that is not UTF-8 makes
+    // the whole file Windows-1250.
+    QTest::newRow("UTF-8 name") << QByteArray("\xC5\xBBycie 34 34\n") << "Życie" << "" << "34" << "34";
+    QTest::newRow("UTF-8 name with a mark") << QByteArray("\xEF\xBB\xBF\xC5\xBBycie 34 34\n") << "Życie" << ""
+                                            << "34" << "34";
+    QTest::newRow("UTF-8 name, Windows-1250 byte") << QByteArray("\xC5\xBBycie 34 34\n\xB3\n") << "Ĺ»ycie" << ""
+                                                   << "34" << "34";
 }
 
 void DataFilesTest::rulesEntries()
@@ -357,8 +361,9 @@ void DataFilesTest::shapeCatalogue()
 }
 
 // Entries of "shapelist.txt": a line without a file name, and file names in
-// Windows-1250 (what the catalogue holds) and in UTF-8 (a mistake), each
-// naming a file that exists on disk under its UTF-8 name.
+// Windows-1250 (what the catalogue holds) and in UTF-8 in a catalogue that
+// is otherwise Windows-1250 (found by its bytes as written), each naming a
+// file that exists on disk under its UTF-8 name.
 void DataFilesTest::shapeEntries_data()
 {
     QTest::addColumn<QByteArray>("line");
@@ -370,8 +375,10 @@ void DataFilesTest::shapeEntries_data()
     QTest::newRow("Windows-1250 file name") << QByteArray("\xA3\xF3" "dka \xB3\xF3" "dka.shp\n") << ""
                                             << "" << 2;
     QTest::newRow("UTF-8 file name") << QByteArray("\xC5\x81\xC3\xB3" "dka \xC5\x82\xC3\xB3" "dka.shp\n")
-                                     << "Nie ma takiego pliku" << "shapes/" "\u0139\u201A\u0102\u0142" "dka.shp"
-                                     << 0;
+                                     << "" << "" << 2;
+    QTest::newRow("UTF-8 name of no file") << QByteArray("\xC5\x81\xC3\xB3" "dka \xC5\x82\xC3\xB3" "d\xC5\xBA.shp\n")
+                                           << "Nie ma takiego pliku"
+                                           << "shapes/" "\u0139\u201A\u0102\u0142" "d\u0139\u015F.shp" << 0;
 }
 
 void DataFilesTest::shapeEntries()
