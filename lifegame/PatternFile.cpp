@@ -240,7 +240,8 @@ public:
             else if (c == EndOfFile)
                 stream_.Fail("plik kończy się przed znakiem \u201E!\u201D, który zamyka wzór");
             else if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
-                stream_.Fail("nieoczekiwany znak " + Shown(c) + " (wzór RLE składa się z b, o, $ i liczb powtórzeń, a kończy go !)");
+                stream_.Fail("nieoczekiwany znak " + Shown(c)
+                             + " (wzór RLE składa się z b, o, $ i liczb powtórzeń, a kończy go !)");
         }
     }
 
@@ -375,7 +376,8 @@ PatternFormat PatternFormatOf(std::string_view path)
 {
     const auto endsWith = [path](std::string_view extension) {
         return path.size() >= extension.size()
-               && std::equal(extension.begin(), extension.end(), path.end() - static_cast<std::ptrdiff_t>(extension.size()),
+               && std::equal(extension.begin(), extension.end(),
+                             path.end() - static_cast<std::ptrdiff_t>(extension.size()),
                              [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
     };
     if (endsWith(".rle"))
