@@ -6,7 +6,8 @@
 // exactly, no field is empty, and a field ends only at a space outside a
 // quoted stretch or at the end of the line; the entries are the lines that
 // have fields, in order, each knowing its file and line number, with names
-// in valid UTF-8 free of underscores; a
+// in valid UTF-8 free of underscores, in the encoding the text shows (a
+// byte-order mark left out of the first line); a
 // missing field is the documented list-index error, and reading a readable
 // file raises nothing.
 
@@ -15,6 +16,7 @@
 #include "Errors.h"
 #include "FuzzSupport.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -92,8 +94,10 @@ void CheckFields(std::string_view line, const std::vector<std::string>& fields)
     }
 }
 
-void CheckEntry(const CatalogueEntry& entry, const std::vector<std::string>& fields, std::size_t line)
+void CheckEntry(const CatalogueEntry& entry, const std::vector<std::string>& fields, std::size_t line,
+                TextEncoding encoding)
 {
+    FUZZ_CHECK(entry.Encoding == encoding);
     FUZZ_CHECK(entry.Fields == fields);
     FUZZ_CHECK(entry.Line == line && !entry.FileName.empty());
     FUZZ_CHECK(fuzzsupport::IsValidUtf8(entry.DisplayName));
@@ -107,7 +111,7 @@ void CheckEntry(const CatalogueEntry& entry, const std::vector<std::string>& fie
         refused = true;
     }
     FUZZ_CHECK(refused);
-    FUZZ_CHECK(fuzzsupport::IsValidUtf8(FieldToFileName(fields.back())));
+    FUZZ_CHECK(fuzzsupport::IsValidUtf8(FieldToFileName(fields.back(), entry.Encoding)));
 }
 
 } // namespace
@@ -115,7 +119,14 @@ void CheckEntry(const CatalogueEntry& entry, const std::vector<std::string>& fie
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static fuzzsupport::MemoryFile file;
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    // UTF-8 exactly when marked, or when valid with a byte above ASCII.
+    const bool marked = text.starts_with("\xEF\xBB\xBF");
+    const bool high = std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+    const TextEncoding encoding
+        = marked || (high && fuzzsupport::IsValidUtf8(text)) ? TextEncoding::Utf8 : TextEncoding::Windows1250;
+    if (marked)
+        text.remove_prefix(3);
 
     const std::vector<std::string> lines = SplitLines(text);
     CheckLines(text, lines);
@@ -135,6 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<CatalogueEntry> entries = ReadCatalogue(file.Path());
     FUZZ_CHECK(entries.size() == withFields.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
-        CheckEntry(entries[i], withFields[i], lineNumbers[i]);
+        CheckEntry(entries[i], withFields[i], lineNumbers[i], encoding);
     return 0;
 }

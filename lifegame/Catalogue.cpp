@@ -8,9 +8,9 @@
 
 namespace {
 
-std::string DisplayNameOf(std::string_view field)
+std::string DisplayNameOf(std::string_view field, TextEncoding encoding)
 {
-    std::string name = platform::Cp1250ToUtf8(field);
+    std::string name = DecodeField(field, encoding);
     std::replace(name.begin(), name.end(), '_', ' ');
     return name;
 }
@@ -80,9 +80,26 @@ std::vector<std::string> SplitFields(std::string_view line)
     return fields;
 }
 
+TextEncoding DetectEncoding(std::string_view text)
+{
+    if (text.starts_with(Utf8Bom))
+        return TextEncoding::Utf8;
+    const bool multiByte = std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+    return multiByte && platform::IsValidUtf8(text) ? TextEncoding::Utf8 : TextEncoding::Windows1250;
+}
+
+std::string DecodeField(std::string_view field, TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf8 ? platform::RepairUtf8(field) : platform::Cp1250ToUtf8(field);
+}
+
 std::vector<CatalogueEntry> ReadCatalogue(const std::string& fileName)
 {
-    const std::string text = platform::ReadFileBytes(fileName);
+    const std::string bytes = platform::ReadFileBytes(fileName);
+    std::string_view text = bytes;
+    const TextEncoding encoding = DetectEncoding(text);
+    if (text.starts_with(Utf8Bom))
+        text.remove_prefix(Utf8Bom.size());
     const std::string fullPath = platform::AbsolutePath(fileName);
     const std::vector<std::string> lines = SplitLines(text);
     std::vector<CatalogueEntry> entries;
@@ -90,13 +107,13 @@ std::vector<CatalogueEntry> ReadCatalogue(const std::string& fileName)
         std::vector<std::string> fields = SplitFields(lines[i]);
         if (fields.empty())
             continue;
-        std::string name = DisplayNameOf(fields.front());
-        entries.push_back(CatalogueEntry{std::move(name), std::move(fields), fullPath, i + 1});
+        std::string name = DisplayNameOf(fields.front(), encoding);
+        entries.push_back(CatalogueEntry{std::move(name), std::move(fields), fullPath, i + 1, encoding});
     }
     return entries;
 }
 
-std::string FieldToFileName(std::string_view field)
+std::string FieldToFileName(std::string_view field, TextEncoding encoding)
 {
-    return platform::Cp1250ToUtf8(field);
+    return DecodeField(field, encoding);
 }

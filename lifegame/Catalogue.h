@@ -1,13 +1,17 @@
 #pragma once
 // Catalogue files: "shapelist.txt" (shapes) and "rules.txt" (rule presets).
-// One entry a line, fields separated by spaces, Windows-1250 text. Fields are
-// kept as the raw bytes of the file; only what is shown or used as a file
-// name is decoded to UTF-8.
+// One entry a line, fields separated by spaces. A catalogue is Windows-1250
+// text unless it is evidently UTF-8 (see DetectEncoding). Fields are kept as
+// the raw bytes of the file; only what is shown or used as a file name is
+// decoded to UTF-8.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The two encodings a catalogue may be written in.
+enum class TextEncoding { Windows1250, Utf8 };
 
 // One catalogue line that holds at least one field.
 struct CatalogueEntry {
@@ -19,6 +23,8 @@ struct CatalogueEntry {
     // message about a missing field can point at the line to repair.
     std::string FileName = {};
     std::size_t Line = 0;
+    // The encoding of the catalogue the line came from.
+    TextEncoding Encoding = TextEncoding::Windows1250;
 
     // Field number index. An entry may lack the fields its user needs (a
     // line of a name alone), so a missing field throws
@@ -38,11 +44,26 @@ std::vector<std::string> SplitLines(std::string_view text);
 // quotes stay in the field. No field is ever empty.
 std::vector<std::string> SplitFields(std::string_view line);
 
+// The UTF-8 byte-order mark.
+inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+
+// The encoding of a catalogue's text: UTF-8 when it starts with the UTF-8
+// byte-order mark, or when it is valid UTF-8 throughout and holds at least
+// one multi-byte sequence (Polish text in Windows-1250 practically never
+// is); Windows-1250 otherwise, plain ASCII included.
+TextEncoding DetectEncoding(std::string_view text);
+
+// Decodes a field of a catalogue in that encoding to UTF-8. A malformed
+// UTF-8 sequence (possible after a byte-order mark) becomes U+FFFD.
+std::string DecodeField(std::string_view field, TextEncoding encoding);
+
 // Reads a whole catalogue file: one entry for each line that yields a field,
-// in file order. Throws platform::FileOpenError when the file cannot be
-// opened and platform::InOutError when it cannot be read.
+// in file order, the byte-order mark left out. Throws
+// platform::FileOpenError when the file cannot be opened and
+// platform::InOutError when it cannot be read.
 std::vector<CatalogueEntry> ReadCatalogue(const std::string& fileName);
 
 // Turns a file-name field into a name for this system's UTF-8 file names,
 // so that a name written in Windows-1250 finds the file on disk.
-std::string FieldToFileName(std::string_view field);
+std::string FieldToFileName(std::string_view field,
+                            TextEncoding encoding = TextEncoding::Windows1250);

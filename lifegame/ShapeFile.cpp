@@ -200,6 +200,8 @@ std::size_t PreviewSize(const ShapePreview& state)
     return columns * rows;
 }
 
+} // namespace
+
 void ClearPreview(ShapePreview& state)
 {
     if (state.Preview.size() != PreviewSize(state))
@@ -208,16 +210,12 @@ void ClearPreview(ShapePreview& state)
     state.ShapeWidth = state.ShapeHeight = state.ShapeLeft = state.ShapeTop = 0;
 }
 
-// Where the shape's first column (or row) goes so that the shape is centred,
-// an odd spare cell going right (or down). Wide enough for any int32 size.
 std::int32_t CentredStart(std::int32_t previewCells, std::int32_t shapeCells)
 {
     const std::int64_t start = (std::int64_t{previewCells} - shapeCells) / 2 + 1;
     return static_cast<std::int32_t>(start);
 }
 
-// Sets a live cell of the shape, unless it falls outside the interior (a
-// shape of 49 to 51 cells reaches into the border or past it).
 void SetShapeCell(ShapePreview& state, std::int32_t column, std::int32_t row)
 {
     if (column < 1 || column > state.PreviewWidth || row < 1 || row > state.PreviewHeight)
@@ -226,6 +224,8 @@ void SetShapeCell(ShapePreview& state, std::int32_t column, std::int32_t row)
                        + static_cast<std::size_t>(row) * static_cast<std::size_t>(state.PreviewWidth + 2);
     state.Preview[index] = static_cast<std::uint8_t>(platform::Random(4) + 1);
 }
+
+namespace {
 
 // Reads one row line. Only the first ShapeWidth characters count; a lone CR
 // takes no column; a Ctrl-Z ends the row and the file.
@@ -268,12 +268,19 @@ void ReadRows(ShapeStream& stream, ShapePreview& state)
 
 } // namespace
 
-std::string FindShapeFile(const std::string& cataloguePath, const std::string& fileName)
+std::string FindShapeFile(const std::string& cataloguePath, std::string_view field, TextEncoding encoding)
 {
     std::vector<std::string> beside;
     if (!cataloguePath.empty())
         beside.push_back(std::filesystem::path(cataloguePath).parent_path().string());
-    return platform::FindDataFile(ShapeDirectory + fileName, beside);
+    const std::string decoded = ShapeDirectory + FieldToFileName(field, encoding);
+    const std::string raw = ShapeDirectory + std::string(field);
+    if (raw != decoded && platform::LookUpDataFile(decoded, beside).path.empty()) {
+        platform::DataFileLookup found = platform::LookUpDataFile(raw, beside);
+        if (!found.path.empty())
+            return std::move(found.path);
+    }
+    return platform::FindDataFile(decoded, beside);
 }
 
 void LoadShapeFile(ShapePreview& state, const std::string& path)
@@ -296,12 +303,6 @@ void LoadShapeFile(ShapePreview& state, const std::string& path)
     if (state.ShapeLeft < 0 || state.ShapeTop < 0)
         return;
     ReadRows(stream, state);
-}
-
-void LoadCatalogueShape(ShapePreview& state, const std::string& cataloguePath, const std::string& fileName)
-{
-    ClearPreview(state);
-    LoadShapeFile(state, FindShapeFile(cataloguePath, fileName));
 }
 
 namespace {

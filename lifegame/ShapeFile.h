@@ -6,19 +6,25 @@
 // the height H, then one line a row, where an asterisk is a live cell and any
 // other character a dead one.
 
+#include "Catalogue.h"
 #include "LifeSimulation.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The folder beside a shape catalogue that holds its shape files.
 inline constexpr const char* ShapeDirectory = "shapes/";
 
-// The path to read for a shape file named in the catalogue at cataloguePath
-// (empty: no catalogue): the shapes folder beside that catalogue first, then
-// "shapes/" by the data-file lookup (working directory, then data folders).
-// Throws platform::FileOpenError when the file is found nowhere.
-std::string FindShapeFile(const std::string& cataloguePath, const std::string& fileName);
+// The path to read for the shape file that a file-name field of the catalogue
+// at cataloguePath (empty: no catalogue) names: the shapes folder beside that
+// catalogue first, then "shapes/" by the data-file lookup (working directory,
+// then data folders). The field is looked up decoded as its catalogue's
+// encoding; when that name is found nowhere but the field's raw bytes are (a
+// file copied from an old disk), those. Throws platform::FileOpenError,
+// naming the decoded name, when neither is found.
+std::string FindShapeFile(const std::string& cataloguePath, std::string_view field,
+                          TextEncoding encoding = TextEncoding::Windows1250);
 
 // The shape tool's preview: a board of PreviewWidth x PreviewHeight interior
 // cells holding the last shape loaded, and where that shape lies in it.
@@ -49,10 +55,19 @@ struct ShapePreview {
 // the preview is then empty.
 void LoadShapeFile(ShapePreview& state, const std::string& path);
 
-// Looks the shape file named in the catalogue at cataloguePath up with
-// FindShapeFile and reads it with LoadShapeFile. The preview is cleared
-// first either way, so that a shape found nowhere leaves it empty.
-void LoadCatalogueShape(ShapePreview& state, const std::string& cataloguePath, const std::string& fileName);
+// The steps every pattern reader shares with LoadShapeFile.
+//
+// Clears the preview and the four shape numbers; sizes the preview to fit
+// PreviewWidth and PreviewHeight if it is not yet.
+void ClearPreview(ShapePreview& state);
+// Where the shape's first column (or row) goes so that the shape is
+// centred, an odd spare cell going right (or down). Wide enough for any
+// int32 size; below 0 means the shape is too large to show.
+std::int32_t CentredStart(std::int32_t previewCells, std::int32_t shapeCells);
+// Makes preview cell (column, row) live with a random colour from 1 to 4,
+// unless it falls outside the interior (a shape of 49 to 51 cells reaches
+// into the border or past it).
+void SetShapeCell(ShapePreview& state, std::int32_t column, std::int32_t row);
 
 // Stamps the previewed shape onto a board of width x height interior cells so
 // that the cell (column, row), counted from 0, gets the shape's middle cell;

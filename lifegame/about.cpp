@@ -1,5 +1,6 @@
 #include "about.h"
 
+#include "CommandLine.h"
 #include "Fonts.h"
 #include "Pictures.h"
 
@@ -58,7 +59,7 @@ TAboutForm::TAboutForm(QWidget* parent)
 
     CreateButton();
     Label1 = CreateLabel("Label1", QStringLiteral("Gra w \"Życie\""), {144, 16, 67, 13}, false);
-    Label2 = CreateLabel("Label2", QStringLiteral("v0.94 RC5"), {232, 16, 51, 13}, false);
+    Label2 = CreateLabel("Label2", QStringLiteral("v") + QString::fromUtf8(platform::ProgramVersion), {232, 16, 51, 13}, false);
     Label3 = CreateLabel("Label3", QStringLiteral("Autor: zespół lifegame"), {144, 32, 103, 13}, false);
     Label4 = CreateLabel("Label4", QString::fromUtf8(kCourseText), {144, 48, 273, 78}, true);
     Label5 = CreateLabel("Label5", QString::fromUtf8(kGliderText), {8, 144, 415, 52}, true);

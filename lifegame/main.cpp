@@ -1,5 +1,6 @@
 // Start-up of lifegame: the application, its four windows, the message loop.
 
+#include "CommandLine.h"
 #include "DataFolders.h"
 #include "ErrorHandler.h"
 #include "Forms.h"
@@ -7,9 +8,35 @@
 #include "Shutdown.h"
 #include "Translations.h"
 
+#include <iostream>
+
+namespace {
+
+const platform::ProgramInfo Program{
+    "lifegame",
+    "Użycie: lifegame [--help | --version]\n"
+    "\n"
+    "Gra w „Życie”: symulator automatu komórkowego z rodziny Life na planszy\n"
+    "64 × 64, której żywe komórki mają jeden z czterech kolorów.\n"
+    "\n"
+    "Opcje:\n"
+    "  --help     wypisuje ten opis i kończy działanie\n"
+    "  --version  wypisuje wersję programu i kończy działanie\n"
+    "\n"
+    "Inne argumenty są pomijane. Pliki danych i ich formaty opisuje\n"
+    "strona podręcznika: man 6 lifegame\n",
+};
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    // Answered before the application exists: no display is needed.
+    if (const auto status = platform::AnswerInfoOptions(argc, argv, Program, std::cout))
+        return *status;
     platform::TApplication application(argc, argv);
+    // What is left once Qt has taken its own options.
+    platform::ReportIgnoredArguments(argc, argv, Program, std::cerr);
     application.setApplicationName("lifegame");
     application.setApplicationDisplayName("Gra \"Life\"");
     // Ties the windows to the launcher entry, whose icon the desktop shows.

@@ -20,9 +20,9 @@
 
 namespace {
 
-QString FromCatalogue(const std::string& field)
+QString FromCatalogue(const CatalogueEntry& entry, std::size_t index)
 {
-    return QString::fromStdString(platform::Cp1250ToUtf8(field));
+    return QString::fromStdString(DecodeField(entry.Field(index), entry.Encoding));
 }
 
 // A wrapping label keeps its width and grows downwards as far as its text
@@ -123,8 +123,8 @@ void TSettingsForm::RulesListChange()
     if (index < 0 || static_cast<std::size_t>(index) >= Entries.size())
         return;
     const CatalogueEntry& entry = Entries[static_cast<std::size_t>(index)];
-    StayAliveRule->setText(FromCatalogue(entry.Field(1)));
-    BreedRule->setText(FromCatalogue(entry.Field(2)));
+    StayAliveRule->setText(FromCatalogue(entry, 1));
+    BreedRule->setText(FromCatalogue(entry, 2));
 }
 
 void TSettingsForm::SaveBtnClick()

@@ -97,13 +97,14 @@ void TShapeToolForm::ShapeListChange()
     const int index = ShapeList->currentIndex();
     if (index < 0 || static_cast<std::size_t>(index) >= Entries.size())
         return;
-    LoadShape(Entries[static_cast<std::size_t>(index)].Field(1));
+    const CatalogueEntry& entry = Entries[static_cast<std::size_t>(index)];
+    LoadShape(entry.Field(1), entry.Encoding);
     DrawPreview();
 }
 
-void TShapeToolForm::LoadShape(const std::string& name)
+void TShapeToolForm::LoadShape(const std::string& name, TextEncoding encoding)
 {
-    LoadCatalogueShape(State, CataloguePath, FieldToFileName(name));
+    LoadCatalogueShape(State, CataloguePath, name, encoding);
 }
 
 // ---------------------------------------------------------------------------

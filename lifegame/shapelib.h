@@ -5,6 +5,7 @@
 
 #include "Catalogue.h"
 #include "LifeSimulation.h"
+#include "PatternFile.h"
 #include "ShapeFile.h"
 
 #include <QDialog>
@@ -45,8 +46,8 @@ private:
     void DrawPreview();
     void PaintPreview(platform::Canvas& canvas);
     // Reads the shape file of that catalogue field from "shapes/", beside
-    // the catalogue first.
-    void LoadShape(const std::string& name);
+    // the catalogue first, in the format its extension names.
+    void LoadShape(const std::string& name, TextEncoding encoding);
 
     // Where the catalogue of the entries stands; empty when it was found
     // nowhere.

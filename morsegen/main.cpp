@@ -1,15 +1,42 @@
 // morsegen: encodes a typed text into Morse code and plays it.
 #include "morse.h"
 
+#include "CommandLine.h"
 #include "DataFolders.h"
 #include "ErrorHandler.h"
 #include "Shutdown.h"
 #include "Sound.h"
 #include "Translations.h"
 
+#include <iostream>
+
+namespace {
+
+const platform::ProgramInfo Program{
+    "morsegen",
+    "Użycie: morsegen [--help | --version]\n"
+    "\n"
+    "Generator kodu Morse'a: zamienia wpisany tekst na międzynarodowy kod\n"
+    "Morse'a, pokazuje go i może go zagrać.\n"
+    "\n"
+    "Opcje:\n"
+    "  --help     wypisuje ten opis i kończy działanie\n"
+    "  --version  wypisuje wersję programu i kończy działanie\n"
+    "\n"
+    "Inne argumenty są pomijane. Pliki dźwięków opisuje strona podręcznika:\n"
+    "man 6 morsegen\n",
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    // Answered before the application exists: no display is needed.
+    if (const auto status = platform::AnswerInfoOptions(argc, argv, Program, std::cout))
+        return *status;
     platform::TApplication application(argc, argv);
+    // What is left once Qt has taken its own options.
+    platform::ReportIgnoredArguments(argc, argv, Program, std::cerr);
     QApplication::setApplicationName("morsegen");
     // Ties the window to the launcher entry, whose icon the desktop shows.
     QGuiApplication::setDesktopFileName("org.example.morsegen");

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the .deb in a build tree, checks what it holds, unpacks it into a
-# temporary root and starts each program there offscreen, twice: the way its
-# desktop entry does, from its installed data folder, and the way a user in a
-# terminal does, from an empty folder, where it must find its data beside the
-# executable. Each must keep its window open without reporting an error and
-# end with status 0 on SIGTERM.
+# Builds the .deb in a build tree, checks it with lintian and checks what it
+# holds, unpacks it into a temporary root, asks each program for --help and
+# --version without a display, and starts each program there offscreen,
+# twice: the way its desktop entry does, from its installed data folder, and
+# the way a user in a terminal does, from an empty folder, where it must find
+# its data beside the executable. Each must keep its window open without
+# reporting an error and end with status 0 on SIGTERM.
 #   packaging/test-package.sh <build tree>
 # Exits 77 (skipped) where dpkg-deb is not available.
 set -uo pipefail
@@ -46,9 +47,15 @@ for program in lifegame morsegen; do
     expect "/usr/share/icons/hicolor/${size}x${size}/apps/$program.png"
   done
 done
-for file in rules.txt shapelist.txt pacman.bmp shapes/glider.shp; do
+for file in rules.txt shapelist.txt pacman.bmp shapes/glider.shp shapes/statek.rle shapes/barka.cells; do
   expect "/usr/share/lifegame/$file"
 done
+for program in lifegame morsegen; do
+  expect "/usr/share/man/man6/$program.6.gz"
+  expect "/usr/share/man/pl/man6/$program.6.gz"
+done
+expect /usr/share/doc/lifegame-morsegen/copyright
+expect /usr/share/doc/lifegame-morsegen/changelog.gz
 for file in dot.wav dash.wav silentdot.wav; do
   expect "/usr/share/morsegen/$file"
 done
@@ -57,6 +64,18 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libsdl2-2.0-0 qt6-qpa-plugins fonts-dejavu-core; do
   [[ ",$depends," == *"$needed"* ]] || fail "Depends does not name $needed: $depends"
 done
+
+# --- lintian ------------------------------------------------------------------
+# No error and no warning; a warning that cannot be fixed is overridden in
+# packaging/lintian-overrides with its reason.
+if command -v lintian >/dev/null 2>&1; then
+  if ! lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1; then
+    cat "$work/lintian.log"
+    fail "lintian reports errors or warnings"
+  fi
+else
+  echo "note: lintian is not installed; package not checked"
+fi
 
 # --- Unpacked files ---------------------------------------------------------
 root="$work/root"
@@ -90,6 +109,20 @@ for metainfo in "$root"/usr/share/metainfo/*.xml; do
   else
     echo "note: appstreamcli is not installed; metainfo not validated"
   fi
+done
+
+# --- Command line -----------------------------------------------------------
+# --help and --version answer with status 0 and need no display: Qt is told
+# to use X11 and there is none, so a program that opened a window would fail.
+for program in lifegame morsegen; do
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$root/usr/bin/$program" --version 2>"$work/err")
+  status=$?
+  [ "$status" -eq 0 ] && [ "$out" = "$program 0.94 RC5" ] && [ ! -s "$work/err" ] \
+    || { cat "$work/err"; fail "$program --version gave status $status and \"$out\""; }
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$root/usr/bin/$program" --help 2>"$work/err")
+  status=$?
+  [ "$status" -eq 0 ] && [[ "$out" == "Użycie: $program "* ]] && [ ! -s "$work/err" ] \
+    || { cat "$work/err"; fail "$program --help gave status $status and \"$out\""; }
 done
 
 # --- Starting the unpacked programs -----------------------------------------

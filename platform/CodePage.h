@@ -2,6 +2,7 @@
 // The data files and the user-visible texts of the original programs are in
 // the Windows-1250 code page; the rest of the system works in UTF-8.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,18 @@ namespace platform {
 // Decodes Windows-1250 bytes into UTF-8. Bytes that the code page leaves
 // undefined become U+FFFD.
 std::string Cp1250ToUtf8(std::string_view bytes);
+
+// The length of the well-formed UTF-8 sequence at the start of bytes (1 to
+// 4), or 0 when it does not start with one: a stray continuation byte, an
+// overlong form, a surrogate, a code point above U+10FFFF or a sequence cut
+// short.
+std::size_t Utf8SequenceLength(std::string_view bytes);
+
+// Whether bytes are well-formed UTF-8 throughout.
+bool IsValidUtf8(std::string_view bytes);
+
+// UTF-8 bytes as they are, except that every malformed sequence becomes
+// U+FFFD, one for each byte that starts no well-formed sequence.
+std::string RepairUtf8(std::string_view bytes);
 
 } // namespace platform

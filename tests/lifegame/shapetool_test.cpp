@@ -55,6 +55,7 @@ private slots:
     void closeBoxKeepsInsertModeAndTheShape();
     void faultsOfTheFilesAreReported();
     void missingCatalogueKeepsThePreview();
+    void utf8CatalogueListsPatternFiles();
 };
 
 void ShapeToolTest::showingListsTheCatalogueAndPreviewsTheGlider()
@@ -205,6 +206,42 @@ void ShapeToolTest::missingCatalogueKeepsThePreview()
     QVERIFY(QString::fromStdString(forms.errors[0]).contains(forms.Path("shapelist.txt")));
     QCOMPARE(ShapeToolForm->ShapeList->count(), 0);
     QCOMPARE(LiveInPreview(), 2); // the default shape was not loaded
+}
+
+void ShapeToolTest::utf8CatalogueListsPatternFiles()
+{
+    FormsFixture forms;
+    WriteShapes(forms);
+    // Saved by a Linux editor: UTF-8 with its mark; the shapes in the three
+    // formats, the extension in any case.
+    forms.WriteFile("shapelist.txt", "\xEF\xBB\xBF"
+                                     "\xC5\x81\xC3\xB3" "dka \xC5\x82\xC3\xB3" "d\xC5\xBA.shp\r\n"
+                                     "Statek statek.RLE\r\n"
+                                     "Kreska kreska.cells\r\n"
+                                     "Zepsuty zepsuty.rle\r\n");
+    forms.WriteFile("shapes/statek.RLE", "#N Statek\nx = 3, y = 3, rule = B3/S23\n2o$obo$b2o!\n");
+    forms.WriteFile("shapes/kreska.cells", "!Name: Kreska\nOOO\n");
+    forms.WriteFile("shapes/zepsuty.rle", "x = 3, y = 3\n2o$obq$b2o!\n");
+    OpenTool();
+    QVERIFY(forms.errors.empty());
+    QCOMPARE(ShapeToolForm->ShapeList->itemText(0), QString("Łódka"));
+
+    ShapeToolForm->ShapeList->setCurrentIndex(0);
+    QCOMPARE(LiveInPreview(), 1);
+    ShapeToolForm->ShapeList->setCurrentIndex(1);
+    QCOMPARE(LiveInPreview(), 6);
+    QCOMPARE(ShapeToolForm->GetPreview().ShapeWidth, 3);
+    ShapeToolForm->ShapeList->setCurrentIndex(2);
+    QCOMPARE(LiveInPreview(), 3);
+    QVERIFY(forms.errors.empty());
+
+    // A malformed pattern: one message naming the file and the fault, and
+    // an empty preview.
+    ShapeToolForm->ShapeList->setCurrentIndex(3);
+    QCOMPARE(forms.errors.size(), size_t(1));
+    const QString message = QString::fromStdString(forms.errors[0]);
+    QVERIFY2(message.contains(forms.Path("shapes/zepsuty.rle")) && message.contains("„q”"), qPrintable(message));
+    QCOMPARE(LiveInPreview(), 0);
 }
 
 QTEST_MAIN(ShapeToolTest)

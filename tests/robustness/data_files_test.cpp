@@ -133,6 +133,45 @@ void AddShapeFileRows()
     QTest::newRow("link to /dev/zero") << BadFile::DevZero() << NotRegularFile << 0;
 }
 
+// Rows that damage a pattern file of either format. Columns: the file's
+// name, the damage, the expected reason, the live cells of the preview
+// afterwards.
+void AddPatternFileRows()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<BadFile>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("live");
+
+    const QByteArray rle = "x = 3, y = 3\nbo$2bo$3o!\n";
+    const QByteArray cells = ".O.\n..O\nOOO\n";
+    for (const char* name : {"zly.rle", "zly.cells"}) {
+        const auto row = [name](const char* damage) -> QTestData& {
+            return QTest::newRow((QString(name) + ": " + damage).toUtf8().constData()) << QString(name);
+        };
+        row("missing") << BadFile::Missing() << "Nie ma takiego pliku ani katalogu" << 0;
+        row("directory") << BadFile::Directory() << "To jest katalog, a nie plik" << 0;
+        const bool isRle = std::string(name) == "zly.rle";
+        row("50 MB of NUL bytes") << BadFile::Huge("") << (isRle ? "nagłówek nie ma postaci" : "bajt 0x00") << 0;
+    }
+    QTest::newRow("zly.rle: empty") << "zly.rle" << BadFile::Of("") << "brak nagłówka" << 0;
+    QTest::newRow("zly.rle: 64 KiB random") << "zly.rle" << BadFile::Of(RandomBytes(64 * 1024, 5)) << "wiersz 1: " << 0;
+    QTest::newRow("zly.rle: truncated") << "zly.rle" << BadFile::Of("x = 3, y = 3\nbo$2bo$3") << "przed znakiem „!”" << 0;
+    QTest::newRow("zly.rle: NUL bytes") << "zly.rle" << BadFile::Of(Bytes("x = 3, y = 3\nbo$2bo\0")) << "bajt 0x00" << 0;
+    QTest::newRow("zly.rle: 1 MiB comment") << "zly.rle" << BadFile::Of("#" + OneLine(OneMiB, 'x') + "\n" + rle) << "" << 5;
+    QTest::newRow("zly.rle: 1 MiB run") << "zly.rle" << BadFile::Of("x = 3, y = 3\n" + OneLine(OneMiB, 'o') + "$2bo$3o!") << "" << 7;
+    QTest::newRow("zly.rle: 50 MB after the pattern") << "zly.rle" << BadFile::Huge(rle) << "" << 5;
+    QTest::newRow("zly.rle: too large to show") << "zly.rle" << BadFile::Of("x = 60, y = 60\n" + OneLine(60, 'o')) << "" << 0;
+    QTest::newRow("zly.cells: empty") << "zly.cells" << BadFile::Of("") << "" << 0;
+    QTest::newRow("zly.cells: 64 KiB random") << "zly.cells" << BadFile::Of(RandomBytes(64 * 1024, 5)) << "nieoczekiwany znak" << 0;
+    QTest::newRow("zly.cells: NUL bytes") << "zly.cells" << BadFile::Of(Bytes(".O.\n..O\nO\0O\n")) << "bajt 0x00" << 0;
+    QTest::newRow("zly.cells: 1 MiB comment") << "zly.cells" << BadFile::Of("!" + OneLine(OneMiB, 'x') + "\n" + cells) << "" << 5;
+    QTest::newRow("zly.cells: 1 MiB row") << "zly.cells" << BadFile::Of(OneLine(OneMiB, 'O') + "\n") << "" << 0;
+    // No end mark: the NUL bytes after the rows are read as a row, and refused.
+    QTest::newRow("zly.cells: 50 MB after the pattern") << "zly.cells" << BadFile::Huge(cells) << "bajt 0x00" << 0;
+    QTest::newRow("zly.cells: too large to show") << "zly.cells" << BadFile::Of(QByteArray("O\n").repeated(60)) << "" << 0;
+}
+
 } // namespace
 
 class DataFilesTest : public QObject {
@@ -150,6 +189,8 @@ private slots:
     void gliderFile();
     void pickedShapeFile_data();
     void pickedShapeFile();
+    void pickedPatternFile_data();
+    void pickedPatternFile();
     void spritePicture_data();
     void spritePicture();
 };
@@ -222,9 +263,13 @@ void DataFilesTest::rulesEntries_data()
     QTest::newRow("no birth field") << QByteArray("\n\nJedno_pole 45\n") << "Jedno pole" << "(2)" << "45" << "3";
     QTest::newRow("Windows-1250 name") << QByteArray("\xAFycie_bez_\x9Cmierci 12345678 3\n")
                                        << "Życie bez śmierci" << "" << "12345678" << "3";
-    // UTF-8 is not what the file is meant to hold: the bytes are shown as
-    // Windows-1250 letters, but the entry works.
-    QTest::newRow("UTF-8 name") << QByteArray("\xC5\xBBycie 34 34\n") << "Ĺ»ycie" << "" << "34" << "34";
+    // A file in UTF-8 is read as UTF-8; one byte that is not UTF-8 makes
+    // the whole file Windows-1250.
+    QTest::newRow("UTF-8 name") << QByteArray("\xC5\xBBycie 34 34\n") << "Życie" << "" << "34" << "34";
+    QTest::newRow("UTF-8 name with a mark") << QByteArray("\xEF\xBB\xBF\xC5\xBBycie 34 34\n") << "Życie" << ""
+                                            << "34" << "34";
+    QTest::newRow("UTF-8 name, Windows-1250 byte") << QByteArray("\xC5\xBBycie 34 34\n\xB3\n") << "Ĺ»ycie" << ""
+                                                   << "34" << "34";
 }
 
 void DataFilesTest::rulesEntries()
@@ -294,8 +339,9 @@ void DataFilesTest::shapeCatalogue()
 }
 
 // Entries of "shapelist.txt": a line without a file name, and file names in
-// Windows-1250 (what the catalogue holds) and in UTF-8 (a mistake), each
-// naming a file that exists on disk under its UTF-8 name.
+// Windows-1250 (what the catalogue holds) and in UTF-8 in a catalogue that
+// is otherwise Windows-1250 (found by its bytes as written), each naming a
+// file that exists on disk under its UTF-8 name.
 void DataFilesTest::shapeEntries_data()
 {
     QTest::addColumn<QByteArray>("line");
@@ -307,8 +353,10 @@ void DataFilesTest::shapeEntries_data()
     QTest::newRow("Windows-1250 file name") << QByteArray("\xA3\xF3" "dka \xB3\xF3" "dka.shp\n") << ""
                                             << "" << 2;
     QTest::newRow("UTF-8 file name") << QByteArray("\xC5\x81\xC3\xB3" "dka \xC5\x82\xC3\xB3" "dka.shp\n")
-                                     << "Nie ma takiego pliku" << "shapes/" "\u0139\u201A\u0102\u0142" "dka.shp"
-                                     << 0;
+                                     << "" << "" << 2;
+    QTest::newRow("UTF-8 name of no file") << QByteArray("\xC5\x81\xC3\xB3" "dka \xC5\x82\xC3\xB3" "d\xC5\xBA.shp\n")
+                                           << "Nie ma takiego pliku"
+                                           << "shapes/" "\u0139\u201A\u0102\u0142" "d\u0139\u015F.shp" << 0;
 }
 
 void DataFilesTest::shapeEntries()
@@ -372,6 +420,32 @@ void DataFilesTest::pickedShapeFile()
 
     Timed([] { ShapeToolForm->ShapeList->setCurrentIndex(2); });
     ExpectMessages(scratch, 0, "shapes/zly.shp", reason);
+    QCOMPARE(LiveInPreview(), live);
+    QCOMPARE(StampOnEmptyBoard(), live);
+    const std::size_t before = scratch.errors.size();
+    ExpectShapeToolWorks();
+    QCOMPARE(scratch.errors.size(), before);
+}
+
+void DataFilesTest::pickedPatternFile_data() { AddPatternFileRows(); }
+
+// The same for the RLE and plaintext readers: one message naming the file,
+// read no further than needed, and the shape tool goes on working.
+void DataFilesTest::pickedPatternFile()
+{
+    QFETCH(QString, name);
+    QFETCH(BadFile, file);
+    QFETCH(QString, reason);
+    QFETCH(int, live);
+    LifegameScratch scratch;
+    scratch.Place("shapelist.txt", BadFile::Of(LifegameScratch::GoodBytes("shapelist.txt") + "Wz\xF3r " + name.toUtf8() + "\n"));
+    scratch.Place("shapes/" + name, file);
+    scratch.Start();
+    OpenShapeTool();
+    QVERIFY(scratch.errors.empty());
+
+    Timed([] { ShapeToolForm->ShapeList->setCurrentIndex(3); });
+    ExpectMessages(scratch, 0, "shapes/" + name, reason);
     QCOMPARE(LiveInPreview(), live);
     QCOMPARE(StampOnEmptyBoard(), live);
     const std::size_t before = scratch.errors.size();

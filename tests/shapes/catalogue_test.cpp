@@ -98,6 +98,69 @@ TEST_F(ReadCatalogueTest, DecodesWindows1250NamesButKeepsRawFields)
     EXPECT_EQ(FieldToFileName(entries[0].Fields[1]), "łódź.shp");
 }
 
+struct EncodingCase {
+    std::string text;
+    TextEncoding encoding;
+};
+
+TEST(DetectEncoding, Utf8OnlyWhenMarkedOrEvident)
+{
+    const EncodingCase cases[] = {
+        {"\xEF\xBB\xBFGlider glider.shp\n", TextEncoding::Utf8},       // the mark alone decides
+        {"\xEF\xBB\xBF\xB3\xF3" "dka x\n", TextEncoding::Utf8},          // even before invalid bytes
+        {"\xC5\x81\xC3\xB3" "dka \xC5\x82\xC3\xB3" "dka.shp\n", TextEncoding::Utf8}, // "Łódka łódka.shp"
+        {"\xA3\xF3" "dka \xB3\xF3" "dka.shp\n", TextEncoding::Windows1250},
+        {"Glider glider.shp\n", TextEncoding::Windows1250},             // ASCII: either reads alike
+        {"\xC5\x81\xC3\xB3" "dka \xB3\n", TextEncoding::Windows1250},   // one invalid byte anywhere
+        {"\xC5\x81\xC3\xB3" "dka\n\xC5", TextEncoding::Windows1250},    // cut short at the end
+        {"", TextEncoding::Windows1250},
+    };
+    for (const EncodingCase& c : cases)
+        EXPECT_EQ(DetectEncoding(c.text), c.encoding) << testing::PrintToString(c.text);
+}
+
+TEST_F(ReadCatalogueTest, ReadsUtf8CataloguesAsUtf8)
+{
+    // One with the byte-order mark and CR LF, one without.
+    for (const std::string mark : {"\xEF\xBB\xBF", ""}) {
+        WriteFile("list.txt", mark + "\xC5\x81\xC3\xB3" "dka_\xC5\x9B" "rednia \xC5\x82\xC3\xB3" "d\xC5\xBA.shp\r\n"
+                                     "Glider glider.shp\r\n");
+        const auto entries = ReadCatalogue("list.txt");
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[0].DisplayName, "Łódka średnia");
+        EXPECT_EQ(entries[0].Fields[0], "\xC5\x81\xC3\xB3" "dka_\xC5\x9B" "rednia"); // the mark is not part of it
+        EXPECT_EQ(entries[0].Encoding, TextEncoding::Utf8);
+        EXPECT_EQ(FieldToFileName(entries[0].Fields[1], entries[0].Encoding), "łódź.shp");
+        EXPECT_EQ(entries[1].DisplayName, "Glider");
+    }
+    // Malformed bytes after a mark are shown as U+FFFD, never passed on raw.
+    WriteFile("list.txt", "\xEF\xBB\xBF\xA3\xF3" "dka x\n");
+    EXPECT_EQ(ReadCatalogue("list.txt").at(0).DisplayName, "\uFFFD\uFFFD" "dka");
+}
+
+TEST_F(ReadCatalogueTest, FileNamesAreTriedDecodedThenAsRawBytes)
+{
+    const std::string cp1250Field = "\xB3\xF3" "d\x9F.shp"; // "łódź.shp"
+    const std::string utf8Field = "\xC5\x82\xC3\xB3" "d\xC5\xBA.shp";
+    // Neither exists: the error names the decoded name, the file the user meant.
+    try {
+        FindShapeFile("", cp1250Field, TextEncoding::Windows1250);
+        ADD_FAILURE() << "no error for a shape found nowhere";
+    } catch (const platform::FileOpenError& error) {
+        EXPECT_NE(std::string(error.what()).find("shapes/" + utf8Field), std::string::npos) << error.what();
+    }
+
+    // Only a file named by the raw Windows-1250 bytes (as copied from an
+    // old disk): that one.
+    WriteFile("shapes/" + cp1250Field, "1 1\n*\n");
+    EXPECT_EQ(FindShapeFile("", cp1250Field, TextEncoding::Windows1250), "shapes/" + cp1250Field);
+
+    // Both: the decoded name wins.
+    WriteFile("shapes/" + utf8Field, "1 1\n*\n");
+    EXPECT_EQ(FindShapeFile("", cp1250Field, TextEncoding::Windows1250), "shapes/" + utf8Field);
+    EXPECT_EQ(FindShapeFile("", utf8Field, TextEncoding::Utf8), "shapes/" + utf8Field);
+}
+
 TEST_F(ReadCatalogueTest, MissingFileNamesItsFullPath)
 {
     try {

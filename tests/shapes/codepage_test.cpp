@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct Decoding {
@@ -31,6 +33,35 @@ TEST(CodePage, KeepsNulBytes)
 {
     using namespace std::string_literals;
     EXPECT_EQ(platform::Cp1250ToUtf8("a\0\xB3"s), "a\0ł"s);
+}
+
+struct Utf8Case {
+    std::string bytes;
+    bool valid;
+    std::string repaired;
+};
+
+TEST(CodePage, TellsWellFormedUtf8AndRepairsTheRest)
+{
+    using namespace std::string_literals;
+    const Utf8Case cases[] = {
+        {"ASCII only", true, "ASCII only"},
+        {"Łódź ∑ 😀", true, "Łódź ∑ 😀"},
+        {"a\0b"s, true, "a\0b"s},
+        {"\xB3\xF3" "dka", false, "\uFFFD\uFFFD" "dka"},      // Windows-1250 "łódka"
+        {"\xC5", false, "\uFFFD"},                           // cut short
+        {"\xC5" "a", false, "\uFFFD" "a"},
+        {"\x80", false, "\uFFFD"},                           // a stray continuation byte
+        {"\xC0\xAF", false, "\uFFFD\uFFFD"},                 // overlong "/"
+        {"\xE0\x80\xAF", false, "\uFFFD\uFFFD\uFFFD"},       // overlong, three bytes
+        {"\xED\xA0\x80", false, "\uFFFD\uFFFD\uFFFD"},       // a surrogate
+        {"\xF4\x90\x80\x80", false, "\uFFFD\uFFFD\uFFFD\uFFFD"}, // above U+10FFFF
+        {"\xF8\x88\x80\x80\x80", false, "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+    };
+    for (const Utf8Case& c : cases) {
+        EXPECT_EQ(platform::IsValidUtf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(platform::RepairUtf8(c.bytes), c.repaired) << testing::PrintToString(c.bytes);
+    }
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // the pattern it names, so that a mistyped cell is caught.
 
 #include "Catalogue.h"
+#include "PatternFile.h"
 #include "ShapeFile.h"
+#include "TextFile.h"
 #include "ShapeHelpers.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +26,7 @@ std::vector<CatalogueEntry> Rules() { return ReadCatalogue(DataDir + "/rules.txt
 ShapePreview LoadShipped(const std::string& field)
 {
     ShapePreview preview;
-    LoadShapeFile(preview, DataDir + "/" + ShapeDirectory + FieldToFileName(field));
+    LoadCatalogueShape(preview, DataDir + "/shapelist.txt", field, TextEncoding::Windows1250);
     return preview;
 }
 
@@ -33,6 +35,16 @@ void ExpectUniqueNames(const std::vector<CatalogueEntry>& entries)
     std::set<std::string> names;
     for (const CatalogueEntry& e : entries)
         EXPECT_TRUE(names.insert(e.DisplayName).second) << "twice: " << e.DisplayName;
+}
+
+TEST(ShippedCatalogues, AreWindows1250)
+{
+    // Both are read as Windows-1250 only while they do not look like UTF-8.
+    for (const char* name : {"/shapelist.txt", "/rules.txt"}) {
+        const std::string text = platform::ReadFileBytes(DataDir + name);
+        EXPECT_EQ(DetectEncoding(text), TextEncoding::Windows1250) << name;
+        EXPECT_NE(text.find_first_of("\xB3\xF3\xBF"), std::string::npos) << name << " has no Polish letter";
+    }
 }
 
 TEST(ShippedRules, EveryEntryGivesTheEngineExactlyItsDigits)
@@ -136,6 +148,12 @@ const Evolution Evolutions[] = {
     {"rpentomino.shp", Kind::Methuselah, 5},
     {"acorn.shp", Kind::Methuselah, 7},
     {"gosper.shp", Kind::GliderGun, 36, 30},
+    {"statek.rle", Kind::StillLife, 6, 1},
+    {"trojbiegun.rle", Kind::Oscillator, 10, 2},
+    {"piheptomino.rle", Kind::Methuselah, 7},
+    {"barka.cells", Kind::StillLife, 6, 1},
+    {"dluga_lodka.cells", Kind::StillLife, 7, 1},
+    {"dwubiegun.cells", Kind::Oscillator, 8, 2},
 };
 
 CellSet LiveBoardCells(const CLifeSimulation& engine)

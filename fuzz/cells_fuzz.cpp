@@ -1,0 +1,88 @@
+// Fuzzes the plaintext (.cells) pattern reader with arbitrary bytes as a
+// pattern file.
+//
+// Invariants: the only error is the documented read error (platform::Error),
+// after which the preview is empty and the shape numbers are 0; the preview's
+// border stays dead, every cell holds 0 to 4 and live cells lie in the
+// shape's box. Against a plain reading of the whole text: a file of . and O
+// rows that fits loads with exactly its size and its O cells, cut to the
+// preview; a refused file holds some other character; a file that loads
+// empty without an error is empty or too large.
+
+#include "Errors.h"
+#include "PatternFile.h"
+#include "PreviewChecks.h"
+#include "Random.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using fuzzsupport::Cells;
+
+constexpr std::int64_t MaxShown = 51; // a side of 52 or more is left out
+
+struct Reference {
+    bool valid = true;   // only . and O in the rows
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    Cells cells;
+};
+
+Reference ReadPlainly(std::string_view text)
+{
+    Reference ref;
+    std::int64_t row = 0;
+    for (std::string_view line : fuzzsupport::LinesOf(text)) {
+        if (!line.empty() && line.front() == '!')
+            continue;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            if (line[k] == 'O')
+                ref.cells.insert({static_cast<std::int64_t>(k), row});
+            else if (line[k] != '.')
+                ref.valid = false;
+        }
+        ++row;
+        if (!line.empty())
+            ref.height = row;
+        ref.width = std::max(ref.width, static_cast<std::int64_t>(line.size()));
+    }
+    return ref;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static fuzzsupport::MemoryFile file;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    file.Write(data, size);
+
+    platform::RandSeed(0);
+    ShapePreview state = fuzzsupport::SoiledPreview();
+    bool failed = false;
+    try {
+        LoadPlaintextFile(state, file.Path());
+    } catch (const platform::Error&) {
+        failed = true;
+    }
+    const Cells live = fuzzsupport::CheckPreview(state);
+    const Reference ref = ReadPlainly(text);
+    const bool fits = ref.width <= MaxShown && ref.height <= MaxShown;
+    if (failed) {
+        FUZZ_CHECK(live.empty());
+        FUZZ_CHECK(state.ShapeWidth == 0 && state.ShapeHeight == 0 && state.ShapeLeft == 0 && state.ShapeTop == 0);
+        FUZZ_CHECK(!ref.valid);
+        return 0;
+    }
+    if (ref.valid && fits) {
+        FUZZ_CHECK(state.ShapeWidth == ref.width && state.ShapeHeight == ref.height);
+        FUZZ_CHECK(live == fuzzsupport::Visible(ref.cells, state));
+    }
+    if (live.empty() && state.ShapeWidth == 0 && state.ShapeHeight == 0)
+        FUZZ_CHECK(ref.height == 0 || !fits);
+    return 0;
+}
