@@ -89,7 +89,7 @@ void TShapeToolForm::FormShow()
     ShapeList->setCurrentIndex(-1);
     ShapeList->clearEditText();
 
-    LoadShape("glider.shp");
+    LoadShape("glider.shp", TextEncoding::Windows1250);
 }
 
 void TShapeToolForm::ShapeListChange()

@@ -1,10 +1,12 @@
 #include "Catalogue.h"
 
 #include "Errors.h"
+#include "ShapeFile.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -142,23 +144,25 @@ TEST_F(ReadCatalogueTest, FileNamesAreTriedDecodedThenAsRawBytes)
 {
     const std::string cp1250Field = "\xB3\xF3" "d\x9F.shp"; // "łódź.shp"
     const std::string utf8Field = "\xC5\x82\xC3\xB3" "d\xC5\xBA.shp";
+    // A file found in the working directory is named by its full path.
+    const std::string here = std::filesystem::current_path().string() + "/";
     // Neither exists: the error names the decoded name, the file the user meant.
     try {
         FindShapeFile("", cp1250Field, TextEncoding::Windows1250);
         ADD_FAILURE() << "no error for a shape found nowhere";
     } catch (const platform::FileOpenError& error) {
-        EXPECT_NE(std::string(error.what()).find("shapes/" + utf8Field), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find(here + "shapes/" + utf8Field), std::string::npos) << error.what();
     }
 
     // Only a file named by the raw Windows-1250 bytes (as copied from an
     // old disk): that one.
     WriteFile("shapes/" + cp1250Field, "1 1\n*\n");
-    EXPECT_EQ(FindShapeFile("", cp1250Field, TextEncoding::Windows1250), "shapes/" + cp1250Field);
+    EXPECT_EQ(FindShapeFile("", cp1250Field, TextEncoding::Windows1250), here + "shapes/" + cp1250Field);
 
     // Both: the decoded name wins.
     WriteFile("shapes/" + utf8Field, "1 1\n*\n");
-    EXPECT_EQ(FindShapeFile("", cp1250Field, TextEncoding::Windows1250), "shapes/" + utf8Field);
-    EXPECT_EQ(FindShapeFile("", utf8Field, TextEncoding::Utf8), "shapes/" + utf8Field);
+    EXPECT_EQ(FindShapeFile("", cp1250Field, TextEncoding::Windows1250), here + "shapes/" + utf8Field);
+    EXPECT_EQ(FindShapeFile("", utf8Field, TextEncoding::Utf8), here + "shapes/" + utf8Field);
 }
 
 TEST_F(ReadCatalogueTest, MissingFileNamesItsFullPath)

@@ -3,9 +3,9 @@
 // the pattern it names, so that a mistyped cell is caught.
 
 #include "Catalogue.h"
+#include "DataFile.h"
 #include "PatternFile.h"
 #include "ShapeFile.h"
-#include "TextFile.h"
 #include "ShapeHelpers.h"
 
 #include <gtest/gtest.h>
