@@ -1,14 +1,11 @@
 #include "PatternFile.h"
 
+#include "DataFile.h"
 #include "Errors.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -19,10 +16,7 @@ constexpr int EndOfFile = -1;
 // the error messages; only the part that is read is ever in memory.
 class PatternStream {
 public:
-    explicit PatternStream(const std::string& path);
-    ~PatternStream() { ::close(fd_); }
-    PatternStream(const PatternStream&) = delete;
-    PatternStream& operator=(const PatternStream&) = delete;
+    explicit PatternStream(const std::string& path) : path_(path), file_(path) {}
 
     int Peek()
     {
@@ -55,7 +49,7 @@ private:
     bool Fill();
 
     std::string path_;
-    int fd_ = -1;
+    platform::DataFile file_;
     unsigned char buffer_[4096];
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
@@ -63,40 +57,14 @@ private:
     std::size_t line_ = 1;
 };
 
-PatternStream::PatternStream(const std::string& path) : path_(path)
-{
-    // Non-blocking, so that a FIFO put where a pattern should be cannot hang
-    // the program at the open; it is refused below.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0)
-        throw platform::FileOpenError(path, errno);
-    struct stat info {};
-    const int statError = ::fstat(fd_, &info) != 0 ? errno : 0;
-    if (statError != 0 || S_ISDIR(info.st_mode)) {
-        ::close(fd_);
-        throw platform::FileOpenError(path, statError != 0 ? statError : EISDIR);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd_);
-        throw platform::InOutError(path, "to nie jest zwykły plik");
-    }
-}
-
 bool PatternStream::Fill()
 {
     if (ended_)
         return false;
-    for (;;) {
-        const ssize_t got = ::read(fd_, buffer_, sizeof buffer_);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw platform::InOutError(path_, platform::SystemReason(errno));
-        pos_ = 0;
-        len_ = static_cast<std::size_t>(got);
-        ended_ = got == 0;
-        return got > 0;
-    }
+    pos_ = 0;
+    len_ = file_.ReadSome(buffer_, sizeof buffer_);
+    ended_ = len_ == 0;
+    return !ended_;
 }
 
 // A character for a message: itself in quotes when printable ASCII, its
