@@ -9,10 +9,7 @@
 int main(int argc, char* argv[])
 {
     platform::TApplication application(argc, argv);
-    application.setApplicationName("lifegame");
-    application.setApplicationDisplayName("Gra \"Life\"");
-    // Ties the windows to the launcher entry, whose icon the desktop shows.
-    application.setDesktopFileName("org.example.lifegame");
+    NameApplication();
     platform::InstallPolishTranslations(application);
     platform::Guarded([&] { platform::QuitOnTerminationSignals(application); });
     // Closing the main window ends the program, even while the modeless
