@@ -247,7 +247,14 @@ void MorseWindowTest::tabEntersTheSeparatorGroupOnTheCheckedButton()
     QFETCH(QString, lands);
 
     ShowActive();
-    QTest::mouseClick(Find<QRadioButton>(checked.toLatin1().constData()), Qt::LeftButton);
+    auto* selected = Find<QRadioButton>(checked.toLatin1().constData());
+    QTest::mouseClick(selected, Qt::LeftButton);
+    // The other button pressed and the pointer released off it: it took the
+    // focus last, but the selection stayed.
+    auto* other = Find<QRadioButton>(checked == "Radio_SepSpace" ? "Radio_SepSlash" : "Radio_SepSpace");
+    QTest::mousePress(other, Qt::LeftButton);
+    QTest::mouseRelease(other, Qt::LeftButton, Qt::NoModifier, QPoint(-10, -10));
+    QVERIFY(other->hasFocus() && selected->isChecked());
     auto* start = Find<QWidget>(from.toLatin1().constData());
     start->setFocus(Qt::MouseFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), start);
@@ -260,7 +267,7 @@ void MorseWindowTest::tabEntersTheSeparatorGroupOnTheCheckedButton()
 
     // Space where the focus landed keeps the separator.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QVERIFY(Find<QRadioButton>(checked.toLatin1().constData())->isChecked());
+    QVERIFY(selected->isChecked());
 }
 
 void MorseWindowTest::enterPressesOnlyTheFocusedButton_data()
