@@ -6,7 +6,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
