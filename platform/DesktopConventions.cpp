@@ -143,6 +143,20 @@ bool HoldsFocus(QWidget* control)
     return focus != nullptr && (focus == control || control->isAncestorOf(focus));
 }
 
+// The control a window puts the focus on: the first one in its tab order
+// that takes the focus by Tab, or none.
+QWidget* FirstControl(QWidget* window)
+{
+    SetRadioTabStops(window);
+    for (QWidget* widget = window->nextInFocusChain(); widget != nullptr && widget != window;
+         widget = widget->nextInFocusChain()) {
+        if (widget->window() == window && widget->focusProxy() == nullptr
+            && (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(window))
+            return widget;
+    }
+    return nullptr;
+}
+
 class DesktopConventions : public QObject {
 public:
     using QObject::QObject;
@@ -211,18 +225,6 @@ void InstallDesktopConventions(QApplication& application)
 void SetCancelButton(QPushButton* button)
 {
     button->setProperty(CancelButtonProperty, true);
-}
-
-QWidget* FirstControl(QWidget* window)
-{
-    SetRadioTabStops(window);
-    for (QWidget* widget = window->nextInFocusChain(); widget != nullptr && widget != window;
-         widget = widget->nextInFocusChain()) {
-        if (widget->window() == window && widget->focusProxy() == nullptr
-            && (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(window))
-            return widget;
-    }
-    return nullptr;
 }
 
 } // namespace platform

@@ -20,7 +20,6 @@
 
 class QApplication;
 class QPushButton;
-class QWidget;
 
 namespace platform {
 
@@ -30,9 +29,5 @@ void InstallDesktopConventions(QApplication& application);
 
 // Makes the button its window's cancel button, the one Esc presses.
 void SetCancelButton(QPushButton* button);
-
-// The control a window puts the focus on when it is shown: the first one in
-// its tab order that takes the focus by Tab, or none.
-QWidget* FirstControl(QWidget* window);
 
 } // namespace platform
