@@ -12,8 +12,7 @@ int main(int argc, char* argv[])
 {
     const auto start = std::chrono::steady_clock::now();
     platform::TApplication application(argc, argv);
-    application.setApplicationName("lifegame");
-    application.setApplicationDisplayName("Gra \"Life\"");
+    NameApplication();
     application.setQuitOnLastWindowClosed(false);
 
     CreateForms();

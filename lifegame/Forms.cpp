@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "ErrorHandler.h"
 #include "Unit1.h"
 #include "about.h"
 #include "settings.h"
@@ -9,6 +10,14 @@ TForm1* Form1 = nullptr;
 TSettingsForm* SettingsForm = nullptr;
 TShapeToolForm* ShapeToolForm = nullptr;
 TAboutForm* AboutForm = nullptr;
+
+void NameApplication()
+{
+    QApplication::setApplicationName("lifegame");
+    // Ties the windows to the launcher entry, whose icon the desktop shows.
+    QGuiApplication::setDesktopFileName("org.example.lifegame");
+    platform::SetApplicationTitle("Gra \"Life\"");
+}
 
 void CreateForms()
 {

@@ -12,6 +12,12 @@ extern TSettingsForm* SettingsForm;
 extern TShapeToolForm* ShapeToolForm;
 extern TAboutForm* AboutForm;
 
+// Names the application to the desktop: the program's name, the launcher
+// entry whose name and icon the task bar shows, and the title of its message
+// boxes. No display name is set: the window system would append it to every
+// caption that does not already end with it.
+void NameApplication();
+
 // Creates the main window, the rules dialog, the shape tool and the About
 // window, in this order; the three last ones stay hidden.
 void CreateForms();

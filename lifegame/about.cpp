@@ -4,8 +4,6 @@
 #include "Fonts.h"
 #include "Pictures.h"
 
-#include <QKeyEvent>
-#include <QKeySequence>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -74,15 +72,6 @@ TAboutForm::TAboutForm(QWidget* parent)
 void TAboutForm::BitBtn1Click()
 {
     close();
-}
-
-void TAboutForm::keyPressEvent(QKeyEvent* event)
-{
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void TAboutForm::CreateButton()

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -28,11 +27,6 @@ public:
 
 public slots:
     void BitBtn1Click();
-
-protected:
-    // Esc is swallowed: the window has no cancel button, so only the close
-    // button, Enter, Alt+Z and the title bar's close box end it.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CreateButton();

@@ -37,10 +37,7 @@ int main(int argc, char* argv[])
     platform::TApplication application(argc, argv);
     // What is left once Qt has taken its own options.
     platform::ReportIgnoredArguments(argc, argv, Program, std::cerr);
-    application.setApplicationName("lifegame");
-    application.setApplicationDisplayName("Gra \"Life\"");
-    // Ties the windows to the launcher entry, whose icon the desktop shows.
-    application.setDesktopFileName("org.example.lifegame");
+    NameApplication();
     platform::InstallPolishTranslations(application);
     // Data files not in the working directory are looked for in the user's
     // and the installed data folders.

@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "DataPath.h"
+#include "DesktopConventions.h"
 #include "ErrorHandler.h"
 #include "Fonts.h"
 #include "Forms.h"
@@ -53,6 +54,7 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent)
     DropBtn = platform::MakeBitBtn(platform::BitBtnKind::No, "&Anuluj", this);
     DropBtn->setObjectName("DropBtn");
     DropBtn->setGeometry(184, 160, 73, 25);
+    platform::SetCancelButton(DropBtn);
     connect(DropBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     GroupBox1 = new QGroupBox("Zasady", this);
@@ -86,8 +88,9 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent)
     RulesList->setAccessibleName("Gotowe zasady");
     RulesList->setEditable(false);
     RulesList->setGeometry(8, 24, 249, 21);
-    connect(RulesList, &QComboBox::currentIndexChanged, this,
-            [this] { platform::Guarded([this] { RulesListChange(); }); });
+    // Every pick runs the handler, that of the entry already selected too:
+    // it restores the preset's digits after the fields were edited.
+    connect(RulesList, &QComboBox::activated, this, [this] { platform::Guarded([this] { RulesListChange(); }); });
 
     setTabOrder(SaveBtn, DropBtn);
     setTabOrder(DropBtn, StayAliveRule);

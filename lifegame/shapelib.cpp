@@ -1,5 +1,6 @@
 #include "shapelib.h"
 
+#include "DesktopConventions.h"
 #include "ErrorHandler.h"
 #include "Fonts.h"
 #include "Forms.h"
@@ -7,7 +8,7 @@
 #include "Unit1.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include "BitBtn.h"
 #include "DataPath.h"
@@ -31,13 +32,17 @@ TShapeToolForm::TShapeToolForm(QWidget* parent) : QDialog(parent)
     ShapeList->setEditable(true);
     ShapeList->setInsertPolicy(QComboBox::NoInsert);
     ShapeList->setGeometry(8, 16, 169, 21);
-    connect(ShapeList, &QComboBox::currentIndexChanged, this,
-            [this] { platform::Guarded([this] { ShapeListChange(); }); });
+    // Every pick runs the handler, that of the entry already selected too:
+    // a shape whose file was mended since is read again.
+    connect(ShapeList, &QComboBox::activated, this, [this] { platform::Guarded([this] { ShapeListChange(); }); });
+    connect(ShapeList->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString& typed) { platform::Guarded([this, &typed] { ShapeListTyped(typed); }); });
 
     BitBtn1 = platform::MakeBitBtn(platform::BitBtnKind::Cancel, "&Anuluj", this);
     BitBtn1->setObjectName("BitBtn1");
     BitBtn1->setGeometry(96, 366, 81, 27);
     BitBtn1->setAutoDefault(false);
+    platform::SetCancelButton(BitBtn1);
     connect(BitBtn1, &QPushButton::clicked, this, &TShapeToolForm::BitBtn1Click);
 
     BitBtn2 = platform::MakeBitBtn(platform::BitBtnKind::OK, "&Wstaw", this);
@@ -54,6 +59,14 @@ TShapeToolForm::TShapeToolForm(QWidget* parent) : QDialog(parent)
 
     setTabOrder(ShapeList, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
+}
+
+TShapeToolForm::~TShapeToolForm()
+{
+    // The list is destroyed after the preview; a text typed into it is
+    // committed as it goes, which must not reach the preview any more.
+    disconnect(ShapeList, nullptr, this, nullptr);
+    disconnect(ShapeList->lineEdit(), nullptr, this, nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -102,6 +115,31 @@ void TShapeToolForm::ShapeListChange()
     DrawPreview();
 }
 
+void TShapeToolForm::ShapeListTyped(const QString& typed)
+{
+    SelectTypedEntry(typed);
+    ShapeListChange();
+}
+
+void TShapeToolForm::SelectTypedEntry(const QString& typed)
+{
+    // The first entry whose name begins with the typed text, as the field
+    // completes it; none for an empty text or one that begins no name.
+    int match = -1;
+    for (int i = 0; i < ShapeList->count() && match < 0 && !typed.isEmpty(); ++i)
+        if (ShapeList->itemText(i).startsWith(typed, Qt::CaseInsensitive))
+            match = i;
+
+    // Selecting writes the entry's name into the field; the typed text and
+    // the cursor are put back, so the completion and the typing go on.
+    QLineEdit* field = ShapeList->lineEdit();
+    const int cursor = field->cursorPosition();
+    const QSignalBlocker quiet(ShapeList);
+    ShapeList->setCurrentIndex(match);
+    field->setText(typed);
+    field->setCursorPosition(cursor);
+}
+
 void TShapeToolForm::LoadShape(const std::string& name, TextEncoding encoding)
 {
     LoadCatalogueShape(State, CataloguePath, name, encoding);
@@ -119,16 +157,6 @@ void TShapeToolForm::BitBtn1Click()
 {
     Form1->SetInsertMode(false);
     close();
-}
-
-void TShapeToolForm::keyPressEvent(QKeyEvent* event)
-{
-    // Esc is "&Anuluj": it also leaves insert mode, unlike the close box.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        BitBtn1->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 // ---------------------------------------------------------------------------

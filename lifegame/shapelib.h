@@ -20,6 +20,7 @@ class TShapeToolForm : public QDialog {
     Q_OBJECT
 public:
     explicit TShapeToolForm(QWidget* parent = nullptr);
+    ~TShapeToolForm() override;
 
     QComboBox* ShapeList;
     QPushButton* BitBtn1;
@@ -36,11 +37,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormShow();
     void ShapeListChange();
+    // Typing in the list's text field selects the entry the text begins,
+    // then runs ShapeListChange.
+    void ShapeListTyped(const QString& typed);
+    void SelectTypedEntry(const QString& typed);
     void BitBtn1Click();
     void BitBtn2Click();
     void DrawPreview();

@@ -1,5 +1,7 @@
 #include "ErrorHandler.h"
 
+#include "DesktopConventions.h"
+
 #include <QMessageBox>
 #include <QWidget>
 #include <algorithm>
@@ -16,7 +18,23 @@ ErrorSink& currentSink()
     return sink;
 }
 
+QString& currentTitle()
+{
+    static QString title;
+    return title;
+}
+
 } // namespace
+
+void SetApplicationTitle(const QString& title)
+{
+    currentTitle() = title;
+}
+
+QString ApplicationTitle()
+{
+    return currentTitle().isEmpty() ? QApplication::applicationName() : currentTitle();
+}
 
 ErrorSink SetErrorSink(ErrorSink sink)
 {
@@ -36,7 +54,7 @@ void ShowError(const std::string& message)
     std::string line = message;
     std::replace(line.begin(), line.end(), '\n', ' ');
     std::cerr << "Błąd: " << line << std::endl;
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(),
                     QString::fromStdString(message), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
@@ -54,7 +72,10 @@ void ShowCurrentException()
     }
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    InstallDesktopConventions(*this);
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -18,6 +18,11 @@ using ErrorSink = std::function<void(const std::string& message)>;
 // message box.
 ErrorSink SetErrorSink(ErrorSink sink);
 
+// The name the program's message boxes carry in their title bars; by default
+// the application's name.
+void SetApplicationTitle(const QString& title);
+QString ApplicationTitle();
+
 // Shows one error message the way the program reports every failure.
 void ShowError(const std::string& message);
 
@@ -38,7 +43,9 @@ void Guarded(Handler&& handler)
 }
 
 // The application object: catches what an event handler lets through, as a
-// last line of defence, and reports it like Guarded does.
+// last line of defence, and reports it like Guarded does. It also keeps the
+// desktop's keyboard, focus and wheel conventions for every window
+// (DesktopConventions.h).
 class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);

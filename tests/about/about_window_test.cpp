@@ -1,6 +1,7 @@
 // The About window: its texts and layout, and which keys close it.
 
 #include "Pictures.h"
+#include "TestMain.h"
 #include "about.h"
 
 #include <QApplication>
@@ -252,5 +253,5 @@ void AboutWindowTest::secondShowingLooksLikeTheFirst()
     QCOMPARE(shown[1], shown[0]);
 }
 
-QTEST_MAIN(AboutWindowTest)
+PLATFORM_TEST_MAIN(AboutWindowTest)
 #include "about_window_test.moc"

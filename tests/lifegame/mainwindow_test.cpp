@@ -1,6 +1,7 @@
 // The main window of lifegame, driven offscreen as a user drives it.
 
 #include "FormsFixture.h"
+#include "TestMain.h"
 
 #include "Forms.h"
 #include "PaintBox.h"
@@ -355,5 +356,5 @@ void MainWindowTest::exitClosesTheWindow()
     QVERIFY(!Form1->isVisible());
 }
 
-QTEST_MAIN(MainWindowTest)
+PLATFORM_TEST_MAIN(MainWindowTest)
 #include "mainwindow_test.moc"

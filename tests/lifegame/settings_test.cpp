@@ -2,6 +2,8 @@
 // saving, cancelling and the catalogue's faults.
 
 #include "FormsFixture.h"
+#include "ListPick.h"
+#include "TestMain.h"
 
 #include "Forms.h"
 #include "Unit1.h"
@@ -38,7 +40,7 @@ void Open()
     QVERIFY(SettingsForm->isVisible());
 }
 
-void Pick(int index) { SettingsForm->RulesList->setCurrentIndex(index); }
+void Pick(int index) { PickFromList(SettingsForm->RulesList, index); }
 
 } // namespace
 
@@ -52,6 +54,7 @@ private slots:
     void entriesWithMissingFieldsReportTheIndex();
     void missingCatalogueStillShowsTheDialog();
     void rulesCommandShowsTheDialogModally();
+    void pickingTheSelectedEntryAgainRestoresItsRules();
 };
 
 void SettingsTest::showingFillsFieldsFromTheEngineAndListsEveryEntryOnce()
@@ -183,5 +186,19 @@ void SettingsTest::rulesCommandShowsTheDialogModally()
     QCOMPARE(Engine().GetBirthRule(), std::string("36"));
 }
 
-QTEST_MAIN(SettingsTest)
+void SettingsTest::pickingTheSelectedEntryAgainRestoresItsRules()
+{
+    FormsFixture forms;
+    forms.WriteFile("rules.txt", Catalogue);
+    Open();
+    Pick(2);
+    SettingsForm->StayAliveRule->setText("5");
+    SettingsForm->BreedRule->setText("6");
+    Pick(2);
+    QCOMPARE(SettingsForm->RulesList->currentIndex(), 2);
+    QCOMPARE(SettingsForm->StayAliveRule->text(), QString("-"));
+    QCOMPARE(SettingsForm->BreedRule->text(), QString("2"));
+}
+
+PLATFORM_TEST_MAIN(SettingsTest)
 #include "settings_test.moc"

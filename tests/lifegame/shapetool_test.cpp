@@ -2,6 +2,8 @@
 // the main board, and the faults of its files.
 
 #include "FormsFixture.h"
+#include "ListPick.h"
+#include "TestMain.h"
 
 #include "Forms.h"
 #include "PaintBox.h"
@@ -11,8 +13,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -56,6 +60,9 @@ private slots:
     void faultsOfTheFilesAreReported();
     void missingCatalogueKeepsThePreview();
     void utf8CatalogueListsPatternFiles();
+    void pickingTheSelectedShapeAgainReadsItsFileAgain();
+    void typingInTheListPreviewsTheShapeTheTextBegins();
+    void shapesCommandGivesTheShapeListTheFocus();
 };
 
 void ShapeToolTest::showingListsTheCatalogueAndPreviewsTheGlider()
@@ -86,13 +93,13 @@ void ShapeToolTest::pickingLoadsAndDrawsTheShape()
     FormsFixture forms;
     WriteShapes(forms);
     OpenTool();
-    ShapeToolForm->ShapeList->setCurrentIndex(1);
+    PickFromList(ShapeToolForm->ShapeList, 1);
     QCOMPARE(ShapeToolForm->GetPreview().ShapeWidth, 2);
     QCOMPARE(LiveInPreview(), 2);
     QVERIFY(PreviewCell(24, 24) != 0 && PreviewCell(25, 24) != 0);
     QCOMPARE(ShownOnScreen(ShapeToolForm->PaintBox1).pixel(8 * 23 + 3, 8 * 23 + 3), qRgb(0, 0, 0));
 
-    ShapeToolForm->ShapeList->setCurrentIndex(4); // a Windows-1250 file name
+    PickFromList(ShapeToolForm->ShapeList, 4); // a Windows-1250 file name
     QVERIFY(forms.errors.empty());
     QCOMPARE(LiveInPreview(), 1);
 }
@@ -131,7 +138,7 @@ void ShapeToolTest::cancelLeavesInsertModeAndTheNextShowStartsAfresh()
     WriteShapes(forms);
     OpenTool();
     ShapeToolForm->BitBtn2->click();
-    ShapeToolForm->ShapeList->setCurrentIndex(1);
+    PickFromList(ShapeToolForm->ShapeList, 1);
     QTest::mouseClick(ShapeToolForm->BitBtn1, Qt::LeftButton);
     QVERIFY(!ShapeToolForm->isVisible());
     QVERIFY(!Form1->IsInsertMode());
@@ -155,7 +162,7 @@ void ShapeToolTest::closeBoxKeepsInsertModeAndTheShape()
     FormsFixture forms;
     WriteShapes(forms);
     OpenTool();
-    ShapeToolForm->ShapeList->setCurrentIndex(1);
+    PickFromList(ShapeToolForm->ShapeList, 1);
     ShapeToolForm->BitBtn2->click();
     ShapeToolForm->close();
     QVERIFY(!ShapeToolForm->isVisible());
@@ -175,14 +182,14 @@ void ShapeToolTest::faultsOfTheFilesAreReported()
     QCOMPARE(ShapeToolForm->ShapeList->count(), 5); // the list is filled
     QCOMPARE(LiveInPreview(), 0);
 
-    ShapeToolForm->ShapeList->setCurrentIndex(1);
+    PickFromList(ShapeToolForm->ShapeList, 1);
     QCOMPARE(LiveInPreview(), 2);
-    ShapeToolForm->ShapeList->setCurrentIndex(2); // no file-name field
+    PickFromList(ShapeToolForm->ShapeList, 2); // no file-name field
     QCOMPARE(forms.errors.size(), size_t(2));
     QVERIFY(QString::fromStdString(forms.errors[1]).contains("1"));
     QCOMPARE(LiveInPreview(), 2); // nothing loaded, the shape stays
 
-    ShapeToolForm->ShapeList->setCurrentIndex(3); // its file is missing
+    PickFromList(ShapeToolForm->ShapeList, 3); // its file is missing
     QCOMPARE(forms.errors.size(), size_t(3));
     QVERIFY(QString::fromStdString(forms.errors[2]).contains(forms.Path("shapes/missing.shp")));
     QCOMPARE(LiveInPreview(), 0);
@@ -197,7 +204,7 @@ void ShapeToolTest::missingCatalogueKeepsThePreview()
     FormsFixture forms;
     WriteShapes(forms);
     OpenTool();
-    ShapeToolForm->ShapeList->setCurrentIndex(1);
+    PickFromList(ShapeToolForm->ShapeList, 1);
     ShapeToolForm->close();
     QFile::remove(forms.Path("shapelist.txt"));
 
@@ -226,23 +233,91 @@ void ShapeToolTest::utf8CatalogueListsPatternFiles()
     QVERIFY(forms.errors.empty());
     QCOMPARE(ShapeToolForm->ShapeList->itemText(0), QString("Łódka"));
 
-    ShapeToolForm->ShapeList->setCurrentIndex(0);
+    PickFromList(ShapeToolForm->ShapeList, 0);
     QCOMPARE(LiveInPreview(), 1);
-    ShapeToolForm->ShapeList->setCurrentIndex(1);
+    PickFromList(ShapeToolForm->ShapeList, 1);
     QCOMPARE(LiveInPreview(), 6);
     QCOMPARE(ShapeToolForm->GetPreview().ShapeWidth, 3);
-    ShapeToolForm->ShapeList->setCurrentIndex(2);
+    PickFromList(ShapeToolForm->ShapeList, 2);
     QCOMPARE(LiveInPreview(), 3);
     QVERIFY(forms.errors.empty());
 
     // A malformed pattern: one message naming the file and the fault, and
     // an empty preview.
-    ShapeToolForm->ShapeList->setCurrentIndex(3);
+    PickFromList(ShapeToolForm->ShapeList, 3);
     QCOMPARE(forms.errors.size(), size_t(1));
     const QString message = QString::fromStdString(forms.errors[0]);
     QVERIFY2(message.contains(forms.Path("shapes/zepsuty.rle")) && message.contains("„q”"), qPrintable(message));
     QCOMPARE(LiveInPreview(), 0);
 }
 
-QTEST_MAIN(ShapeToolTest)
+void ShapeToolTest::pickingTheSelectedShapeAgainReadsItsFileAgain()
+{
+    FormsFixture forms;
+    WriteShapes(forms);
+    forms.WriteFile("shapes/line_2.shp", "two by one\n");
+    OpenTool();
+    PickFromList(ShapeToolForm->ShapeList, 1);
+    QCOMPARE(forms.errors.size(), size_t(1));
+    QCOMPARE(LiveInPreview(), 0);
+
+    // The user mends the file and picks the same entry again.
+    forms.WriteFile("shapes/line_2.shp", "2 1\n**\n");
+    PickFromList(ShapeToolForm->ShapeList, 1);
+    QCOMPARE(ShapeToolForm->ShapeList->currentIndex(), 1);
+    QCOMPARE(forms.errors.size(), size_t(1));
+    QCOMPARE(LiveInPreview(), 2);
+}
+
+void ShapeToolTest::typingInTheListPreviewsTheShapeTheTextBegins()
+{
+    FormsFixture forms;
+    WriteShapes(forms);
+    OpenTool();
+    QLineEdit* field = ShapeToolForm->ShapeList->lineEdit();
+
+    // "kr" begins "Kreska dwie": the field completes it, the entry is
+    // selected and its shape previewed, and the typing goes on.
+    QTest::keyClicks(ShapeToolForm->ShapeList, "kr");
+    QCOMPARE(ShapeToolForm->ShapeList->currentIndex(), 1);
+    QCOMPARE(LiveInPreview(), 2);
+    QCOMPARE(field->text(), QString("kreska dwie"));
+    QCOMPARE(field->selectedText(), QString("eska dwie"));
+
+    // A text that begins no name selects nothing and loads nothing.
+    QTest::keyClick(ShapeToolForm->ShapeList, Qt::Key_X);
+    QCOMPARE(field->text(), QString("krx"));
+    QCOMPARE(ShapeToolForm->ShapeList->currentIndex(), -1);
+    QCOMPARE(LiveInPreview(), 2);
+
+    field->selectAll();
+    QTest::keyClicks(ShapeToolForm->ShapeList, "SZ");
+    QCOMPARE(ShapeToolForm->ShapeList->currentIndex(), 0);
+    QCOMPARE(field->text(), QString("SZybowiec"));
+    QCOMPARE(LiveInPreview(), 5);
+    QVERIFY(forms.errors.empty());
+}
+
+void ShapeToolTest::shapesCommandGivesTheShapeListTheFocus()
+{
+    FormsFixture forms;
+    WriteShapes(forms);
+    OpenTool();
+    QVERIFY(QTest::qWaitForWindowActive(ShapeToolForm));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ShapeToolForm->ShapeList));
+
+    // Again while the tool is open, with its focus left on a button.
+    ShapeToolForm->BitBtn2->setFocus();
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Form1->BtnInsertShapes->click();
+    QVERIFY(QTest::qWaitForWindowActive(ShapeToolForm));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ShapeToolForm->ShapeList));
+
+    // Typing goes into the list straight away.
+    QTest::keyClicks(QApplication::focusWidget(), "kr");
+    QCOMPARE(ShapeToolForm->ShapeList->currentIndex(), 1);
+}
+
+PLATFORM_TEST_MAIN(ShapeToolTest)
 #include "shapetool_test.moc"

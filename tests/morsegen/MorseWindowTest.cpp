@@ -3,6 +3,7 @@
 #include "morse.h"
 
 #include "Sound.h"
+#include "TestMain.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -105,7 +106,10 @@ private slots:
     void fontsCoverPolishLetters();
     void focusOnTextFieldFillsCodeTable();
     void tabVisitsControlsInOrder();
-    void enterAndEscapeDoNothing();
+    void tabEntersTheSeparatorGroupOnTheCheckedButton_data();
+    void tabEntersTheSeparatorGroupOnTheCheckedButton();
+    void enterPressesOnlyTheFocusedButton_data();
+    void enterPressesOnlyTheFocusedButton();
     void conversion_data();
     void conversion();
     void optionsAndCodeFieldAreOnlyReadByConversion();
@@ -261,16 +265,88 @@ void MorseWindowTest::tabVisitsControlsInOrder()
     }
 }
 
-void MorseWindowTest::enterAndEscapeDoNothing()
+void MorseWindowTest::tabEntersTheSeparatorGroupOnTheCheckedButton_data()
 {
+    QTest::addColumn<QString>("checked");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QString>("lands");
+
+    QTest::newRow("Tab in, slash checked") << "Radio_SepSlash" << "Edit_Morse" << false << "Radio_SepSlash";
+    QTest::newRow("Shift+Tab in, slash checked") << "Radio_SepSlash" << "Chb_Sound" << true << "Radio_SepSlash";
+    QTest::newRow("Shift+Tab in, space checked") << "Radio_SepSpace" << "Chb_Sound" << true << "Radio_SepSpace";
+    QTest::newRow("Tab out, slash checked") << "Radio_SepSlash" << "Radio_SepSlash" << false << "Chb_Sound";
+    QTest::newRow("Shift+Tab out, slash checked") << "Radio_SepSlash" << "Radio_SepSlash" << true << "Edit_Morse";
+}
+
+void MorseWindowTest::tabEntersTheSeparatorGroupOnTheCheckedButton()
+{
+    QFETCH(QString, checked);
+    QFETCH(QString, from);
+    QFETCH(bool, backwards);
+    QFETCH(QString, lands);
+
     ShowActive();
-    auto* text = Find<QLineEdit>("Edit_Text");
-    QTRY_VERIFY(text->hasFocus());
-    QTest::keyClick(text, Qt::Key_Return);
-    QTest::keyClick(text, Qt::Key_Enter);
-    QTest::keyClick(text, Qt::Key_Escape);
-    QCOMPARE(Find<QLineEdit>("Edit_Morse")->text(), QString("- . -.- ... -"));
-    QVERIFY(form->isVisible());
+    auto* selected = Find<QRadioButton>(checked.toLatin1().constData());
+    QTest::mouseClick(selected, Qt::LeftButton);
+    // The other button pressed and the pointer released off it: it took the
+    // focus last, but the selection stayed.
+    auto* other = Find<QRadioButton>(checked == "Radio_SepSpace" ? "Radio_SepSlash" : "Radio_SepSpace");
+    QTest::mousePress(other, Qt::LeftButton);
+    QTest::mouseRelease(other, Qt::LeftButton, Qt::NoModifier, QPoint(-10, -10));
+    QVERIFY(other->hasFocus() && selected->isChecked());
+    auto* start = Find<QWidget>(from.toLatin1().constData());
+    start->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), start);
+
+    if (backwards)
+        QTest::keyClick(start, Qt::Key_Backtab, Qt::ShiftModifier);
+    else
+        QTest::keyClick(start, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), lands);
+
+    // Space where the focus landed keeps the separator.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(selected->isChecked());
+}
+
+void MorseWindowTest::enterPressesOnlyTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("converts");
+    QTest::addColumn<bool>("closes");
+
+    QTest::newRow("Enter on Tekst -> Morse") << "Btn_Text2Morse" << int(Qt::Key_Return) << true << false;
+    QTest::newRow("keypad Enter on Tekst -> Morse") << "Btn_Text2Morse" << int(Qt::Key_Enter) << true << false;
+    QTest::newRow("Enter on Koniec") << "ExitBtn" << int(Qt::Key_Return) << false << true;
+    // No default and no cancel button: elsewhere Enter and Esc do nothing.
+    QTest::newRow("Enter in the text field") << "Edit_Text" << int(Qt::Key_Return) << false << false;
+    QTest::newRow("keypad Enter in the text field") << "Edit_Text" << int(Qt::Key_Enter) << false << false;
+    QTest::newRow("Enter on the sound option") << "Chb_Sound" << int(Qt::Key_Return) << false << false;
+    QTest::newRow("Esc in the text field") << "Edit_Text" << int(Qt::Key_Escape) << false << false;
+    QTest::newRow("Esc on Tekst -> Morse") << "Btn_Text2Morse" << int(Qt::Key_Escape) << false << false;
+}
+
+void MorseWindowTest::enterPressesOnlyTheFocusedButton()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, converts);
+    QFETCH(bool, closes);
+
+    ShowActive();
+    for (auto* button : form->findChildren<QPushButton*>())
+        QVERIFY(!button->isDefault());
+    auto* control = Find<QWidget>(focus.toLatin1().constData());
+    control->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), control);
+
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(control, Qt::Key(key), modifiers);
+
+    QCOMPARE(Find<QLineEdit>("Edit_Morse")->text(), QString(converts ? "- . -.- ... - " : "- . -.- ... -"));
+    QCOMPARE(!form->isVisible(), closes);
 }
 
 void MorseWindowTest::conversion_data()
@@ -543,5 +619,5 @@ void MorseWindowTest::closeButtonAndAltKCloseWindow()
     QTRY_VERIFY(!form->isVisible());
 }
 
-QTEST_MAIN(MorseWindowTest)
+PLATFORM_TEST_MAIN(MorseWindowTest)
 #include "MorseWindowTest.moc"

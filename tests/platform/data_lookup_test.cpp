@@ -8,6 +8,7 @@
 //   user/<program>/      the user's data folder ($XDG_DATA_HOME)
 //   sys1/, sys2/         the installed ones ($XDG_DATA_DIRS=sys1:sys2)
 
+#include "ListPick.h"
 #include "StderrCapture.h"
 
 #include "Catalogue.h"
@@ -300,7 +301,7 @@ void DataLookupTest::lifegameFromAnEmptyFolder()
     QCOMPARE(static_cast<std::size_t>(ShapeToolForm->ShapeList->count()), shippedShapes);
     QCOMPARE(LiveInPreview(), 5);
     for (int i = 0; i < ShapeToolForm->ShapeList->count(); ++i) {
-        ShapeToolForm->ShapeList->setCurrentIndex(i);
+        PickFromList(ShapeToolForm->ShapeList, i);
         QVERIFY2(LiveInPreview() > 0, qPrintable(ShapeToolForm->ShapeList->itemText(i)));
     }
     QCOMPARE(errors_, std::vector<std::string>());

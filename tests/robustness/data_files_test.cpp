@@ -8,6 +8,8 @@
 #include "BadFile.h"
 #include "FormsFixture.h"
 #include "LifegameScratch.h"
+#include "ListPick.h"
+#include "TestMain.h"
 
 #include "Errors.h"
 #include "Forms.h"
@@ -101,7 +103,7 @@ int StampOnEmptyBoard()
 // The tool works: picking the two-cell shape previews it and stamps it.
 void ExpectShapeToolWorks()
 {
-    ShapeToolForm->ShapeList->setCurrentIndex(1);
+    PickFromList(ShapeToolForm->ShapeList, 1);
     QCOMPARE(LiveInPreview(), 2);
     QCOMPARE(StampOnEmptyBoard(), 2);
 }
@@ -289,7 +291,7 @@ void DataFilesTest::rulesEntries()
     WhenModalShown([&](QWidget*) {
         listed = SettingsForm->RulesList->itemText(0);
         errorsBeforePick = scratch.errors.size();
-        SettingsForm->RulesList->setCurrentIndex(0);
+        PickFromList(SettingsForm->RulesList, 0);
         fields = SettingsForm->StayAliveRule->text() + "/" + SettingsForm->BreedRule->text();
         SettingsForm->SaveBtn->click();
     });
@@ -372,7 +374,7 @@ void DataFilesTest::shapeEntries()
     OpenShapeTool();
     QVERIFY(scratch.errors.empty());
 
-    ShapeToolForm->ShapeList->setCurrentIndex(3);
+    PickFromList(ShapeToolForm->ShapeList, 3);
     ExpectMessages(scratch, 0, file, reason);
     QCOMPARE(LiveInPreview(), live);
     QCOMPARE(StampOnEmptyBoard(), live);
@@ -418,7 +420,7 @@ void DataFilesTest::pickedShapeFile()
     OpenShapeTool();
     QVERIFY(scratch.errors.empty());
 
-    Timed([] { ShapeToolForm->ShapeList->setCurrentIndex(2); });
+    Timed([] { PickFromList(ShapeToolForm->ShapeList, 2); });
     ExpectMessages(scratch, 0, "shapes/zly.shp", reason);
     QCOMPARE(LiveInPreview(), live);
     QCOMPARE(StampOnEmptyBoard(), live);
@@ -444,7 +446,7 @@ void DataFilesTest::pickedPatternFile()
     OpenShapeTool();
     QVERIFY(scratch.errors.empty());
 
-    Timed([] { ShapeToolForm->ShapeList->setCurrentIndex(3); });
+    Timed([] { PickFromList(ShapeToolForm->ShapeList, 3); });
     ExpectMessages(scratch, 0, "shapes/" + name, reason);
     QCOMPARE(LiveInPreview(), live);
     QCOMPARE(StampOnEmptyBoard(), live);
@@ -509,5 +511,5 @@ void DataFilesTest::spritePicture()
     QCOMPARE(scratch.errors.size(), before);
 }
 
-QTEST_MAIN(DataFilesTest)
+PLATFORM_TEST_MAIN(DataFilesTest)
 #include "data_files_test.moc"
