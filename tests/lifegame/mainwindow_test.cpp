@@ -350,7 +350,7 @@ void MainWindowTest::exitClosesTheWindow()
     FormsFixture forms;
     Form1->show();
     bool closed = false;
-    QObject::connect(Form1, &TForm1::closed, [&] { closed = true; });
+    QObject::connect(Form1, &TForm1::Closed, [&] { closed = true; });
     Form1->Koniec1->trigger();
     QVERIFY(closed);
     QVERIFY(!Form1->isVisible());
