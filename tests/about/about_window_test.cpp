@@ -1,5 +1,6 @@
 // The About window: its texts and layout, and which keys close it.
 
+#include "FindControl.h"
 #include "Pictures.h"
 #include "TestMain.h"
 #include "about.h"

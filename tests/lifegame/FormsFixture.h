@@ -3,6 +3,7 @@
 // window tested alone, FormsFixture for the four windows created as the
 // program's start-up creates them. Both record the error messages reported.
 
+#include "FindControl.h"
 #include "LifeSimulation.h"
 
 #include <QByteArray>
@@ -55,17 +56,6 @@ public:
     // bottom-right pixel, so a mirrored drawing can be told apart.
     static QImage TestSprite();
 };
-
-// A control of a window, found by its object name as the user's tools find
-// it. A missing control ends the test run with its name.
-template <class T>
-T* Find(const QObject* window, const char* name)
-{
-    T* control = window->findChild<T*>(QString::fromLatin1(name));
-    if (!control)
-        qFatal("%s has no control named %s", qPrintable(window->objectName()), name);
-    return control;
-}
 
 // The live cells of a board, border included.
 int LiveCells(const LSArray_t& board);
