@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include "BitBtn.h"
 #include "CodePage.h"
 #include "DataPath.h"
 #include "DesktopConventions.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include "BitBtn.h"
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyle>

@@ -1,11 +1,11 @@
 #include "shapelib.h"
 
+#include "BitBtn.h"
+#include "DataPath.h"
 #include "DesktopConventions.h"
 #include "ErrorHandler.h"
 #include "Fonts.h"
 #include "PaintBox.h"
-#include "BitBtn.h"
-#include "DataPath.h"
 
 #include <QComboBox>
 #include <QLineEdit>

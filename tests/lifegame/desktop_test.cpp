@@ -60,13 +60,7 @@ void WriteData(const FormsFixture& forms)
     forms.WriteFile("shapes/line_2.shp", "2 1\n**\n");
 }
 
-QWidget* Control(Window window, const char* name)
-{
-    auto* control = Get(window)->findChild<QWidget*>(name);
-    if (control == nullptr)
-        qFatal("no control named %s", name);
-    return control;
-}
+QWidget* Control(Window window, const char* name) { return Find<QWidget>(Get(window), name); }
 
 // A turn of the wheel over the middle of the control, delivered as the
 // window system delivers it: to the widget under the pointer, spontaneous,
