@@ -96,7 +96,7 @@ public:
     QString PanelText(int panel) const;
 
 signals:
-    // The window was Closed, which ends the program.
+    // The window was closed, which ends the program.
     void Closed();
 
 protected:
