@@ -22,9 +22,13 @@ void NameApplication()
 void CreateForms()
 {
     Form1 = new TForm1;
-    SettingsForm = new TSettingsForm;
+    SettingsForm = new TSettingsForm(Form1->GetEngine());
     ShapeToolForm = new TShapeToolForm;
     AboutForm = new TAboutForm;
+    // The dialogs know nothing of the main window: it opens them, and the
+    // shape tool's insert mode reaches it through a signal.
+    Form1->SetDialogs(SettingsForm, ShapeToolForm, AboutForm);
+    QObject::connect(ShapeToolForm, &TShapeToolForm::InsertModeChanged, Form1, &TForm1::SetInsertMode);
 }
 
 void DestroyForms()

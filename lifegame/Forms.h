@@ -1,6 +1,7 @@
 #pragma once
 // The four windows of lifegame. They are created at start-up, in this order,
-// live until the program ends and reach each other through these references.
+// and live until the program ends. Only CreateForms ties them together: the
+// dialogs know neither the main window nor these references.
 
 class TForm1;
 class TSettingsForm;
@@ -19,7 +20,9 @@ extern TAboutForm* AboutForm;
 void NameApplication();
 
 // Creates the main window, the rules dialog, the shape tool and the About
-// window, in this order; the three last ones stay hidden.
+// window, in this order, and wires them: the rules dialog edits the main
+// window's engine, the main window opens the dialogs, and the shape tool
+// switches its insert mode. The three last ones stay hidden.
 void CreateForms();
 
 // Destroys the four windows, the main window last.

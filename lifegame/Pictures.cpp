@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr int kToolSize = 16;
+constexpr int ToolSize = 16;
 
 // Colours shared by the tool bar pictures, so the set looks like one family.
-const QColor kOutlineGrey(0x5a, 0x5a, 0x5a);
-const QColor kSymbolDark(0x22, 0x22, 0x22);
+const QColor OutlineGrey(0x5a, 0x5a, 0x5a);
+const QColor SymbolDark(0x22, 0x22, 0x22);
 
 QImage TransparentImage(int size)
 {
@@ -48,7 +48,7 @@ void PutPattern(QImage& image, std::initializer_list<const char*> rows, int left
 // less half a pixel all round, so the outline falls on whole pixels.
 QRectF DiscRect()
 {
-    return QRectF(0.5, 0.5, kToolSize - 1, kToolSize - 1);
+    return QRectF(0.5, 0.5, ToolSize - 1, ToolSize - 1);
 }
 
 void StartSmooth(QPainter& painter)
@@ -63,7 +63,7 @@ void DrawGreyDisc(QPainter& painter)
     QRadialGradient light(QPointF(5.5, 5.0), 11.0);
     light.setColorAt(0.0, QColor(0xf4, 0xf4, 0xf4));
     light.setColorAt(1.0, QColor(0xa8, 0xa8, 0xa8));
-    painter.setPen(QPen(kOutlineGrey, 1.0));
+    painter.setPen(QPen(OutlineGrey, 1.0));
     painter.setBrush(light);
     painter.drawEllipse(DiscRect());
 }
@@ -98,7 +98,7 @@ void DrawEmblemDisc(QPainter& painter, const QRect& square)
 }
 
 // Columns and rows of the emblem's discs: the glider moving down and right.
-constexpr int kGliderDiscs[5][2] = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+constexpr int GliderDiscs[5][2] = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
 
 void DrawGearOutline(QPainter& painter, QPointF centre)
 {
@@ -120,7 +120,7 @@ void DrawGearOutline(QPainter& painter, QPointF centre)
     QLinearGradient light(centre - QPointF(6, 6), centre + QPointF(6, 6));
     light.setColorAt(0.0, QColor(0xe0, 0xe0, 0xe0));
     light.setColorAt(1.0, QColor(0x8c, 0x8c, 0x8c));
-    painter.setPen(QPen(kOutlineGrey, 0.9));
+    painter.setPen(QPen(OutlineGrey, 0.9));
     painter.setBrush(light);
     painter.drawPath(gear);
 }
@@ -138,7 +138,7 @@ void DrawPencil(QPainter& painter)
     painter.setBrush(QColor(0xf5, 0xc4, 0x12));
     painter.drawRect(QRectF(-4.8, -1.9, 11.0, 3.8));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(kSymbolDark);
+    painter.setBrush(SymbolDark);
     const QPointF lead[] = {{-8.2, 0.0}, {-6.8, -0.8}, {-6.8, 0.8}};
     painter.drawPolygon(lead, 3);
     painter.setBrush(QColor(0xfb, 0xe8, 0x7a));
@@ -170,7 +170,7 @@ void PutBlock(QImage& image, int left, int top)
 
 QImage GliderEmblem(int size)
 {
-    size = std::max(size, kToolSize);
+    size = std::max(size, ToolSize);
     const int line = std::max(1, size / 100);
     QImage image(size, size, QImage::Format_RGB32);
     image.fill(Qt::black);
@@ -187,7 +187,7 @@ QImage GliderEmblem(int size)
             painter.fillRect(square(column, row), Qt::white);
 
     StartSmooth(painter);
-    for (const auto& disc : kGliderDiscs)
+    for (const auto& disc : GliderDiscs)
         DrawEmblemDisc(painter, square(disc[0], disc[1]));
     return image;
 }
@@ -202,16 +202,16 @@ QIcon GliderIcon()
 
 QPixmap PictureNew()
 {
-    QImage image = TransparentImage(kToolSize);
+    QImage image = TransparentImage(ToolSize);
     const QColor orange(0xf0, 0x7a, 0x14);
     const QColor rim(0xb8, 0x52, 0x00);
     // An orange badge with trimmed corners, its rim one shade darker.
     const int top = 3;
     const int bottom = 13;
     for (int y = top; y <= bottom; ++y)
-        for (int x = 0; x < kToolSize; ++x) {
+        for (int x = 0; x < ToolSize; ++x) {
             const bool rowEdge = y == top || y == bottom;
-            const bool columnEdge = x == 0 || x == kToolSize - 1;
+            const bool columnEdge = x == 0 || x == ToolSize - 1;
             if (!(rowEdge && columnEdge))
                 image.setPixelColor(x, y, rowEdge || columnEdge ? rim : orange);
         }
@@ -228,7 +228,7 @@ QPixmap PictureNew()
 
 QPixmap PictureColourWheel()
 {
-    QImage image = TransparentImage(kToolSize);
+    QImage image = TransparentImage(ToolSize);
     QPainter painter(&image);
     StartSmooth(painter);
     const QPointF centre(8.0, 8.0);
@@ -236,7 +236,7 @@ QPixmap PictureColourWheel()
     const QColor stops[] = {Qt::red, Qt::yellow, Qt::green, Qt::cyan, Qt::blue, Qt::magenta, Qt::red};
     for (int i = 0; i < 7; ++i)
         hues.setColorAt(i / 6.0, stops[i]);
-    painter.setPen(QPen(kOutlineGrey, 1.0));
+    painter.setPen(QPen(OutlineGrey, 1.0));
     painter.setBrush(hues);
     painter.drawEllipse(DiscRect());
 
@@ -252,7 +252,7 @@ QPixmap PictureColourWheel()
 
 QPixmap PictureNoColour()
 {
-    QImage image = TransparentImage(kToolSize);
+    QImage image = TransparentImage(ToolSize);
     QPainter painter(&image);
     StartSmooth(painter);
     QPainterPath disc;
@@ -263,10 +263,10 @@ QPixmap PictureNoColour()
 
     // The lower right half black, split along the rising diagonal.
     painter.setClipPath(disc);
-    FillTriangle(painter, {kToolSize, 0}, {kToolSize, kToolSize}, {0, kToolSize}, Qt::black);
+    FillTriangle(painter, {ToolSize, 0}, {ToolSize, ToolSize}, {0, ToolSize}, Qt::black);
     painter.setClipping(false);
 
-    painter.setPen(QPen(kOutlineGrey, 1.0));
+    painter.setPen(QPen(OutlineGrey, 1.0));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(disc);
     return QPixmap::fromImage(image);
@@ -274,38 +274,38 @@ QPixmap PictureNoColour()
 
 QPixmap PicturePlay()
 {
-    QImage image = TransparentImage(kToolSize);
+    QImage image = TransparentImage(ToolSize);
     QPainter painter(&image);
     StartSmooth(painter);
     DrawGreyDisc(painter);
-    FillTriangle(painter, {6.0, 4.0}, {6.0, 12.0}, {12.0, 8.0}, kSymbolDark);
+    FillTriangle(painter, {6.0, 4.0}, {6.0, 12.0}, {12.0, 8.0}, SymbolDark);
     return QPixmap::fromImage(image);
 }
 
 QPixmap PictureStop()
 {
-    QImage image = TransparentImage(kToolSize);
+    QImage image = TransparentImage(ToolSize);
     QPainter painter(&image);
     StartSmooth(painter);
     DrawGreyDisc(painter);
-    painter.fillRect(QRect(5, 5, 6, 6), kSymbolDark);
+    painter.fillRect(QRect(5, 5, 6, 6), SymbolDark);
     return QPixmap::fromImage(image);
 }
 
 QPixmap PictureStep()
 {
-    QImage image = TransparentImage(kToolSize);
+    QImage image = TransparentImage(ToolSize);
     QPainter painter(&image);
     StartSmooth(painter);
     DrawGreyDisc(painter);
-    FillTriangle(painter, {3.5, 4.5}, {3.5, 11.5}, {8.0, 8.0}, kSymbolDark);
-    FillTriangle(painter, {8.0, 4.5}, {8.0, 11.5}, {12.5, 8.0}, kSymbolDark);
+    FillTriangle(painter, {3.5, 4.5}, {3.5, 11.5}, {8.0, 8.0}, SymbolDark);
+    FillTriangle(painter, {8.0, 4.5}, {8.0, 11.5}, {12.5, 8.0}, SymbolDark);
     return QPixmap::fromImage(image);
 }
 
 QPixmap PictureRules()
 {
-    QImage image = TransparentImage(kToolSize);
+    QImage image = TransparentImage(ToolSize);
     QPainter painter(&image);
     StartSmooth(painter);
     DrawGearOutline(painter, QPointF(7.0, 7.0));
@@ -315,7 +315,7 @@ QPixmap PictureRules()
 
 QPixmap PictureInsertShapes()
 {
-    QImage image = TransparentImage(kToolSize);
+    QImage image = TransparentImage(ToolSize);
     PutBlock(image, 0, 1);
     PutBlock(image, 5, 1);
     PutBlock(image, 0, 6);
@@ -336,7 +336,7 @@ QPixmap PictureInsertShapes()
 
 QPixmap PictureAbout()
 {
-    QImage image = TransparentImage(kToolSize);
+    QImage image = TransparentImage(ToolSize);
     {
         QPainter painter(&image);
         StartSmooth(painter);

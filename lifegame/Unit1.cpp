@@ -4,7 +4,6 @@
 #include "DataPath.h"
 #include "ErrorHandler.h"
 #include "Fonts.h"
-#include "Forms.h"
 #include "PaintBox.h"
 #include "Pictures.h"
 #include "about.h"
@@ -33,7 +32,7 @@ constexpr const char* PacmanWalking = ";)      ";
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), Walk(BoardPixels, BoardPixels)
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), walk_(BoardPixels, BoardPixels)
 {
     setObjectName("Form1");
     setWindowTitle("Gra \"Life\"");
@@ -47,10 +46,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), Walk(BoardPixels, BoardPi
     client->setFixedSize(ClientWidth, ClientHeight);
     setCentralWidget(client);
 
-    createMenu();
-    createToolBar();
-    createBoard();
-    createStatusBar();
+    CreateMenu();
+    CreateToolBar();
+    CreateBoard();
+    CreateStatusBar();
 
     SimulationTimer = new QTimer(this);
     SimulationTimer->setObjectName("SimulationTimer");
@@ -63,7 +62,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), Walk(BoardPixels, BoardPi
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(362, 270);
     TSpeedTrackbar->setFocus();
-    FocusTracking = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { NoteFocus(now); });
+    focusTracking_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { NoteFocus(now); });
 
     platform::Guarded([this] { OnFormCreate(); });
 }
@@ -73,13 +72,13 @@ TForm1::~TForm1()
 {
     // The focus moves while the controls are taken down, after this window's
     // own fields are gone: stop noting it first.
-    disconnect(FocusTracking);
+    disconnect(focusTracking_);
 }
 
 // ---------------------------------------------------------------------------
 // Building the window
 
-void TForm1::createMenu()
+void TForm1::CreateMenu()
 {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName("MainMenu1");
@@ -124,7 +123,7 @@ void TForm1::createMenu()
     connect(PacmanButton, &QAction::triggered, this, &TForm1::PacmanButtonClick);
 }
 
-QToolButton* TForm1::createSpeedButton(const char* name, int left, const QString& hint, const QPixmap& picture)
+QToolButton* TForm1::CreateSpeedButton(const char* name, int left, const QString& hint, const QPixmap& picture)
 {
     auto* button = new QToolButton(ToolBar1);
     button->setObjectName(name);
@@ -140,7 +139,7 @@ QToolButton* TForm1::createSpeedButton(const char* name, int left, const QString
     return button;
 }
 
-QFrame* TForm1::createSeparator(const char* name, int left)
+QFrame* TForm1::CreateSeparator(const char* name, int left)
 {
     auto* separator = new QFrame(ToolBar1);
     separator->setObjectName(name);
@@ -150,18 +149,18 @@ QFrame* TForm1::createSeparator(const char* name, int left)
     return separator;
 }
 
-void TForm1::createToolBar()
+void TForm1::CreateToolBar()
 {
     ToolBar1 = new QWidget(centralWidget());
     ToolBar1->setObjectName("ToolBar1");
     ToolBar1->setAccessibleName("Pasek narzędzi");
     ToolBar1->setGeometry(0, 0, ClientWidth, 33);
 
-    BtnNew = createSpeedButton("BtnNew", 0, "Zresetuj planszę", PictureNew());
-    ToolButton2 = createSeparator("ToolButton2", 23);
-    BtnColorChange = createSpeedButton("BtnColorChange", 31, "Przełącz kolory", PictureColourWheel());
-    ToolButton3 = createSeparator("ToolButton3", 54);
-    BtnPlay = createSpeedButton("BtnPlay", 62, "Uruchom / zatrzymaj symulację", PicturePlay());
+    BtnNew = CreateSpeedButton("BtnNew", 0, "Zresetuj planszę", PictureNew());
+    ToolButton2 = CreateSeparator("ToolButton2", 23);
+    BtnColorChange = CreateSpeedButton("BtnColorChange", 31, "Przełącz kolory", PictureColourWheel());
+    ToolButton3 = CreateSeparator("ToolButton3", 54);
+    BtnPlay = CreateSpeedButton("BtnPlay", 62, "Uruchom / zatrzymaj symulację", PicturePlay());
 
     TSpeedTrackbar = new QSlider(Qt::Horizontal, ToolBar1);
     TSpeedTrackbar->setObjectName("TSpeedTrackbar");
@@ -174,18 +173,18 @@ void TForm1::createToolBar()
     TSpeedTrackbar->setFocusPolicy(Qt::StrongFocus);
     connect(TSpeedTrackbar, &QSlider::valueChanged, this, &TForm1::TSpeedTrackbarChange);
 
-    BtnStep = createSpeedButton("BtnStep", 227, "Wykonaj jeden krok symulacji", PictureStep());
-    ToolButton6 = createSeparator("ToolButton6", 250);
-    BtnModifyRules = createSpeedButton("BtnModifyRules", 258, "Zmień zasady gry", PictureRules());
-    BtnInsertShapes = createSpeedButton("BtnInsertShapes", 281, "Wstaw kształty", PictureInsertShapes());
-    BtnAboutScreen = createSpeedButton("BtnAboutScreen", 304, "O programie", PictureAbout());
+    BtnStep = CreateSpeedButton("BtnStep", 227, "Wykonaj jeden krok symulacji", PictureStep());
+    ToolButton6 = CreateSeparator("ToolButton6", 250);
+    BtnModifyRules = CreateSpeedButton("BtnModifyRules", 258, "Zmień zasady gry", PictureRules());
+    BtnInsertShapes = CreateSpeedButton("BtnInsertShapes", 281, "Wstaw kształty", PictureInsertShapes());
+    BtnAboutScreen = CreateSpeedButton("BtnAboutScreen", 304, "O programie", PictureAbout());
 
     // Invisible buttons that only hold the pictures the run and colour
     // buttons switch between.
-    BtnIconHolder_Color = createSpeedButton("BtnIconHolder_Color", 327, {}, PictureColourWheel());
-    BtnIconHolder_Play = createSpeedButton("BtnIconHolder_Play", 350, {}, PicturePlay());
-    BtnIconHolder_Stop = createSpeedButton("BtnIconHolder_Stop", 373, {}, PictureStop());
-    BtnIconHolder_NoColor = createSpeedButton("BtnIconHolder_NoColor", 396, {}, PictureNoColour());
+    BtnIconHolder_Color = CreateSpeedButton("BtnIconHolder_Color", 327, {}, PictureColourWheel());
+    BtnIconHolder_Play = CreateSpeedButton("BtnIconHolder_Play", 350, {}, PicturePlay());
+    BtnIconHolder_Stop = CreateSpeedButton("BtnIconHolder_Stop", 373, {}, PictureStop());
+    BtnIconHolder_NoColor = CreateSpeedButton("BtnIconHolder_NoColor", 396, {}, PictureNoColour());
     for (QToolButton* holder : {BtnIconHolder_Color, BtnIconHolder_Play, BtnIconHolder_Stop, BtnIconHolder_NoColor})
         holder->setVisible(false);
     BtnPlay->setIcon(BtnIconHolder_Play->icon());
@@ -200,7 +199,7 @@ void TForm1::createToolBar()
     connect(BtnAboutScreen, &QToolButton::clicked, this, &TForm1::OGrze2Click);
 }
 
-void TForm1::createBoard()
+void TForm1::CreateBoard()
 {
     DrawArea = new platform::TPaintBox(centralWidget());
     DrawArea->setObjectName("DrawArea");
@@ -211,7 +210,7 @@ void TForm1::createBoard()
     DrawArea->OnMouseDown = [this](Qt::MouseButton, int x, int y) { DrawAreaMouseDown(x, y); };
 }
 
-void TForm1::createStatusBar()
+void TForm1::CreateStatusBar()
 {
     StatusBar1 = new QStatusBar(centralWidget());
     StatusBar1->setObjectName("StatusBar1");
@@ -221,22 +220,29 @@ void TForm1::createStatusBar()
     const char* initial[3] = {"Pokolenie: 0", "Urodziło się komórek: 0", "Umarło komórek: 0"};
     const int widths[3] = {100, 200, 0};
     for (int i = 0; i < 3; ++i) {
-        Panels[i] = new QLabel(QString::fromUtf8(initial[i]), StatusBar1);
-        Panels[i]->setObjectName(QString("Panel%1").arg(i));
+        panels_[i] = new QLabel(QString::fromUtf8(initial[i]), StatusBar1);
+        panels_[i]->setObjectName(QString("Panel%1").arg(i));
         if (widths[i])
-            Panels[i]->setFixedWidth(widths[i]);
+            panels_[i]->setFixedWidth(widths[i]);
         // The last panel reaches to the right end of the bar.
-        StatusBar1->addWidget(Panels[i], widths[i] ? 0 : 1);
+        StatusBar1->addWidget(panels_[i], widths[i] ? 0 : 1);
     }
 }
 
 QString TForm1::PanelText(int panel) const
 {
-    return Panels[panel]->text();
+    return panels_[panel]->text();
 }
 
 // ---------------------------------------------------------------------------
 // Creation and closing
+
+void TForm1::SetDialogs(TSettingsForm* settings, TShapeToolForm* shapeTool, TAboutForm* about)
+{
+    settingsForm_ = settings;
+    shapeToolForm_ = shapeTool;
+    aboutForm_ = about;
+}
 
 void TForm1::OnFormCreate()
 {
@@ -256,7 +262,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
-        emit closed();
+        emit Closed();
 }
 
 // ---------------------------------------------------------------------------
@@ -268,9 +274,9 @@ void TForm1::DoStep()
     if (SpriteMode)
         AdvanceSprite();
     RepaintBoard();
-    Panels[0]->setText(QString("Pokolenie: %1").arg(Engine->GetGeneration()));
-    Panels[1]->setText(QString("Urodziło się komórek: %1").arg(Engine->GetBirths()));
-    Panels[2]->setText(QString("Umarło komórek: %1").arg(Engine->GetDeaths()));
+    panels_[0]->setText(QString("Pokolenie: %1").arg(Engine->GetGeneration()));
+    panels_[1]->setText(QString("Urodziło się komórek: %1").arg(Engine->GetBirths()));
+    panels_[2]->setText(QString("Umarło komórek: %1").arg(Engine->GetDeaths()));
 }
 
 void TForm1::SetRunning(bool on)
@@ -334,9 +340,10 @@ void TForm1::DrawAreaMouseDown(int x, int y)
         return;
     const int column0 = x / 8;
     const int row0 = y / 8;
-    if (InsertMode)
-        ShapeToolForm->StampShape(Engine->GetBoard(), Engine->GetWidth(), Engine->GetHeight(), column0, row0);
-    else
+    if (InsertMode) {
+        if (shapeToolForm_)
+            shapeToolForm_->StampShape(Engine->GetBoard(), Engine->GetWidth(), Engine->GetHeight(), column0, row0);
+    } else
         Engine->SetCell(column0 + 1, row0 + 1, 1);
     RepaintBoard();
 }
@@ -367,15 +374,18 @@ void TForm1::Kolory1Click()
 void TForm1::Zasady1Click()
 {
     SetRunning(false);
-    SettingsForm->exec();
+    if (settingsForm_)
+        settingsForm_->exec();
 }
 
 void TForm1::Wstawksztat1Click()
 {
-    ShapeToolForm->show();
-    ShapeToolForm->raise();
-    ShapeToolForm->activateWindow();
-    ShapeToolForm->setFocus();
+    if (!shapeToolForm_)
+        return;
+    shapeToolForm_->show();
+    shapeToolForm_->raise();
+    shapeToolForm_->activateWindow();
+    shapeToolForm_->setFocus();
 }
 
 void TForm1::Uruchomsymulacj1Click()
@@ -395,7 +405,8 @@ void TForm1::Koniec1Click()
 
 void TForm1::OGrze2Click()
 {
-    AboutForm->exec();
+    if (aboutForm_)
+        aboutForm_->exec();
 }
 
 // ---------------------------------------------------------------------------
@@ -422,7 +433,7 @@ void TForm1::SetWalkLockedButtonsEnabled(bool enabled)
 void TForm1::NoteFocus(QWidget* now)
 {
     if (now && now->window() == this && now != MainMenu1 && !MainMenu1->isAncestorOf(now))
-        LastFocusedControl = now;
+        lastFocusedControl_ = now;
 }
 
 // The control of this window that has the focus, or that lent it to the menu
@@ -431,13 +442,13 @@ QWidget* TForm1::FocusedControl() const
 {
     QWidget* now = focusWidget();
     if (!now || now == MainMenu1 || MainMenu1->isAncestorOf(now))
-        return LastFocusedControl;
+        return lastFocusedControl_;
     return now;
 }
 
 void TForm1::StartSpriteMode()
 {
-    FocusBeforeWalk = FocusedControl();
+    focusBeforeWalk_ = FocusedControl();
     SpriteMode = true;
     SetDisplayMode(dmSprite);
     TSpeedTrackbar->setValue(SpriteSpeed);
@@ -450,7 +461,7 @@ void TForm1::StartSpriteMode()
     // The first frame shows the sprite where the last walk left it; the walk
     // itself starts from the top-left corner.
     RepaintBoard();
-    Walk.Start(SpriteBitmap->Width(), SpriteBitmap->Height());
+    walk_.Start(SpriteBitmap->Width(), SpriteBitmap->Height());
 }
 
 void TForm1::StopSpriteMode()
@@ -464,25 +475,25 @@ void TForm1::StopSpriteMode()
     Gra1->menuAction()->setEnabled(true);
     PacmanButton->setText(PacmanIdle);
     SetWalkLockedButtonsEnabled(true);
-    if (FocusBeforeWalk)
-        FocusBeforeWalk->setFocus(Qt::OtherFocusReason);
-    FocusBeforeWalk = nullptr;
+    if (focusBeforeWalk_)
+        focusBeforeWalk_->setFocus(Qt::OtherFocusReason);
+    focusBeforeWalk_ = nullptr;
     RepaintBoard();
 }
 
 void TForm1::AdvanceSprite()
 {
     // The step that reaches the bottom ends the walk and still eats.
-    if (Walk.Advance())
+    if (walk_.Advance())
         StopSpriteMode();
-    Walk.Eat(*Engine);
+    walk_.Eat(*Engine);
 }
 
 void TForm1::DrawSprite(platform::Canvas& canvas)
 {
-    const int left = 8 * Walk.X();
-    const int top = 8 * Walk.Y();
-    if (Walk.Step() > 0)
+    const int left = 8 * walk_.X();
+    const int top = 8 * walk_.Y();
+    if (walk_.Step() > 0)
         canvas.Draw(left, top, *SpriteBitmap);
     else
         canvas.StretchDraw({left + SpriteBitmap->Width(), top + SpriteBitmap->Height(), left, top}, *SpriteBitmap);

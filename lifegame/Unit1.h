@@ -20,6 +20,9 @@ class QSlider;
 class QStatusBar;
 class QTimer;
 class QToolButton;
+class TAboutForm;
+class TSettingsForm;
+class TShapeToolForm;
 namespace platform { class Canvas; class TPaintBox; }
 
 class TForm1 : public QMainWindow {
@@ -64,6 +67,11 @@ public:
     QToolButton* BtnInsertShapes;
     QToolButton* BtnAboutScreen;
 
+    // The dialogs the window opens: the rules dialog, the shape tool, whose
+    // shape a press on the board stamps in insert mode, and the About window.
+    // A window given none opens none.
+    void SetDialogs(TSettingsForm* settings, TShapeToolForm* shapeTool, TAboutForm* about);
+
     // One generation with its redraw and status texts.
     void DoStep();
     void SetRunning(bool on);
@@ -81,26 +89,26 @@ public:
     bool IsInsertMode() const { return InsertMode; }
     bool IsSpriteMode() const { return SpriteMode; }
     const platform::Bitmap& GetSpriteBitmap() const { return *SpriteBitmap; }
-    std::int32_t GetSpriteX() const { return Walk.X(); }
-    std::int32_t GetSpriteY() const { return Walk.Y(); }
-    std::int32_t GetSpriteStep() const { return Walk.Step(); }
+    std::int32_t GetSpriteX() const { return walk_.X(); }
+    std::int32_t GetSpriteY() const { return walk_.Y(); }
+    std::int32_t GetSpriteStep() const { return walk_.Step(); }
     // The text of status bar panel 0, 1 or 2.
     QString PanelText(int panel) const;
 
 signals:
     // The window was closed, which ends the program.
-    void closed();
+    void Closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void createMenu();
-    void createToolBar();
-    void createBoard();
-    void createStatusBar();
-    QToolButton* createSpeedButton(const char* name, int left, const QString& hint, const QPixmap& picture);
-    QFrame* createSeparator(const char* name, int left);
+    void CreateMenu();
+    void CreateToolBar();
+    void CreateBoard();
+    void CreateStatusBar();
+    QToolButton* CreateSpeedButton(const char* name, int left, const QString& hint, const QPixmap& picture);
+    QFrame* CreateSeparator(const char* name, int left);
 
     void OnFormCreate();
     void PaintBoard(platform::Canvas& canvas);
@@ -124,20 +132,24 @@ private:
     void OGrze2Click();
     void PacmanButtonClick();
 
-    QLabel* Panels[3] = {};
+    QLabel* panels_[3] = {};
 
     bool Running = false;
     bool InsertMode = false;
     bool SpriteMode = false;
     std::unique_ptr<platform::Bitmap> SpriteBitmap;
     // The sprite's position and direction, and the cells it eats.
-    SpriteWalk Walk;
+    SpriteWalk walk_;
     // The last control of this window that had the focus, and the one that
     // had it when the walk started. The walk disables the track bar, which
     // drops the focus; the end of the walk gives it back.
-    QPointer<QWidget> LastFocusedControl;
-    QPointer<QWidget> FocusBeforeWalk;
-    QMetaObject::Connection FocusTracking;
+    QPointer<QWidget> lastFocusedControl_;
+    QPointer<QWidget> focusBeforeWalk_;
+    QMetaObject::Connection focusTracking_;
     std::int32_t DisplayMode = 0;
     std::unique_ptr<CLifeSimulation> Engine;
+    // The dialogs this window opens; a window made without them opens none.
+    QPointer<TSettingsForm> settingsForm_;
+    QPointer<TShapeToolForm> shapeToolForm_;
+    QPointer<TAboutForm> aboutForm_;
 };

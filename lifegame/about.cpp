@@ -13,33 +13,33 @@
 
 namespace {
 
-constexpr int kClientWidth = 425;
-constexpr int kClientHeight = 393;
-constexpr int kLeft = 670;
-constexpr int kTop = 381;
+constexpr int ClientWidth = 425;
+constexpr int ClientHeight = 393;
+constexpr int Left = 670;
+constexpr int Top = 381;
 
-const char* const kCourseText =
+const char* const CourseText =
     "Program ten powstał jako praca zaliczeniowa z przedmiotu \"Podstawy Informatyki\". "
     "Jest to średnio zaawansowany symulator gry w \"Życie\". Pozwala ustalać dowolne "
     "zasady oprócz standardowego 23/3 Conway'a, wstawiać przygotowane wcześniej kształty "
     "i wyświetlać całość w wersji kolorowej oraz czarno-białej.";
 
-const char* const kGliderText =
+const char* const GliderText =
     "Widoczny w rogu kształt, nazywany 'glider' (szybowiec) to tylko jedna z wielu "
     "ciekawych form powstających podczas przebiegu gry w \"Życie\". Symbol ten stał się "
     "emblematem Hackerów.  Oprócz 'glidera' opisano dużą ilość innych interesujących "
     "wzorów - np. statki kosmiczne, oscylatory, czy glider guns.";
 
-const char* const kToolsText =
+const char* const ToolsText =
     "Program napisano w języku C++ z użyciem biblioteki Qt 6 w edytorze Kate "
     "(kod wygląda w nim ładniej). Wyświetlanie grafiki oparte jest w całości o nie za "
     "szybki Canvas, przez co przy dużych szybkościach mogą być widoczne smugi.";
 
-const char* const kThanksText =
+const char* const ThanksText =
     "Dziękuję betatesterom za pomoc w odnalezieniu różnych błędów funkcjonalnych "
     "programu. Podziękowania otrzymują: użytkownicy wersji testowych.";
 
-const char* const kEasterEggText =
+const char* const EasterEggText =
     "W programie ukryty jest ciekawy Easter-Egg. Zachęcam do jego odnalezienia.";
 
 } // namespace
@@ -52,19 +52,19 @@ TAboutForm::TAboutForm(QWidget* parent)
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("O Grze"));
     setFont(platform::WindowFont());
-    setFixedSize(kClientWidth, kClientHeight);
-    move(kLeft, kTop);
+    setFixedSize(ClientWidth, ClientHeight);
+    move(Left, Top);
 
     CreateButton();
     Label1 = CreateLabel("Label1", QStringLiteral("Gra w \"Życie\""), {144, 16, 67, 13}, false);
     Label2 = CreateLabel("Label2", QStringLiteral("v") + QString::fromUtf8(platform::ProgramVersion), {232, 16, 51, 13}, false);
     Label3 = CreateLabel("Label3", QStringLiteral("Autor: zespół lifegame"), {144, 32, 103, 13}, false);
-    Label4 = CreateLabel("Label4", QString::fromUtf8(kCourseText), {144, 48, 273, 78}, true);
-    Label5 = CreateLabel("Label5", QString::fromUtf8(kGliderText), {8, 144, 415, 52}, true);
+    Label4 = CreateLabel("Label4", QString::fromUtf8(CourseText), {144, 48, 273, 78}, true);
+    Label5 = CreateLabel("Label5", QString::fromUtf8(GliderText), {8, 144, 415, 52}, true);
     CreateImage();
-    Label6 = CreateLabel("Label6", QString::fromUtf8(kEasterEggText), {8, 312, 367, 13}, true);
-    Label7 = CreateLabel("Label7", QString::fromUtf8(kToolsText), {8, 208, 399, 52}, true);
-    Label8 = CreateLabel("Label8", QString::fromUtf8(kThanksText), {8, 272, 384, 26}, true);
+    Label6 = CreateLabel("Label6", QString::fromUtf8(EasterEggText), {8, 312, 367, 13}, true);
+    Label7 = CreateLabel("Label7", QString::fromUtf8(ToolsText), {8, 208, 399, 52}, true);
+    Label8 = CreateLabel("Label8", QString::fromUtf8(ThanksText), {8, 272, 384, 26}, true);
 
     BitBtn1->setFocus();
 }

@@ -48,7 +48,7 @@ int main(int argc, char* argv[])
     application.setQuitOnLastWindowClosed(false);
 
     CreateForms();
-    QObject::connect(Form1, &TForm1::closed, &application, &QApplication::quit);
+    QObject::connect(Form1, &TForm1::Closed, &application, &QApplication::quit);
     Form1->show();
     const int result = application.exec();
     DestroyForms();

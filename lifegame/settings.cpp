@@ -1,19 +1,17 @@
 #include "settings.h"
 
+#include "BitBtn.h"
 #include "CodePage.h"
 #include "DataPath.h"
 #include "DesktopConventions.h"
 #include "ErrorHandler.h"
 #include "Fonts.h"
-#include "Forms.h"
-#include "Unit1.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include "BitBtn.h"
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -36,7 +34,7 @@ void FitHeight(QLabel* label)
 
 } // namespace
 
-TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent)
+TSettingsForm::TSettingsForm(CLifeSimulation& engine, QWidget* parent) : QDialog(parent), engine_(engine)
 {
     setObjectName("SettingsForm");
     setWindowTitle("Ustawienia");
@@ -109,13 +107,12 @@ void TSettingsForm::showEvent(QShowEvent* event)
 
 void TSettingsForm::OnShowSettingsForm()
 {
-    const CLifeSimulation& engine = Form1->GetEngine();
-    StayAliveRule->setText(QString::fromStdString(engine.GetSurviveRule()));
-    BreedRule->setText(QString::fromStdString(engine.GetBirthRule()));
+    StayAliveRule->setText(QString::fromStdString(engine_.GetSurviveRule()));
+    BreedRule->setText(QString::fromStdString(engine_.GetBirthRule()));
 
     const QSignalBlocker quiet(RulesList);
-    Entries = ReadCatalogue(platform::FindDataFile("rules.txt"));
-    for (const CatalogueEntry& entry : Entries)
+    entries_ = ReadCatalogue(platform::FindDataFile("rules.txt"));
+    for (const CatalogueEntry& entry : entries_)
         RulesList->addItem(QString::fromStdString(entry.DisplayName));
     RulesList->setCurrentIndex(-1);
 }
@@ -123,18 +120,17 @@ void TSettingsForm::OnShowSettingsForm()
 void TSettingsForm::RulesListChange()
 {
     const int index = RulesList->currentIndex();
-    if (index < 0 || static_cast<std::size_t>(index) >= Entries.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= entries_.size())
         return;
-    const CatalogueEntry& entry = Entries[static_cast<std::size_t>(index)];
+    const CatalogueEntry& entry = entries_[static_cast<std::size_t>(index)];
     StayAliveRule->setText(FromCatalogue(entry, 1));
     BreedRule->setText(FromCatalogue(entry, 2));
 }
 
 void TSettingsForm::SaveBtnClick()
 {
-    CLifeSimulation& engine = Form1->GetEngine();
-    engine.SetSurviveRule(StayAliveRule->text().toStdString());
-    engine.SetBirthRule(BreedRule->text().toStdString());
+    engine_.SetSurviveRule(StayAliveRule->text().toStdString());
+    engine_.SetBirthRule(BreedRule->text().toStdString());
     accept();
 }
 
@@ -148,5 +144,5 @@ void TSettingsForm::FormClose()
 {
     const QSignalBlocker quiet(RulesList);
     RulesList->clear();
-    Entries.clear();
+    entries_.clear();
 }

@@ -4,6 +4,7 @@
 // reaches the engine until the user saves.
 
 #include "Catalogue.h"
+#include "LifeSimulation.h"
 
 #include <QDialog>
 #include <vector>
@@ -17,7 +18,8 @@ class QPushButton;
 class TSettingsForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TSettingsForm(QWidget* parent = nullptr);
+    // The dialog edits the rules of engine, which outlives it.
+    explicit TSettingsForm(CLifeSimulation& engine, QWidget* parent = nullptr);
 
     QPushButton* SaveBtn;
     QPushButton* DropBtn;
@@ -40,6 +42,7 @@ private:
     void SaveBtnClick();
     void FormClose();
 
+    CLifeSimulation& engine_;
     // The entries of RulesList, item for item.
-    std::vector<CatalogueEntry> Entries;
+    std::vector<CatalogueEntry> entries_;
 };

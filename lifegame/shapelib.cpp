@@ -1,17 +1,15 @@
 #include "shapelib.h"
 
+#include "BitBtn.h"
+#include "DataPath.h"
 #include "DesktopConventions.h"
 #include "ErrorHandler.h"
 #include "Fonts.h"
-#include "Forms.h"
 #include "PaintBox.h"
-#include "Unit1.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include "BitBtn.h"
-#include "DataPath.h"
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -83,21 +81,21 @@ void TShapeToolForm::showEvent(QShowEvent* event)
 
 void TShapeToolForm::FormShow()
 {
-    State.PreviewWidth = PaintBox1->width() / 8;
-    State.PreviewHeight = PaintBox1->height() / 8;
-    State.Preview.SetLength(static_cast<std::size_t>((State.PreviewWidth + 2) * (State.PreviewHeight + 2)));
+    state_.PreviewWidth = PaintBox1->width() / 8;
+    state_.PreviewHeight = PaintBox1->height() / 8;
+    state_.Preview.SetLength(static_cast<std::size_t>((state_.PreviewWidth + 2) * (state_.PreviewHeight + 2)));
 
     const QSignalBlocker quiet(ShapeList);
     ShapeList->clear();
     ShapeList->clearEditText();
-    Entries.clear();
+    entries_.clear();
     // Emptied first, so that no shape is looked for beside a catalogue that
     // has since gone.
-    CataloguePath.clear();
+    cataloguePath_.clear();
 
-    CataloguePath = platform::FindDataFile("shapelist.txt");
-    Entries = ReadCatalogue(CataloguePath);
-    for (const CatalogueEntry& entry : Entries)
+    cataloguePath_ = platform::FindDataFile("shapelist.txt");
+    entries_ = ReadCatalogue(cataloguePath_);
+    for (const CatalogueEntry& entry : entries_)
         ShapeList->addItem(QString::fromStdString(entry.DisplayName));
     ShapeList->setCurrentIndex(-1);
     ShapeList->clearEditText();
@@ -108,9 +106,9 @@ void TShapeToolForm::FormShow()
 void TShapeToolForm::ShapeListChange()
 {
     const int index = ShapeList->currentIndex();
-    if (index < 0 || static_cast<std::size_t>(index) >= Entries.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= entries_.size())
         return;
-    const CatalogueEntry& entry = Entries[static_cast<std::size_t>(index)];
+    const CatalogueEntry& entry = entries_[static_cast<std::size_t>(index)];
     LoadShape(entry.Field(1), entry.Encoding);
     DrawPreview();
 }
@@ -142,7 +140,7 @@ void TShapeToolForm::SelectTypedEntry(const QString& typed)
 
 void TShapeToolForm::LoadShape(const std::string& name, TextEncoding encoding)
 {
-    LoadCatalogueShape(State, CataloguePath, name, encoding);
+    LoadCatalogueShape(state_, cataloguePath_, name, encoding);
 }
 
 // ---------------------------------------------------------------------------
@@ -150,12 +148,12 @@ void TShapeToolForm::LoadShape(const std::string& name, TextEncoding encoding)
 
 void TShapeToolForm::BitBtn2Click()
 {
-    Form1->SetInsertMode(true);
+    emit InsertModeChanged(true);
 }
 
 void TShapeToolForm::BitBtn1Click()
 {
-    Form1->SetInsertMode(false);
+    emit InsertModeChanged(false);
     close();
 }
 
@@ -169,13 +167,13 @@ void TShapeToolForm::DrawPreview()
 
 void TShapeToolForm::PaintPreview(platform::Canvas& canvas)
 {
-    if (State.Preview.empty())
+    if (state_.Preview.empty())
         return;
-    DrawBoard(canvas, State.Preview, State.PreviewWidth, State.PreviewHeight, dmBlackWhite);
+    DrawBoard(canvas, state_.Preview, state_.PreviewWidth, state_.PreviewHeight, dmBlackWhite);
 }
 
 void TShapeToolForm::StampShape(LSArray_t cells, std::int32_t width, std::int32_t height, std::int32_t column,
                                 std::int32_t row)
 {
-    StampPreview(State, cells, width, height, column, row);
+    StampPreview(state_, cells, width, height, column, row);
 }

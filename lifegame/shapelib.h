@@ -1,7 +1,8 @@
 #pragma once
 // The shape tool "Wstaw kształt": picks a shape from the shape catalogue
-// "shapelist.txt", previews it, and switches the main window into insert
-// mode, in which a press on the board stamps the previewed shape.
+// "shapelist.txt", previews it, and reports when the user switches insert
+// mode on or off; in insert mode a press on the board stamps the previewed
+// shape through StampShape.
 
 #include "Catalogue.h"
 #include "LifeSimulation.h"
@@ -33,7 +34,12 @@ public:
                     std::int32_t row);
 
     // The preview and the shape it holds, for tests.
-    const ShapePreview& GetPreview() const { return State; }
+    const ShapePreview& GetPreview() const { return state_; }
+
+signals:
+    // The insert button switches insert mode on, the cancel button (and Esc)
+    // off; closing the window by its close box leaves it as it is.
+    void InsertModeChanged(bool on);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -55,8 +61,8 @@ private:
 
     // Where the catalogue of the entries stands; empty when it was found
     // nowhere.
-    std::string CataloguePath;
+    std::string cataloguePath_;
     // The entries of ShapeList, item for item.
-    std::vector<CatalogueEntry> Entries;
-    ShapePreview State;
+    std::vector<CatalogueEntry> entries_;
+    ShapePreview state_;
 };

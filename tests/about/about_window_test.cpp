@@ -1,5 +1,6 @@
 // The About window: its texts and layout, and which keys close it.
 
+#include "FindControl.h"
 #include "Pictures.h"
 #include "TestMain.h"
 #include "about.h"
@@ -163,14 +164,14 @@ void AboutWindowTest::labels()
 void AboutWindowTest::emblemAndButton()
 {
     TAboutForm form;
-    QCOMPARE(form.Image1->geometry(), QRect(8, 8, 128, 128));
-    QCOMPARE(form.Image1->pixmap().toImage(), GliderEmblem(128));
-    QVERIFY(!form.Image1->accessibleName().isEmpty());
+    QCOMPARE(Find<QLabel>(&form, "Image1")->geometry(), QRect(8, 8, 128, 128));
+    QCOMPARE(Find<QLabel>(&form, "Image1")->pixmap().toImage(), GliderEmblem(128));
+    QVERIFY(!Find<QLabel>(&form, "Image1")->accessibleName().isEmpty());
 
-    QCOMPARE(form.BitBtn1->geometry(), QRect(136, 344, 137, 41));
-    QCOMPARE(form.BitBtn1->text(), QStringLiteral("&Zamknij"));
-    QVERIFY(form.BitBtn1->isDefault());
-    QVERIFY(!form.BitBtn1->icon().isNull());
+    QCOMPARE(Find<QPushButton>(&form, "BitBtn1")->geometry(), QRect(136, 344, 137, 41));
+    QCOMPARE(Find<QPushButton>(&form, "BitBtn1")->text(), QStringLiteral("&Zamknij"));
+    QVERIFY(Find<QPushButton>(&form, "BitBtn1")->isDefault());
+    QVERIFY(!Find<QPushButton>(&form, "BitBtn1")->icon().isNull());
 }
 
 void AboutWindowTest::onlyTheButtonTakesFocusAndTheShowIsModal()
@@ -178,7 +179,7 @@ void AboutWindowTest::onlyTheButtonTakesFocusAndTheShowIsModal()
     TAboutForm form;
     for (QWidget* child : form.findChildren<QWidget*>()) {
         const bool takesFocus = child->focusPolicy() != Qt::NoFocus;
-        QCOMPARE(takesFocus, child == form.BitBtn1);
+        QCOMPARE(takesFocus, child == Find<QPushButton>(&form, "BitBtn1"));
     }
 
     QWidget* focus = nullptr;
@@ -187,7 +188,7 @@ void AboutWindowTest::onlyTheButtonTakesFocusAndTheShowIsModal()
         focus = QApplication::focusWidget();
         modal = QApplication::activeModalWidget();
     }));
-    QCOMPARE(focus, form.BitBtn1);
+    QCOMPARE(focus, Find<QPushButton>(&form, "BitBtn1"));
     QCOMPARE(modal, &form);
 }
 
@@ -243,7 +244,7 @@ void AboutWindowTest::secondShowingLooksLikeTheFirst()
     for (int showing = 0; showing < 2; ++showing) {
         QVERIFY(ExecWhile(form, [&] {
             shown[showing] = form.grab().toImage();
-            QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(Find<QPushButton>(&form, "BitBtn1"), Qt::LeftButton);
             closedByClick[showing] = !form.isVisible();
         }));
     }

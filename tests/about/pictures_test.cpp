@@ -25,7 +25,7 @@ std::uint32_t LittleEndian(const std::array<unsigned char, 54>& bytes, int at, i
     return value;
 }
 
-const char* const kSpriteFile = LIFEGAME_DATA_DIR "/pacman.bmp";
+const char* const SpriteFile = LIFEGAME_DATA_DIR "/pacman.bmp";
 
 } // namespace
 
@@ -142,15 +142,15 @@ void PicturesTest::halfWhiteDiscKeepsItsWhiteHalf()
 void PicturesTest::spriteFile()
 {
     std::array<unsigned char, 54> header{};
-    std::ifstream file(kSpriteFile, std::ios::binary);
-    QVERIFY2(file.read(reinterpret_cast<char*>(header.data()), header.size()), kSpriteFile);
+    std::ifstream file(SpriteFile, std::ios::binary);
+    QVERIFY2(file.read(reinterpret_cast<char*>(header.data()), header.size()), SpriteFile);
     QCOMPARE(char(header[0]), 'B');
     QCOMPARE(char(header[1]), 'M');
     QCOMPARE(LittleEndian(header, 28, 2), 24u);
     QCOMPARE(LittleEndian(header, 22, 4), 32u);  // positive height: bottom-up
 
     platform::Bitmap sprite;
-    sprite.LoadFromFile(kSpriteFile);
+    sprite.LoadFromFile(SpriteFile);
     QCOMPARE(sprite.Width(), 32);
     QCOMPARE(sprite.Height(), 32);
 

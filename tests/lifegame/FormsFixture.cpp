@@ -3,7 +3,6 @@
 #include "ErrorHandler.h"
 #include "Forms.h"
 #include "LifeSimulation.h"
-#include "PaintBox.h"
 #include "Unit1.h"
 #include "shapelib.h"
 
@@ -17,16 +16,33 @@
 #include <QTimer>
 #include <QWidget>
 
-FormsFixture::FormsFixture(Sprite sprite) : previousDir_(QDir::currentPath())
+ScratchFolder::ScratchFolder() : previousDir_(QDir::currentPath())
 {
     QDir::setCurrent(dir_.path());
+    platform::SetErrorSink([this](const std::string& message) { errors_.push_back(message); });
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    platform::SetErrorSink({});
+    QDir::setCurrent(previousDir_);
+}
+
+void ScratchFolder::WriteFile(const QString& name, const QByteArray& bytes) const
+{
+    QFile file(dir_.filePath(name));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+FormsFixture::FormsFixture(Sprite sprite)
+{
     switch (sprite) {
     case Sprite::TestPicture: TestSprite().save(Path("pacman.bmp"), "BMP"); break;
     case Sprite::Missing: break;
     case Sprite::Corrupt: WriteFile("pacman.bmp", QByteArray("BM this is no picture at all")); break;
-    case Sprite::Directory: QDir(dir_.path()).mkdir("pacman.bmp"); break;
+    case Sprite::Directory: QDir(Path("")).mkdir("pacman.bmp"); break;
     }
-    platform::SetErrorSink([this](const std::string& message) { errors.push_back(message); });
     CreateForms();
     Form1->show();
     if (!QTest::qWaitForWindowExposed(Form1))
@@ -36,15 +52,6 @@ FormsFixture::FormsFixture(Sprite sprite) : previousDir_(QDir::currentPath())
 FormsFixture::~FormsFixture()
 {
     DestroyForms();
-    platform::SetErrorSink({});
-    QDir::setCurrent(previousDir_);
-}
-
-void FormsFixture::WriteFile(const QString& name, const QByteArray& bytes) const
-{
-    QFile file(dir_.filePath(name));
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
 }
 
 QImage FormsFixture::TestSprite()
@@ -56,8 +63,6 @@ QImage FormsFixture::TestSprite()
     return image;
 }
 
-namespace {
-
 int LiveCells(const LSArray_t& board)
 {
     int live = 0;
@@ -66,7 +71,13 @@ int LiveCells(const LSArray_t& board)
     return live;
 }
 
-} // namespace
+int PreviewCell(const TShapeToolForm& tool, int column, int row)
+{
+    const ShapePreview& p = tool.GetPreview();
+    return p.Preview[static_cast<std::size_t>(column + row * (p.PreviewWidth + 2))];
+}
+
+int LiveInPreview(const TShapeToolForm& tool) { return LiveCells(tool.GetPreview().Preview); }
 
 CLifeSimulation& Engine() { return Form1->GetEngine(); }
 
@@ -74,15 +85,11 @@ int Cell(int column, int row) { return Engine().CellAt(column, row); }
 
 int LiveOnBoard() { return LiveCells(Engine().GetBoard()); }
 
-int PreviewCell(int column, int row)
-{
-    const ShapePreview& p = ShapeToolForm->GetPreview();
-    return p.Preview[static_cast<std::size_t>(column + row * (p.PreviewWidth + 2))];
-}
+int PreviewCell(int column, int row) { return PreviewCell(*ShapeToolForm, column, row); }
 
-int LiveInPreview() { return LiveCells(ShapeToolForm->GetPreview().Preview); }
+int LiveInPreview() { return LiveInPreview(*ShapeToolForm); }
 
-QImage Grab() { return Form1->DrawArea->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage Grab() { return Find<QWidget>(Form1, "DrawArea")->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 void ClickAt(QWidget* widget, Qt::MouseButton button, int x, int y)
 {

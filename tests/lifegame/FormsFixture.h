@@ -1,8 +1,14 @@
 #pragma once
-// Creates the four windows of lifegame in a scratch working directory, as the
-// program's start-up does, and records the error messages they report.
+// Scratch working directories for lifegame's windows: ScratchFolder for a
+// window tested alone, FormsFixture for the four windows created as the
+// program's start-up creates them. Both record the error messages reported.
 
+#include "FindControl.h"
+#include "LifeSimulation.h"
+
+#include <QByteArray>
 #include <QImage>
+#include <QObject>
 #include <QString>
 #include <Qt>
 #include <QTemporaryDir>
@@ -10,10 +16,35 @@
 #include <string>
 #include <vector>
 
-class CLifeSimulation;
 class QWidget;
+class TShapeToolForm;
 
-class FormsFixture {
+// A scratch working directory, current while the object lives, with the
+// error messages recorded instead of shown.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    // Writes a file into the working directory.
+    void WriteFile(const QString& name, const QByteArray& bytes) const;
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+    // Every message reported since the object was made.
+    std::vector<std::string>& Errors() { return errors_; }
+
+private:
+    QTemporaryDir dir_;
+    QString previousDir_;
+    std::vector<std::string> errors_;
+};
+
+// The four windows, created and wired by CreateForms with the main window
+// shown, in a scratch working directory.
+class FormsFixture : public ScratchFolder {
 public:
     // How the sprite picture of the working directory is made before start-up.
     enum class Sprite { TestPicture, Missing, Corrupt, Directory };
@@ -21,23 +52,15 @@ public:
     explicit FormsFixture(Sprite sprite = Sprite::TestPicture);
     ~FormsFixture();
 
-    FormsFixture(const FormsFixture&) = delete;
-    FormsFixture& operator=(const FormsFixture&) = delete;
-
-    // Writes a file into the working directory.
-    void WriteFile(const QString& name, const QByteArray& bytes) const;
-    QString Path(const QString& name) const { return dir_.filePath(name); }
-
-    std::vector<std::string> errors;
-
     // The 32 x 32 test sprite: grey, with a red top-left and a blue
     // bottom-right pixel, so a mirrored drawing can be told apart.
     static QImage TestSprite();
-
-private:
-    QTemporaryDir dir_;
-    QString previousDir_;
 };
+
+// The live cells of a board, border included.
+int LiveCells(const LSArray_t& board);
+// The value of a cell of the tool's preview, border included.
+int PreviewCell(const TShapeToolForm& tool, int column, int row);
 
 // The state of the windows, as the tests read it.
 
@@ -49,6 +72,8 @@ int Cell(int column, int row);
 int LiveOnBoard();
 // The value of a cell of the shape tool's preview, border included.
 int PreviewCell(int column, int row);
+// The live cells of the tool's whole preview board, border included.
+int LiveInPreview(const TShapeToolForm& tool);
 // The live cells of the whole preview board, border included.
 int LiveInPreview();
 // The paint area of the main window, painted anew.

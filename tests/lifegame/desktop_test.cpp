@@ -45,7 +45,7 @@ void Open(Window window)
     switch (window) {
     case Window::Main: break;
     case Window::Rules: SettingsForm->open(); break;
-    case Window::ShapeTool: Form1->Wstawksztat1->trigger(); break;
+    case Window::ShapeTool: Find<QAction>(Form1, "Wstawksztat1")->trigger(); break;
     case Window::About: AboutForm->open(); break;
     }
     QVERIFY(QTest::qWaitForWindowActive(Get(window)));
@@ -60,13 +60,7 @@ void WriteData(const FormsFixture& forms)
     forms.WriteFile("shapes/line_2.shp", "2 1\n**\n");
 }
 
-QWidget* Control(Window window, const char* name)
-{
-    auto* control = Get(window)->findChild<QWidget*>(name);
-    if (control == nullptr)
-        qFatal("no control named %s", name);
-    return control;
-}
+QWidget* Control(Window window, const char* name) { return Find<QWidget>(Get(window), name); }
 
 // A turn of the wheel over the middle of the control, delivered as the
 // window system delivers it: to the widget under the pointer, spontaneous,
@@ -185,7 +179,7 @@ void DesktopTest::enterAndEscPressTheRightButton()
     Open(window);
     // Insert mode on beforehand when Esc is to switch it off.
     Form1->SetInsertMode(window == Window::ShapeTool && key == Qt::Key_Escape);
-    SettingsForm->StayAliveRule->setText("1");
+    Find<QLineEdit>(SettingsForm, "StayAliveRule")->setText("1");
     QWidget* control = Control(window, focus.toLatin1().constData());
     control->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), control);
@@ -221,15 +215,15 @@ void DesktopTest::wheelChangesOnlyAFocusedControl()
 
     FormsFixture forms;
     WriteData(forms);
-    Form1->TSpeedTrackbar->setValue(25);
+    Find<QSlider>(Form1, "TSpeedTrackbar")->setValue(25);
     Open(window);
-    SettingsForm->StayAliveRule->setText("777");
+    Find<QLineEdit>(SettingsForm, "StayAliveRule")->setText("777");
     QWidget* control = Control(window, name.toLatin1().constData());
     // Elsewhere: another button, or the main window itself, whose track bar
     // is its only control.
     QWidget* elsewhere = window == Window::Main ? static_cast<QWidget*>(Form1)
-                       : window == Window::Rules ? static_cast<QWidget*>(SettingsForm->SaveBtn)
-                                                 : static_cast<QWidget*>(ShapeToolForm->BitBtn2);
+                       : window == Window::Rules ? static_cast<QWidget*>(Find<QPushButton>(SettingsForm, "SaveBtn"))
+                                                 : static_cast<QWidget*>(Find<QPushButton>(ShapeToolForm, "BitBtn2"));
     QWidget* focus = focused ? control : elsewhere;
     focus->setFocus(Qt::OtherFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), focus);
@@ -240,7 +234,7 @@ void DesktopTest::wheelChangesOnlyAFocusedControl()
     QCOMPARE(Value(control) != before, focused);
     QCOMPARE(QApplication::focusWidget(), focus);
     // A pick from the rules list would have overwritten the typed rules.
-    QCOMPARE(SettingsForm->StayAliveRule->text(), QString(focused && window == Window::Rules ? "23" : "777"));
+    QCOMPARE(Find<QLineEdit>(SettingsForm, "StayAliveRule")->text(), QString(focused && window == Window::Rules ? "23" : "777"));
     if (Get(window)->isVisible() && window != Window::Main)
         Get(window)->close();
 }

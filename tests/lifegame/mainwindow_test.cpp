@@ -25,11 +25,11 @@ qint64 IconKey(QToolButton* button) { return button->icon().cacheKey(); }
 // windowing system hands it over; Qt then picks the widget that receives it.
 void PressOnWindow(Qt::MouseButton button, QPoint at)
 {
-    QTest::mousePress(Form1->windowHandle(), button, {}, Form1->DrawArea->mapTo(Form1, at));
+    QTest::mousePress(Form1->windowHandle(), button, {}, Find<QWidget>(Form1, "DrawArea")->mapTo(Form1, at));
 }
 void ReleaseOnWindow(Qt::MouseButton button, QPoint at)
 {
-    QTest::mouseRelease(Form1->windowHandle(), button, {}, Form1->DrawArea->mapTo(Form1, at));
+    QTest::mouseRelease(Form1->windowHandle(), button, {}, Find<QWidget>(Form1, "DrawArea")->mapTo(Form1, at));
 }
 
 std::vector<std::uint8_t> BoardBytes()
@@ -64,22 +64,22 @@ private slots:
 void MainWindowTest::startsInItsInitialState()
 {
     FormsFixture forms;
-    QVERIFY(forms.errors.empty());
+    QVERIFY(forms.Errors().empty());
     QCOMPARE(Form1->windowTitle(), QString("Gra \"Life\""));
     QCOMPARE(Form1->centralWidget()->size(), QSize(513, 572));
-    QCOMPARE(Form1->DrawArea->geometry(), QRect(0, 40, 512, 512));
+    QCOMPARE(Find<QWidget>(Form1, "DrawArea")->geometry(), QRect(0, 40, 512, 512));
     QCOMPARE(Form1->GetDisplayMode(), 0);
     QVERIFY(!Form1->IsRunning());
-    QVERIFY(!Form1->SimulationTimer->isActive());
-    QCOMPARE(Form1->SimulationTimer->interval(), 1000);
-    QCOMPARE(Form1->TSpeedTrackbar->value(), 1);
-    QVERIFY(!Form1->Kolory1->isChecked());
-    QVERIFY(!Form1->Uruchomsymulacj1->isChecked());
-    QVERIFY(Form1->BtnStep->isEnabled());
-    QCOMPARE(IconKey(Form1->BtnPlay), IconKey(Form1->BtnIconHolder_Play));
-    QCOMPARE(IconKey(Form1->BtnColorChange), IconKey(Form1->BtnIconHolder_Color));
-    QCOMPARE(Form1->DrawArea->cursor().shape(), Qt::ArrowCursor);
-    QCOMPARE(Form1->PacmanButton->text(), QString(8, ' '));
+    QVERIFY(!Find<QTimer>(Form1, "SimulationTimer")->isActive());
+    QCOMPARE(Find<QTimer>(Form1, "SimulationTimer")->interval(), 1000);
+    QCOMPARE(Find<QSlider>(Form1, "TSpeedTrackbar")->value(), 1);
+    QVERIFY(!Find<QAction>(Form1, "Kolory1")->isChecked());
+    QVERIFY(!Find<QAction>(Form1, "Uruchomsymulacj1")->isChecked());
+    QVERIFY(Find<QToolButton>(Form1, "BtnStep")->isEnabled());
+    QCOMPARE(IconKey(Find<QToolButton>(Form1, "BtnPlay")), IconKey(Find<QToolButton>(Form1, "BtnIconHolder_Play")));
+    QCOMPARE(IconKey(Find<QToolButton>(Form1, "BtnColorChange")), IconKey(Find<QToolButton>(Form1, "BtnIconHolder_Color")));
+    QCOMPARE(Find<QWidget>(Form1, "DrawArea")->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(Find<QAction>(Form1, "PacmanButton")->text(), QString(8, ' '));
     QCOMPARE(Form1->GetEngine().GetSurviveRule(), std::string("23"));
     QCOMPARE(Form1->GetSpriteBitmap().Width(), 32);
     for (const char* name : {"BtnIconHolder_Color", "BtnIconHolder_Play", "BtnIconHolder_Stop", "BtnIconHolder_NoColor"})
@@ -90,7 +90,7 @@ void MainWindowTest::oneStepFromStartUpWritesTheStatusBar()
 {
     FormsFixture forms;
     QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 0"));
-    Form1->Wykonajjedenkroksymulacji1->trigger();
+    Find<QAction>(Form1, "Wykonajjedenkroksymulacji1")->trigger();
     QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 1"));
     QCOMPARE(Form1->PanelText(1), QString("Urodziło się komórek: 0"));
     QCOMPARE(Form1->PanelText(2), QString("Umarło komórek: 0"));
@@ -98,7 +98,7 @@ void MainWindowTest::oneStepFromStartUpWritesTheStatusBar()
     Form1->GetEngine().SetCell(10, 10, 0);
     Form1->GetEngine().SetCell(11, 10, 0);
     Form1->GetEngine().SetCell(12, 10, 0);
-    QTest::mouseClick(Form1->BtnStep, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>(Form1, "BtnStep"), Qt::LeftButton);
     QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 2"));
     QCOMPARE(Form1->PanelText(1), QString("Urodziło się komórek: 2"));
     QCOMPARE(Form1->PanelText(2), QString("Umarło komórek: 2"));
@@ -113,9 +113,9 @@ void MainWindowTest::pressesToggleTheCellUnderThePointer()
         {{300, 200}, 38, 26, Qt::MiddleButton},
     };
     for (const auto& c : cases) {
-        ClickAt(Form1->DrawArea, c.button, c.at.x(), c.at.y());
+        ClickAt(Find<QWidget>(Form1, "DrawArea"), c.button, c.at.x(), c.at.y());
         QVERIFY2(Cell(c.column, c.row) >= 1 && Cell(c.column, c.row) <= 4, qPrintable(QString("%1,%2").arg(c.column).arg(c.row)));
-        ClickAt(Form1->DrawArea, c.button, c.at.x(), c.at.y());
+        ClickAt(Find<QWidget>(Form1, "DrawArea"), c.button, c.at.x(), c.at.y());
         QCOMPARE(Cell(c.column, c.row), 0);
     }
     const CLifeSimulation& engine = Form1->GetEngine();
@@ -184,38 +184,38 @@ void MainWindowTest::speedFollowsTheTrackBar()
         {2, 500}, {3, 333}, {7, 142}, {10, 100}, {25, 40}, {50, 20}, {1, 1000},
     };
     for (const auto& c : cases) {
-        Form1->TSpeedTrackbar->setValue(c.position);
-        QCOMPARE(Form1->SimulationTimer->interval(), c.interval);
+        Find<QSlider>(Form1, "TSpeedTrackbar")->setValue(c.position);
+        QCOMPARE(Find<QTimer>(Form1, "SimulationTimer")->interval(), c.interval);
     }
-    QCOMPARE(Form1->SimulationTimer->timerType(), Qt::PreciseTimer);
+    QCOMPARE(Find<QTimer>(Form1, "SimulationTimer")->timerType(), Qt::PreciseTimer);
 
     // The arrow keys move the track bar, which holds the focus.
     Form1->show();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->TSpeedTrackbar));
-    QTest::keyClick(Form1->TSpeedTrackbar, Qt::Key_Right);
-    QCOMPARE(Form1->SimulationTimer->interval(), 500);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Find<QSlider>(Form1, "TSpeedTrackbar")));
+    QTest::keyClick(Find<QSlider>(Form1, "TSpeedTrackbar"), Qt::Key_Right);
+    QCOMPARE(Find<QTimer>(Form1, "SimulationTimer")->interval(), 500);
 }
 
 void MainWindowTest::runCommandSwitchesFourControlsBothWays()
 {
     FormsFixture forms;
     for (int round = 0; round < 2; ++round) {
-        Form1->Uruchomsymulacj1->trigger();
+        Find<QAction>(Form1, "Uruchomsymulacj1")->trigger();
         QVERIFY(Form1->IsRunning());
-        QVERIFY(Form1->SimulationTimer->isActive());
-        QVERIFY(Form1->Uruchomsymulacj1->isChecked());
-        QVERIFY(!Form1->Wykonajjedenkroksymulacji1->isEnabled());
-        QVERIFY(!Form1->BtnStep->isEnabled());
-        QCOMPARE(IconKey(Form1->BtnPlay), IconKey(Form1->BtnIconHolder_Stop));
+        QVERIFY(Find<QTimer>(Form1, "SimulationTimer")->isActive());
+        QVERIFY(Find<QAction>(Form1, "Uruchomsymulacj1")->isChecked());
+        QVERIFY(!Find<QAction>(Form1, "Wykonajjedenkroksymulacji1")->isEnabled());
+        QVERIFY(!Find<QToolButton>(Form1, "BtnStep")->isEnabled());
+        QCOMPARE(IconKey(Find<QToolButton>(Form1, "BtnPlay")), IconKey(Find<QToolButton>(Form1, "BtnIconHolder_Stop")));
 
-        QTest::mouseClick(Form1->BtnPlay, Qt::LeftButton);
+        QTest::mouseClick(Find<QToolButton>(Form1, "BtnPlay"), Qt::LeftButton);
         QVERIFY(!Form1->IsRunning());
-        QVERIFY(!Form1->SimulationTimer->isActive());
-        QVERIFY(!Form1->Uruchomsymulacj1->isChecked());
-        QVERIFY(Form1->Wykonajjedenkroksymulacji1->isEnabled());
-        QVERIFY(Form1->BtnStep->isEnabled());
-        QCOMPARE(IconKey(Form1->BtnPlay), IconKey(Form1->BtnIconHolder_Play));
+        QVERIFY(!Find<QTimer>(Form1, "SimulationTimer")->isActive());
+        QVERIFY(!Find<QAction>(Form1, "Uruchomsymulacj1")->isChecked());
+        QVERIFY(Find<QAction>(Form1, "Wykonajjedenkroksymulacji1")->isEnabled());
+        QVERIFY(Find<QToolButton>(Form1, "BtnStep")->isEnabled());
+        QCOMPARE(IconKey(Find<QToolButton>(Form1, "BtnPlay")), IconKey(Find<QToolButton>(Form1, "BtnIconHolder_Play")));
     }
 }
 
@@ -229,12 +229,12 @@ void MainWindowTest::newStopsAndClearsButKeepsTheStatusBar()
     Form1->DoStep();
     const QString shown[3] = {Form1->PanelText(0), Form1->PanelText(1), Form1->PanelText(2)};
 
-    Form1->TSpeedTrackbar->setValue(50);
-    Form1->Uruchomsymulacj1->trigger();
-    QTest::mouseClick(Form1->BtnNew, Qt::LeftButton);
+    Find<QSlider>(Form1, "TSpeedTrackbar")->setValue(50);
+    Find<QAction>(Form1, "Uruchomsymulacj1")->trigger();
+    QTest::mouseClick(Find<QToolButton>(Form1, "BtnNew"), Qt::LeftButton);
 
     QVERIFY(!Form1->IsRunning());
-    QVERIFY(!Form1->SimulationTimer->isActive());
+    QVERIFY(!Find<QTimer>(Form1, "SimulationTimer")->isActive());
     QCOMPARE(engine.GetSurviveRule(), std::string("23"));
     QCOMPARE(engine.GetBirthRule(), std::string("3"));
     for (int column = 9; column <= 13; ++column)
@@ -242,48 +242,48 @@ void MainWindowTest::newStopsAndClearsButKeepsTheStatusBar()
             QCOMPARE(Cell(column, row), 0);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(Form1->PanelText(i), shown[i]);
-    QCOMPARE(Form1->SimulationTimer->interval(), 20); // the speed stays
+    QCOMPARE(Find<QTimer>(Form1, "SimulationTimer")->interval(), 20); // the speed stays
 
-    Form1->Wykonajjedenkroksymulacji1->trigger();
+    Find<QAction>(Form1, "Wykonajjedenkroksymulacji1")->trigger();
     QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 1"));
 }
 
 void MainWindowTest::colourCommandSwitchesModeCheckMarkAndPicture()
 {
     FormsFixture forms;
-    Form1->Kolory1->trigger();
+    Find<QAction>(Form1, "Kolory1")->trigger();
     QCOMPARE(Form1->GetDisplayMode(), 1);
-    QVERIFY(Form1->Kolory1->isChecked());
-    QCOMPARE(IconKey(Form1->BtnColorChange), IconKey(Form1->BtnIconHolder_NoColor));
+    QVERIFY(Find<QAction>(Form1, "Kolory1")->isChecked());
+    QCOMPARE(IconKey(Find<QToolButton>(Form1, "BtnColorChange")), IconKey(Find<QToolButton>(Form1, "BtnIconHolder_NoColor")));
 
-    QTest::mouseClick(Form1->BtnColorChange, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>(Form1, "BtnColorChange"), Qt::LeftButton);
     QCOMPARE(Form1->GetDisplayMode(), 0);
-    QVERIFY(!Form1->Kolory1->isChecked());
-    QCOMPARE(IconKey(Form1->BtnColorChange), IconKey(Form1->BtnIconHolder_Color));
+    QVERIFY(!Find<QAction>(Form1, "Kolory1")->isChecked());
+    QCOMPARE(IconKey(Find<QToolButton>(Form1, "BtnColorChange")), IconKey(Find<QToolButton>(Form1, "BtnIconHolder_Color")));
 }
 
 void MainWindowTest::rulesCommandStopsTheSimulationForGood()
 {
     FormsFixture forms;
-    Form1->Uruchomsymulacj1->trigger();
+    Find<QAction>(Form1, "Uruchomsymulacj1")->trigger();
     bool runningWhileOpen = true;
     WhenModalShown([&](QWidget* dialog) {
         QCOMPARE(dialog, static_cast<QWidget*>(SettingsForm));
         runningWhileOpen = Form1->IsRunning();
     });
-    QTest::mouseClick(Form1->BtnModifyRules, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>(Form1, "BtnModifyRules"), Qt::LeftButton);
     QVERIFY(!runningWhileOpen);
     QVERIFY(!Form1->IsRunning());
-    QVERIFY(!Form1->SimulationTimer->isActive());
+    QVERIFY(!Find<QTimer>(Form1, "SimulationTimer")->isActive());
 }
 
 void MainWindowTest::aboutKeepsTheSimulationRunning()
 {
     FormsFixture forms;
-    Form1->TSpeedTrackbar->setValue(50);
-    Form1->Uruchomsymulacj1->trigger();
+    Find<QSlider>(Form1, "TSpeedTrackbar")->setValue(50);
+    Find<QAction>(Form1, "Uruchomsymulacj1")->trigger();
     WhenModalShown([](QWidget*) { QTest::qWait(200); });
-    Form1->OGrze2->trigger();
+    Find<QAction>(Form1, "OGrze2")->trigger();
     QVERIFY(Form1->IsRunning());
     QVERIFY2(Form1->GetEngine().GetGeneration() >= 3, "generations advance behind the About window");
 }
@@ -292,12 +292,12 @@ void MainWindowTest::insertModeStampsInsteadOfToggling()
 {
     FormsFixture forms;
     Form1->SetInsertMode(true);
-    QCOMPARE(Form1->DrawArea->cursor().shape(), Qt::CrossCursor);
+    QCOMPARE(Find<QWidget>(Form1, "DrawArea")->cursor().shape(), Qt::CrossCursor);
     QVERIFY(Form1->IsInsertMode());
-    QTest::mouseClick(Form1->DrawArea, Qt::LeftButton, {}, QPoint(100, 50));
+    QTest::mouseClick(Find<QWidget>(Form1, "DrawArea"), Qt::LeftButton, {}, QPoint(100, 50));
     QCOMPARE(Cell(13, 7), 0); // no toggle in insert mode
     Form1->SetInsertMode(false);
-    QCOMPARE(Form1->DrawArea->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(Find<QWidget>(Form1, "DrawArea")->cursor().shape(), Qt::ArrowCursor);
 }
 
 void MainWindowTest::spritePictureFailuresAreReportedOnce_data()
@@ -314,19 +314,19 @@ void MainWindowTest::spritePictureFailuresAreReportedOnce()
     QFETCH(int, sprite);
     QFETCH(QString, reason);
     FormsFixture forms(static_cast<FormsFixture::Sprite>(sprite));
-    QCOMPARE(forms.errors.size(), size_t(1));
-    const QString message = QString::fromStdString(forms.errors[0]);
+    QCOMPARE(forms.Errors().size(), size_t(1));
+    const QString message = QString::fromStdString(forms.Errors()[0]);
     QVERIFY2(message.contains(forms.Path("pacman.bmp")), qPrintable(message));
     QVERIFY2(message.contains(reason), qPrintable(message));
 
     // The window works with an empty picture.
     QCOMPARE(Form1->GetSpriteBitmap().Width(), 0);
     QCOMPARE(Form1->GetDisplayMode(), 0);
-    QTest::mouseClick(Form1->DrawArea, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(Find<QWidget>(Form1, "DrawArea"), Qt::LeftButton, {}, QPoint(20, 20));
     QVERIFY(Cell(3, 3) != 0);
-    Form1->Wykonajjedenkroksymulacji1->trigger();
+    Find<QAction>(Form1, "Wykonajjedenkroksymulacji1")->trigger();
     QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 1"));
-    QCOMPARE(forms.errors.size(), size_t(1));
+    QCOMPARE(forms.Errors().size(), size_t(1));
 }
 
 void MainWindowTest::boardIsDrawnInBothDisplayModes()
@@ -339,7 +339,7 @@ void MainWindowTest::boardIsDrawnInBothDisplayModes()
     QCOMPARE(image.pixel(20, 18), qRgb(255, 255, 255)); // dead cell (3,3)
     QCOMPARE(image.pixel(16, 20), qRgb(0, 0, 0));       // grid line x = 16
 
-    Form1->Kolory1->trigger();
+    Find<QAction>(Form1, "Kolory1")->trigger();
     image = Grab();
     QCOMPARE(image.pixel(10, 18), qRgb(0, 128, 0));     // colour 2 is green
     QCOMPARE(image.pixel(20, 18), qRgb(255, 255, 255));
@@ -350,8 +350,8 @@ void MainWindowTest::exitClosesTheWindow()
     FormsFixture forms;
     Form1->show();
     bool closed = false;
-    QObject::connect(Form1, &TForm1::closed, [&] { closed = true; });
-    Form1->Koniec1->trigger();
+    QObject::connect(Form1, &TForm1::Closed, [&] { closed = true; });
+    Find<QAction>(Form1, "Koniec1")->trigger();
     QVERIFY(closed);
     QVERIFY(!Form1->isVisible());
 }

@@ -1,20 +1,22 @@
-// The shape tool: its catalogue and preview, insert mode and stamping onto
-// the main board, and the faults of its files.
+// The shape tool: its catalogue and preview, the insert mode it reports,
+// stamping, and the faults of its files. The tool is tested alone, stamping
+// onto a board of its own; the last tests drive it from the main window.
 
 #include "FormsFixture.h"
 #include "ListPick.h"
 #include "TestMain.h"
 
 #include "Forms.h"
-#include "PaintBox.h"
 #include "Unit1.h"
 #include "shapelib.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -27,7 +29,7 @@ const QByteArray Catalogue = "Szybowiec glider.shp\n"
                              "Zgubiony missing.shp\n"
                              "\xA3\xF3" "dka \xB3\xF3" "d\x9F.shp\n";
 
-void WriteShapes(FormsFixture& forms, bool withGlider = true)
+void WriteShapes(const ScratchFolder& forms, bool withGlider = true)
 {
     forms.WriteFile("shapelist.txt", Catalogue);
     QDir(forms.Path("")).mkdir("shapes");
@@ -37,15 +39,54 @@ void WriteShapes(FormsFixture& forms, bool withGlider = true)
     forms.WriteFile(QString::fromUtf8("shapes/łódź.shp"), "1 1\n*\n");
 }
 
+// The shape tool alone, with an engine of its own to stamp on and a record
+// of the insert mode it reports, in a scratch working directory.
+class ShapeTool : public ScratchFolder {
+public:
+    TShapeToolForm Tool;
+    QSignalSpy InsertMode{&Tool, &TShapeToolForm::InsertModeChanged};
+    CLifeSimulation Engine{64, 64};
+
+    QComboBox* ShapeList() const { return Find<QComboBox>(&Tool, "ShapeList"); }
+    QPushButton* BitBtn1() const { return Find<QPushButton>(&Tool, "BitBtn1"); }
+    QPushButton* BitBtn2() const { return Find<QPushButton>(&Tool, "BitBtn2"); }
+    QWidget* PaintBox1() const { return Find<QWidget>(&Tool, "PaintBox1"); }
+
+    void Open()
+    {
+        Tool.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Tool));
+    }
+
+    void Pick(int index) const { PickFromList(ShapeList(), index); }
+    int PreviewAt(int column, int row) const { return PreviewCell(Tool, column, row); }
+    int LivePreview() const { return LiveInPreview(Tool); }
+
+    // What the main window does on a press at the 0-based cell (column, row)
+    // in insert mode.
+    void StampAt(int column, int row) { Tool.StampShape(Engine.GetBoard(), 64, 64, column, row); }
+    int BoardCell(int column, int row) const { return Engine.CellAt(column, row); }
+    int LiveOnBoard() const { return LiveCells(Engine.GetBoard()); }
+
+    // The insert modes reported, oldest first.
+    QList<bool> Reported() const
+    {
+        QList<bool> modes;
+        for (const QList<QVariant>& arguments : InsertMode)
+            modes << arguments.at(0).toBool();
+        return modes;
+    }
+};
+
 void OpenTool()
 {
-    Form1->Wstawksztat1->trigger();
+    Find<QAction>(Form1, "Wstawksztat1")->trigger();
     QVERIFY(ShapeToolForm->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(ShapeToolForm));
 }
 
 // A press on the main board at the middle of the 0-based cell (column, row).
-void PressCell(int column, int row) { ClickAt(Form1->DrawArea, Qt::LeftButton, 8 * column + 4, 8 * row + 4); }
+void PressCell(int column, int row) { ClickAt(Find<QWidget>(Form1, "DrawArea"), Qt::LeftButton, 8 * column + 4, 8 * row + 4); }
 
 } // namespace
 
@@ -54,35 +95,37 @@ class ShapeToolTest : public QObject {
 private slots:
     void showingListsTheCatalogueAndPreviewsTheGlider();
     void pickingLoadsAndDrawsTheShape();
-    void insertModeStampsAroundThePressedCell();
-    void cancelLeavesInsertModeAndTheNextShowStartsAfresh();
-    void closeBoxKeepsInsertModeAndTheShape();
+    void insertButtonReportsInsertModeAndTheStampLandsAroundTheCell();
+    void cancelReportsInsertModeOffAndTheNextShowStartsAfresh();
+    void closeBoxReportsNothingAndKeepsTheShape();
     void faultsOfTheFilesAreReported();
     void missingCatalogueKeepsThePreview();
     void utf8CatalogueListsPatternFiles();
     void pickingTheSelectedShapeAgainReadsItsFileAgain();
     void typingInTheListPreviewsTheShapeTheTextBegins();
+    void toolSwitchesTheMainWindowsInsertModeAndPressesStamp();
     void shapesCommandGivesTheShapeListTheFocus();
 };
 
 void ShapeToolTest::showingListsTheCatalogueAndPreviewsTheGlider()
 {
-    FormsFixture forms;
-    WriteShapes(forms);
-    OpenTool();
-    QVERIFY(forms.errors.empty());
-    QCOMPARE(ShapeToolForm->ShapeList->count(), 5);
-    QCOMPARE(ShapeToolForm->ShapeList->itemText(1), QString("Kreska dwie"));
-    QCOMPARE(ShapeToolForm->ShapeList->itemText(4), QString("Łódka"));
-    QCOMPARE(ShapeToolForm->ShapeList->currentIndex(), -1);
-    QCOMPARE(ShapeToolForm->ShapeList->currentText(), QString());
-    QCOMPARE(ShapeToolForm->GetPreview().ShapeLeft, 23);
-    QCOMPARE(ShapeToolForm->GetPreview().ShapeTop, 23);
-    QCOMPARE(LiveInPreview(), 5);
-    QVERIFY(PreviewCell(24, 23) != 0);
+    ShapeTool shapes;
+    WriteShapes(shapes);
+    shapes.Open();
+    QVERIFY(shapes.Errors().empty());
+    QCOMPARE(shapes.ShapeList()->count(), 5);
+    QCOMPARE(shapes.ShapeList()->itemText(1), QString("Kreska dwie"));
+    QCOMPARE(shapes.ShapeList()->itemText(4), QString("Łódka"));
+    QCOMPARE(shapes.ShapeList()->currentIndex(), -1);
+    QCOMPARE(shapes.ShapeList()->currentText(), QString());
+    QCOMPARE(shapes.Tool.GetPreview().ShapeLeft, 23);
+    QCOMPARE(shapes.Tool.GetPreview().ShapeTop, 23);
+    QCOMPARE(shapes.LivePreview(), 5);
+    QVERIFY(shapes.PreviewAt(24, 23) != 0);
+    QVERIFY(shapes.InsertMode.isEmpty());
 
     // The preview is drawn in black and white: cell (24, 23) is black.
-    const QImage preview = ShapeToolForm->PaintBox1->grab().toImage();
+    const QImage preview = shapes.PaintBox1()->grab().toImage();
     QCOMPARE(preview.size(), QSize(384, 384));
     QCOMPARE(preview.pixel(8 * 23 + 3, 8 * 22 + 3), qRgb(0, 0, 0));
     QCOMPARE(preview.pixel(8 * 22 + 3, 8 * 22 + 3), qRgb(255, 255, 255));
@@ -90,212 +133,247 @@ void ShapeToolTest::showingListsTheCatalogueAndPreviewsTheGlider()
 
 void ShapeToolTest::pickingLoadsAndDrawsTheShape()
 {
-    FormsFixture forms;
-    WriteShapes(forms);
-    OpenTool();
-    PickFromList(ShapeToolForm->ShapeList, 1);
-    QCOMPARE(ShapeToolForm->GetPreview().ShapeWidth, 2);
-    QCOMPARE(LiveInPreview(), 2);
-    QVERIFY(PreviewCell(24, 24) != 0 && PreviewCell(25, 24) != 0);
-    QCOMPARE(ShownOnScreen(ShapeToolForm->PaintBox1).pixel(8 * 23 + 3, 8 * 23 + 3), qRgb(0, 0, 0));
+    ShapeTool shapes;
+    WriteShapes(shapes);
+    shapes.Open();
+    shapes.Pick(1);
+    QCOMPARE(shapes.Tool.GetPreview().ShapeWidth, 2);
+    QCOMPARE(shapes.LivePreview(), 2);
+    QVERIFY(shapes.PreviewAt(24, 24) != 0 && shapes.PreviewAt(25, 24) != 0);
+    QCOMPARE(ShownOnScreen(shapes.PaintBox1()).pixel(8 * 23 + 3, 8 * 23 + 3), qRgb(0, 0, 0));
 
-    PickFromList(ShapeToolForm->ShapeList, 4); // a Windows-1250 file name
-    QVERIFY(forms.errors.empty());
-    QCOMPARE(LiveInPreview(), 1);
+    shapes.Pick(4); // a Windows-1250 file name
+    QVERIFY(shapes.Errors().empty());
+    QCOMPARE(shapes.LivePreview(), 1);
 }
 
-void ShapeToolTest::insertModeStampsAroundThePressedCell()
+void ShapeToolTest::insertButtonReportsInsertModeAndTheStampLandsAroundTheCell()
 {
-    FormsFixture forms;
-    WriteShapes(forms);
-    OpenTool();
-    QTest::mouseClick(ShapeToolForm->BitBtn2, Qt::LeftButton);
-    QVERIFY(Form1->IsInsertMode());
-    QCOMPARE(Form1->DrawArea->cursor().shape(), Qt::CrossCursor);
-    QVERIFY(ShapeToolForm->isVisible());
+    ShapeTool shapes;
+    WriteShapes(shapes);
+    shapes.Open();
+    QTest::mouseClick(shapes.BitBtn2(), Qt::LeftButton);
+    QCOMPARE(shapes.Reported(), QList<bool>{true});
+    QVERIFY(shapes.Tool.isVisible());
 
-    PressCell(30, 30);
+    shapes.StampAt(30, 30);
     for (auto [column, row] : {std::pair{31, 30}, {32, 31}, {30, 32}, {31, 32}, {32, 32}})
-        QVERIFY2(Cell(column, row) != 0, qPrintable(QString("%1,%2").arg(column).arg(row)));
-    QCOMPARE(LiveOnBoard(), 5);
-    QCOMPARE(Cell(31, 31), 0);
-    QCOMPARE(Cell(24, 23) /* the preview's own place */, 0);
-    const std::vector<int> first = {Cell(31, 30), Cell(32, 31), Cell(30, 32)};
-    PressCell(30, 30);
-    QCOMPARE((std::vector<int>{Cell(31, 30), Cell(32, 31), Cell(30, 32)}), first);
-    QCOMPARE(LiveOnBoard(), 5);
+        QVERIFY2(shapes.BoardCell(column, row) != 0, qPrintable(QString("%1,%2").arg(column).arg(row)));
+    QCOMPARE(shapes.LiveOnBoard(), 5);
+    QCOMPARE(shapes.BoardCell(31, 31), 0);
+    QCOMPARE(shapes.BoardCell(24, 23) /* the preview's own place */, 0);
+    const std::vector<int> first = {shapes.BoardCell(31, 30), shapes.BoardCell(32, 31), shapes.BoardCell(30, 32)};
+    shapes.StampAt(30, 30);
+    QCOMPARE((std::vector<int>{shapes.BoardCell(31, 30), shapes.BoardCell(32, 31), shapes.BoardCell(30, 32)}), first);
+    QCOMPARE(shapes.LiveOnBoard(), 5);
 
-    PressCell(63, 63);
-    QCOMPARE(LiveOnBoard(), 6);
-    QVERIFY(Cell(64, 63) != 0);
-    QCOMPARE(Engine().GetGeneration(), 0);
-    QCOMPARE(Engine().GetBirths(), 0);
+    // At the corner only the part inside the board is written.
+    shapes.StampAt(63, 63);
+    QCOMPARE(shapes.LiveOnBoard(), 6);
+    QVERIFY(shapes.BoardCell(64, 63) != 0);
+    QCOMPARE(shapes.Engine.GetGeneration(), 0);
+    QCOMPARE(shapes.Engine.GetBirths(), 0);
+    QCOMPARE(shapes.Reported(), QList<bool>{true});
 }
 
-void ShapeToolTest::cancelLeavesInsertModeAndTheNextShowStartsAfresh()
+void ShapeToolTest::cancelReportsInsertModeOffAndTheNextShowStartsAfresh()
 {
-    FormsFixture forms;
-    WriteShapes(forms);
-    OpenTool();
-    ShapeToolForm->BitBtn2->click();
-    PickFromList(ShapeToolForm->ShapeList, 1);
-    QTest::mouseClick(ShapeToolForm->BitBtn1, Qt::LeftButton);
-    QVERIFY(!ShapeToolForm->isVisible());
-    QVERIFY(!Form1->IsInsertMode());
-    QCOMPARE(Form1->DrawArea->cursor().shape(), Qt::ArrowCursor);
+    ShapeTool shapes;
+    WriteShapes(shapes);
+    shapes.Open();
+    shapes.BitBtn2()->click();
+    shapes.Pick(1);
+    QTest::mouseClick(shapes.BitBtn1(), Qt::LeftButton);
+    QVERIFY(!shapes.Tool.isVisible());
+    QCOMPARE(shapes.Reported(), (QList<bool>{true, false}));
 
-    OpenTool();
-    QCOMPARE(ShapeToolForm->ShapeList->currentIndex(), -1);
-    QCOMPARE(ShapeToolForm->GetPreview().ShapeWidth, 3);
-    QCOMPARE(LiveInPreview(), 5);
-    QCOMPARE(ShapeToolForm->ShapeList->count(), 5);
+    shapes.Open();
+    QCOMPARE(shapes.ShapeList()->currentIndex(), -1);
+    QCOMPARE(shapes.Tool.GetPreview().ShapeWidth, 3);
+    QCOMPARE(shapes.LivePreview(), 5);
+    QCOMPARE(shapes.ShapeList()->count(), 5);
 
     // Esc is the cancel button too.
-    ShapeToolForm->BitBtn2->click();
-    QTest::keyClick(ShapeToolForm, Qt::Key_Escape);
-    QVERIFY(!ShapeToolForm->isVisible());
-    QVERIFY(!Form1->IsInsertMode());
+    shapes.BitBtn2()->click();
+    QTest::keyClick(&shapes.Tool, Qt::Key_Escape);
+    QVERIFY(!shapes.Tool.isVisible());
+    QCOMPARE(shapes.Reported(), (QList<bool>{true, false, true, false}));
 }
 
-void ShapeToolTest::closeBoxKeepsInsertModeAndTheShape()
+void ShapeToolTest::closeBoxReportsNothingAndKeepsTheShape()
 {
-    FormsFixture forms;
-    WriteShapes(forms);
-    OpenTool();
-    PickFromList(ShapeToolForm->ShapeList, 1);
-    ShapeToolForm->BitBtn2->click();
-    ShapeToolForm->close();
-    QVERIFY(!ShapeToolForm->isVisible());
-    QVERIFY(Form1->IsInsertMode());
-    PressCell(10, 5);
-    QVERIFY(Cell(10, 6) != 0 && Cell(11, 6) != 0);
-    QCOMPARE(LiveOnBoard(), 2);
+    ShapeTool shapes;
+    WriteShapes(shapes);
+    shapes.Open();
+    shapes.Pick(1);
+    shapes.BitBtn2()->click();
+    shapes.Tool.close();
+    QVERIFY(!shapes.Tool.isVisible());
+    QCOMPARE(shapes.Reported(), QList<bool>{true});
+    shapes.StampAt(10, 5);
+    QVERIFY(shapes.BoardCell(10, 6) != 0 && shapes.BoardCell(11, 6) != 0);
+    QCOMPARE(shapes.LiveOnBoard(), 2);
 }
 
 void ShapeToolTest::faultsOfTheFilesAreReported()
 {
-    FormsFixture forms;
-    WriteShapes(forms, /*withGlider=*/false);
-    OpenTool();
-    QCOMPARE(forms.errors.size(), size_t(1));
-    QVERIFY(QString::fromStdString(forms.errors[0]).contains(forms.Path("shapes/glider.shp")));
-    QCOMPARE(ShapeToolForm->ShapeList->count(), 5); // the list is filled
-    QCOMPARE(LiveInPreview(), 0);
+    ShapeTool shapes;
+    WriteShapes(shapes, /*withGlider=*/false);
+    shapes.Open();
+    QCOMPARE(shapes.Errors().size(), size_t(1));
+    QVERIFY(QString::fromStdString(shapes.Errors()[0]).contains(shapes.Path("shapes/glider.shp")));
+    QCOMPARE(shapes.ShapeList()->count(), 5); // the list is filled
+    QCOMPARE(shapes.LivePreview(), 0);
 
-    PickFromList(ShapeToolForm->ShapeList, 1);
-    QCOMPARE(LiveInPreview(), 2);
-    PickFromList(ShapeToolForm->ShapeList, 2); // no file-name field
-    QCOMPARE(forms.errors.size(), size_t(2));
-    QVERIFY(QString::fromStdString(forms.errors[1]).contains("1"));
-    QCOMPARE(LiveInPreview(), 2); // nothing loaded, the shape stays
+    shapes.Pick(1);
+    QCOMPARE(shapes.LivePreview(), 2);
+    shapes.Pick(2); // no file-name field
+    QCOMPARE(shapes.Errors().size(), size_t(2));
+    QVERIFY(QString::fromStdString(shapes.Errors()[1]).contains("1"));
+    QCOMPARE(shapes.LivePreview(), 2); // nothing loaded, the shape stays
 
-    PickFromList(ShapeToolForm->ShapeList, 3); // its file is missing
-    QCOMPARE(forms.errors.size(), size_t(3));
-    QVERIFY(QString::fromStdString(forms.errors[2]).contains(forms.Path("shapes/missing.shp")));
-    QCOMPARE(LiveInPreview(), 0);
+    shapes.Pick(3); // its file is missing
+    QCOMPARE(shapes.Errors().size(), size_t(3));
+    QVERIFY(QString::fromStdString(shapes.Errors()[2]).contains(shapes.Path("shapes/missing.shp")));
+    QCOMPARE(shapes.LivePreview(), 0);
 
-    Form1->SetInsertMode(true);
-    PressCell(20, 20);
-    QCOMPARE(LiveOnBoard(), 0);
+    // An empty preview stamps nothing.
+    shapes.StampAt(20, 20);
+    QCOMPARE(shapes.LiveOnBoard(), 0);
 }
 
 void ShapeToolTest::missingCatalogueKeepsThePreview()
 {
-    FormsFixture forms;
-    WriteShapes(forms);
-    OpenTool();
-    PickFromList(ShapeToolForm->ShapeList, 1);
-    ShapeToolForm->close();
-    QFile::remove(forms.Path("shapelist.txt"));
+    ShapeTool shapes;
+    WriteShapes(shapes);
+    shapes.Open();
+    shapes.Pick(1);
+    shapes.Tool.close();
+    QFile::remove(shapes.Path("shapelist.txt"));
 
-    OpenTool();
-    QCOMPARE(forms.errors.size(), size_t(1));
-    QVERIFY(QString::fromStdString(forms.errors[0]).contains(forms.Path("shapelist.txt")));
-    QCOMPARE(ShapeToolForm->ShapeList->count(), 0);
-    QCOMPARE(LiveInPreview(), 2); // the default shape was not loaded
+    shapes.Open();
+    QCOMPARE(shapes.Errors().size(), size_t(1));
+    QVERIFY(QString::fromStdString(shapes.Errors()[0]).contains(shapes.Path("shapelist.txt")));
+    QCOMPARE(shapes.ShapeList()->count(), 0);
+    QCOMPARE(shapes.LivePreview(), 2); // the default shape was not loaded
 }
 
 void ShapeToolTest::utf8CatalogueListsPatternFiles()
 {
-    FormsFixture forms;
-    WriteShapes(forms);
+    ShapeTool shapes;
+    WriteShapes(shapes);
     // Saved by a Linux editor: UTF-8 with its mark; the shapes in the three
     // formats, the extension in any case.
-    forms.WriteFile("shapelist.txt", "\xEF\xBB\xBF"
-                                     "\xC5\x81\xC3\xB3" "dka \xC5\x82\xC3\xB3" "d\xC5\xBA.shp\r\n"
-                                     "Statek statek.RLE\r\n"
-                                     "Kreska kreska.cells\r\n"
-                                     "Zepsuty zepsuty.rle\r\n");
-    forms.WriteFile("shapes/statek.RLE", "#N Statek\nx = 3, y = 3, rule = B3/S23\n2o$obo$b2o!\n");
-    forms.WriteFile("shapes/kreska.cells", "!Name: Kreska\nOOO\n");
-    forms.WriteFile("shapes/zepsuty.rle", "x = 3, y = 3\n2o$obq$b2o!\n");
-    OpenTool();
-    QVERIFY(forms.errors.empty());
-    QCOMPARE(ShapeToolForm->ShapeList->itemText(0), QString("Łódka"));
+    shapes.WriteFile("shapelist.txt", "\xEF\xBB\xBF"
+                                      "\xC5\x81\xC3\xB3" "dka \xC5\x82\xC3\xB3" "d\xC5\xBA.shp\r\n"
+                                      "Statek statek.RLE\r\n"
+                                      "Kreska kreska.cells\r\n"
+                                      "Zepsuty zepsuty.rle\r\n");
+    shapes.WriteFile("shapes/statek.RLE", "#N Statek\nx = 3, y = 3, rule = B3/S23\n2o$obo$b2o!\n");
+    shapes.WriteFile("shapes/kreska.cells", "!Name: Kreska\nOOO\n");
+    shapes.WriteFile("shapes/zepsuty.rle", "x = 3, y = 3\n2o$obq$b2o!\n");
+    shapes.Open();
+    QVERIFY(shapes.Errors().empty());
+    QCOMPARE(shapes.ShapeList()->itemText(0), QString("Łódka"));
 
-    PickFromList(ShapeToolForm->ShapeList, 0);
-    QCOMPARE(LiveInPreview(), 1);
-    PickFromList(ShapeToolForm->ShapeList, 1);
-    QCOMPARE(LiveInPreview(), 6);
-    QCOMPARE(ShapeToolForm->GetPreview().ShapeWidth, 3);
-    PickFromList(ShapeToolForm->ShapeList, 2);
-    QCOMPARE(LiveInPreview(), 3);
-    QVERIFY(forms.errors.empty());
+    shapes.Pick(0);
+    QCOMPARE(shapes.LivePreview(), 1);
+    shapes.Pick(1);
+    QCOMPARE(shapes.LivePreview(), 6);
+    QCOMPARE(shapes.Tool.GetPreview().ShapeWidth, 3);
+    shapes.Pick(2);
+    QCOMPARE(shapes.LivePreview(), 3);
+    QVERIFY(shapes.Errors().empty());
 
     // A malformed pattern: one message naming the file and the fault, and
     // an empty preview.
-    PickFromList(ShapeToolForm->ShapeList, 3);
-    QCOMPARE(forms.errors.size(), size_t(1));
-    const QString message = QString::fromStdString(forms.errors[0]);
-    QVERIFY2(message.contains(forms.Path("shapes/zepsuty.rle")) && message.contains("„q”"), qPrintable(message));
-    QCOMPARE(LiveInPreview(), 0);
+    shapes.Pick(3);
+    QCOMPARE(shapes.Errors().size(), size_t(1));
+    const QString message = QString::fromStdString(shapes.Errors()[0]);
+    QVERIFY2(message.contains(shapes.Path("shapes/zepsuty.rle")) && message.contains("„q”"), qPrintable(message));
+    QCOMPARE(shapes.LivePreview(), 0);
 }
 
 void ShapeToolTest::pickingTheSelectedShapeAgainReadsItsFileAgain()
 {
-    FormsFixture forms;
-    WriteShapes(forms);
-    forms.WriteFile("shapes/line_2.shp", "two by one\n");
-    OpenTool();
-    PickFromList(ShapeToolForm->ShapeList, 1);
-    QCOMPARE(forms.errors.size(), size_t(1));
-    QCOMPARE(LiveInPreview(), 0);
+    ShapeTool shapes;
+    WriteShapes(shapes);
+    shapes.WriteFile("shapes/line_2.shp", "two by one\n");
+    shapes.Open();
+    shapes.Pick(1);
+    QCOMPARE(shapes.Errors().size(), size_t(1));
+    QCOMPARE(shapes.LivePreview(), 0);
 
     // The user mends the file and picks the same entry again.
-    forms.WriteFile("shapes/line_2.shp", "2 1\n**\n");
-    PickFromList(ShapeToolForm->ShapeList, 1);
-    QCOMPARE(ShapeToolForm->ShapeList->currentIndex(), 1);
-    QCOMPARE(forms.errors.size(), size_t(1));
-    QCOMPARE(LiveInPreview(), 2);
+    shapes.WriteFile("shapes/line_2.shp", "2 1\n**\n");
+    shapes.Pick(1);
+    QCOMPARE(shapes.ShapeList()->currentIndex(), 1);
+    QCOMPARE(shapes.Errors().size(), size_t(1));
+    QCOMPARE(shapes.LivePreview(), 2);
 }
 
 void ShapeToolTest::typingInTheListPreviewsTheShapeTheTextBegins()
 {
-    FormsFixture forms;
-    WriteShapes(forms);
-    OpenTool();
-    QLineEdit* field = ShapeToolForm->ShapeList->lineEdit();
+    ShapeTool shapes;
+    WriteShapes(shapes);
+    shapes.Open();
+    QComboBox* list = shapes.ShapeList();
+    QLineEdit* field = list->lineEdit();
 
     // "kr" begins "Kreska dwie": the field completes it, the entry is
     // selected and its shape previewed, and the typing goes on.
-    QTest::keyClicks(ShapeToolForm->ShapeList, "kr");
-    QCOMPARE(ShapeToolForm->ShapeList->currentIndex(), 1);
-    QCOMPARE(LiveInPreview(), 2);
+    QTest::keyClicks(list, "kr");
+    QCOMPARE(list->currentIndex(), 1);
+    QCOMPARE(shapes.LivePreview(), 2);
     QCOMPARE(field->text(), QString("kreska dwie"));
     QCOMPARE(field->selectedText(), QString("eska dwie"));
 
     // A text that begins no name selects nothing and loads nothing.
-    QTest::keyClick(ShapeToolForm->ShapeList, Qt::Key_X);
+    QTest::keyClick(list, Qt::Key_X);
     QCOMPARE(field->text(), QString("krx"));
-    QCOMPARE(ShapeToolForm->ShapeList->currentIndex(), -1);
-    QCOMPARE(LiveInPreview(), 2);
+    QCOMPARE(list->currentIndex(), -1);
+    QCOMPARE(shapes.LivePreview(), 2);
 
     field->selectAll();
-    QTest::keyClicks(ShapeToolForm->ShapeList, "SZ");
-    QCOMPARE(ShapeToolForm->ShapeList->currentIndex(), 0);
+    QTest::keyClicks(list, "SZ");
+    QCOMPARE(list->currentIndex(), 0);
     QCOMPARE(field->text(), QString("SZybowiec"));
-    QCOMPARE(LiveInPreview(), 5);
-    QVERIFY(forms.errors.empty());
+    QCOMPARE(shapes.LivePreview(), 5);
+    QVERIFY(shapes.Errors().empty());
+}
+
+// Wired by CreateForms: the tool's buttons switch the main window's insert
+// mode and its cursor, and a press on the board then stamps the shape.
+void ShapeToolTest::toolSwitchesTheMainWindowsInsertModeAndPressesStamp()
+{
+    FormsFixture forms;
+    WriteShapes(forms);
+    OpenTool();
+    QWidget* board = Find<QWidget>(Form1, "DrawArea");
+    Find<QPushButton>(ShapeToolForm, "BitBtn2")->click();
+    QVERIFY(Form1->IsInsertMode());
+    QCOMPARE(board->cursor().shape(), Qt::CrossCursor);
+    PressCell(30, 30);
+    QCOMPARE(LiveOnBoard(), 5);
+    QVERIFY(Cell(31, 30) != 0 && Cell(32, 32) != 0);
+
+    // The close box leaves insert mode on; the cancel button, and Esc,
+    // switch it off, and a press toggles a cell again.
+    ShapeToolForm->close();
+    QVERIFY(Form1->IsInsertMode());
+    OpenTool();
+    Find<QPushButton>(ShapeToolForm, "BitBtn1")->click();
+    QVERIFY(!Form1->IsInsertMode());
+    QCOMPARE(board->cursor().shape(), Qt::ArrowCursor);
+    PressCell(10, 10);
+    QCOMPARE(LiveOnBoard(), 6);
+    QVERIFY(Cell(11, 11) != 0);
+
+    OpenTool();
+    Find<QPushButton>(ShapeToolForm, "BitBtn2")->click();
+    QTest::keyClick(ShapeToolForm, Qt::Key_Escape);
+    QVERIFY(!ShapeToolForm->isVisible());
+    QVERIFY(!Form1->IsInsertMode());
 }
 
 void ShapeToolTest::shapesCommandGivesTheShapeListTheFocus()
@@ -303,20 +381,21 @@ void ShapeToolTest::shapesCommandGivesTheShapeListTheFocus()
     FormsFixture forms;
     WriteShapes(forms);
     OpenTool();
+    QComboBox* list = Find<QComboBox>(ShapeToolForm, "ShapeList");
     QVERIFY(QTest::qWaitForWindowActive(ShapeToolForm));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ShapeToolForm->ShapeList));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
 
     // Again while the tool is open, with its focus left on a button.
-    ShapeToolForm->BitBtn2->setFocus();
+    Find<QPushButton>(ShapeToolForm, "BitBtn2")->setFocus();
     Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
-    Form1->BtnInsertShapes->click();
+    Find<QToolButton>(Form1, "BtnInsertShapes")->click();
     QVERIFY(QTest::qWaitForWindowActive(ShapeToolForm));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ShapeToolForm->ShapeList));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
 
     // Typing goes into the list straight away.
     QTest::keyClicks(QApplication::focusWidget(), "kr");
-    QCOMPARE(ShapeToolForm->ShapeList->currentIndex(), 1);
+    QCOMPARE(list->currentIndex(), 1);
 }
 
 PLATFORM_TEST_MAIN(ShapeToolTest)

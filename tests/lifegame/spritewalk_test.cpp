@@ -36,13 +36,13 @@ void VerifyWalkOffState()
 {
     QVERIFY(!Form1->IsSpriteMode());
     QVERIFY(!Form1->IsRunning());
-    QCOMPARE(Form1->TSpeedTrackbar->value(), 1);
-    QVERIFY(Form1->TSpeedTrackbar->isEnabled());
-    QCOMPARE(Form1->SimulationTimer->interval(), 1000);
+    QCOMPARE(Find<QSlider>(Form1, "TSpeedTrackbar")->value(), 1);
+    QVERIFY(Find<QSlider>(Form1, "TSpeedTrackbar")->isEnabled());
+    QCOMPARE(Find<QTimer>(Form1, "SimulationTimer")->interval(), 1000);
     QCOMPARE(Form1->GetDisplayMode(), 1);
-    QVERIFY(Form1->Gra1->menuAction()->isEnabled());
-    QCOMPARE(Form1->PacmanButton->text(), QString(8, ' '));
-    for (QToolButton* b : {Form1->BtnNew, Form1->BtnPlay, Form1->BtnStep, Form1->BtnColorChange, Form1->BtnModifyRules})
+    QVERIFY(Find<QMenu>(Form1, "Gra1")->menuAction()->isEnabled());
+    QCOMPARE(Find<QAction>(Form1, "PacmanButton")->text(), QString(8, ' '));
+    for (QToolButton* b : {Find<QToolButton>(Form1, "BtnNew"), Find<QToolButton>(Form1, "BtnPlay"), Find<QToolButton>(Form1, "BtnStep"), Find<QToolButton>(Form1, "BtnColorChange"), Find<QToolButton>(Form1, "BtnModifyRules")})
         QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
 }
 
@@ -67,32 +67,32 @@ private slots:
 void SpriteWalkTest::startingSetsTheWalkControls()
 {
     FormsFixture forms;
-    Form1->TSpeedTrackbar->setValue(7);
-    Form1->PacmanButton->trigger();
+    Find<QSlider>(Form1, "TSpeedTrackbar")->setValue(7);
+    Find<QAction>(Form1, "PacmanButton")->trigger();
     QVERIFY(Form1->IsSpriteMode());
     QVERIFY(Form1->IsRunning());
     QCOMPARE(Form1->GetDisplayMode(), 2);
-    QCOMPARE(Form1->TSpeedTrackbar->value(), 25);
-    QVERIFY(!Form1->TSpeedTrackbar->isEnabled());
-    QCOMPARE(Form1->SimulationTimer->interval(), 40);
-    QVERIFY(!Form1->Gra1->menuAction()->isEnabled());
-    QCOMPARE(Form1->PacmanButton->text(), QString(";)      "));
-    for (QToolButton* b : {Form1->BtnNew, Form1->BtnPlay, Form1->BtnStep, Form1->BtnColorChange, Form1->BtnModifyRules})
+    QCOMPARE(Find<QSlider>(Form1, "TSpeedTrackbar")->value(), 25);
+    QVERIFY(!Find<QSlider>(Form1, "TSpeedTrackbar")->isEnabled());
+    QCOMPARE(Find<QTimer>(Form1, "SimulationTimer")->interval(), 40);
+    QVERIFY(!Find<QMenu>(Form1, "Gra1")->menuAction()->isEnabled());
+    QCOMPARE(Find<QAction>(Form1, "PacmanButton")->text(), QString(";)      "));
+    for (QToolButton* b : {Find<QToolButton>(Form1, "BtnNew"), Find<QToolButton>(Form1, "BtnPlay"), Find<QToolButton>(Form1, "BtnStep"), Find<QToolButton>(Form1, "BtnColorChange"), Find<QToolButton>(Form1, "BtnModifyRules")})
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
-    QVERIFY(Form1->BtnInsertShapes->isEnabled());
-    QVERIFY(Form1->BtnAboutScreen->isEnabled());
-    QVERIFY(Form1->OGrze2->isEnabled());
+    QVERIFY(Find<QToolButton>(Form1, "BtnInsertShapes")->isEnabled());
+    QVERIFY(Find<QToolButton>(Form1, "BtnAboutScreen")->isEnabled());
+    QVERIFY(Find<QAction>(Form1, "OGrze2")->isEnabled());
 }
 
 void SpriteWalkTest::firstWalkCourseWithA32PixelPicture()
 {
     FormsFixture forms;
     FillBoard();
-    Form1->PacmanButton->trigger();
+    Find<QAction>(Form1, "PacmanButton")->trigger();
 
     // Before the first tick the picture stands mirrored in both axes in the
     // top-left corner, over a black and yellow board.
-    QImage frame = ShownOnScreen(Form1->DrawArea);
+    QImage frame = ShownOnScreen(Find<QWidget>(Form1, "DrawArea"));
     QCOMPARE(frame.pixel(0, 0), Blue);
     QCOMPARE(frame.pixel(31, 31), Red);
     QCOMPARE(frame.pixel(40, 40), qRgb(255, 255, 0));
@@ -135,7 +135,7 @@ void SpriteWalkTest::walkEndsByItselfAfter930Steps()
 {
     FormsFixture forms;
     FillBoard();
-    Form1->PacmanButton->trigger();
+    Find<QAction>(Form1, "PacmanButton")->trigger();
     for (int i = 0; i < 929; ++i)
         Form1->DoStep();
     QVERIFY(Form1->IsSpriteMode());
@@ -155,8 +155,8 @@ void SpriteWalkTest::walkEndsByItselfAfter930Steps()
 void SpriteWalkTest::emptyPictureWalksFor1056Steps()
 {
     FormsFixture forms(FormsFixture::Sprite::Missing);
-    QCOMPARE(forms.errors.size(), size_t(1));
-    Form1->PacmanButton->trigger();
+    QCOMPARE(forms.Errors().size(), size_t(1));
+    Find<QAction>(Form1, "PacmanButton")->trigger();
     Form1->DoStep();
     QCOMPARE(Form1->GetSpriteX(), 2);
     for (int i = 1; i < 1055; ++i)
@@ -166,17 +166,17 @@ void SpriteWalkTest::emptyPictureWalksFor1056Steps()
     QVERIFY(!Form1->IsSpriteMode());
     QCOMPARE(Form1->GetSpriteY(), 64);
     VerifyWalkOffState();
-    QCOMPARE(forms.errors.size(), size_t(1));
+    QCOMPARE(forms.Errors().size(), size_t(1));
 }
 
 void SpriteWalkTest::choosingTheItemAgainStopsTheWalk()
 {
     FormsFixture forms;
     FillBoard();
-    Form1->PacmanButton->trigger();
+    Find<QAction>(Form1, "PacmanButton")->trigger();
     for (int i = 0; i < 5; ++i)
         Form1->DoStep();
-    Form1->PacmanButton->trigger();
+    Find<QAction>(Form1, "PacmanButton")->trigger();
     VerifyWalkOffState();
     QCOMPARE(Cell(5, 2), 0); // eaten cells stay dead
     const QImage frame = Grab();
@@ -187,14 +187,14 @@ void SpriteWalkTest::choosingTheItemAgainStopsTheWalk()
 void SpriteWalkTest::secondWalkStartsWhereTheFirstEnded()
 {
     FormsFixture forms;
-    Form1->PacmanButton->trigger();
+    Find<QAction>(Form1, "PacmanButton")->trigger();
     for (int i = 0; i < 930; ++i)
         Form1->DoStep();
     QVERIFY(!Form1->IsSpriteMode());
 
-    Form1->PacmanButton->trigger();
+    Find<QAction>(Form1, "PacmanButton")->trigger();
     // The walk ended moving right at (0, 60): the first frame shows it there.
-    const QImage frame = ShownOnScreen(Form1->DrawArea);
+    const QImage frame = ShownOnScreen(Find<QWidget>(Form1, "DrawArea"));
     QCOMPARE(frame.pixel(0, 480), Red);
     QCOMPARE(frame.pixel(31, 511), Blue);
     Form1->DoStep();
@@ -205,20 +205,20 @@ void SpriteWalkTest::secondWalkStartsWhereTheFirstEnded()
 void SpriteWalkTest::walkLeavesColourWithoutCheckMark()
 {
     FormsFixture forms;
-    Form1->PacmanButton->trigger();
-    Form1->PacmanButton->trigger();
+    Find<QAction>(Form1, "PacmanButton")->trigger();
+    Find<QAction>(Form1, "PacmanButton")->trigger();
     QCOMPARE(Form1->GetDisplayMode(), 1);
-    QVERIFY(!Form1->Kolory1->isChecked());
-    Form1->Kolory1->trigger();
+    QVERIFY(!Find<QAction>(Form1, "Kolory1")->isChecked());
+    Find<QAction>(Form1, "Kolory1")->trigger();
     QCOMPARE(Form1->GetDisplayMode(), 0);
-    QVERIFY(!Form1->Kolory1->isChecked());
+    QVERIFY(!Find<QAction>(Form1, "Kolory1")->isChecked());
 }
 
 void SpriteWalkTest::pressesStillToggleDuringTheWalk()
 {
     FormsFixture forms;
-    Form1->PacmanButton->trigger();
-    QTest::mouseClick(Form1->DrawArea, Qt::LeftButton, {}, QPoint(300, 300));
+    Find<QAction>(Form1, "PacmanButton")->trigger();
+    QTest::mouseClick(Find<QWidget>(Form1, "DrawArea"), Qt::LeftButton, {}, QPoint(300, 300));
     QVERIFY(Cell(38, 38) != 0);
 }
 
@@ -239,7 +239,7 @@ void SpriteWalkTest::focusReturnsWhenTheWalkEnds()
     FormsFixture forms;
     Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
-    QCOMPARE(QApplication::focusWidget(), Form1->TSpeedTrackbar);
+    QCOMPARE(QApplication::focusWidget(), Find<QSlider>(Form1, "TSpeedTrackbar"));
 
     if (fromKeyboard) {
         // Alt+G opens "&Gra"; Right moves along the menu bar to "&O Grze"
@@ -249,15 +249,15 @@ void SpriteWalkTest::focusReturnsWhenTheWalkEnds()
         QWidget* popup = QApplication::activePopupWidget();
         QVERIFY(popup);
         QTest::keyClick(popup, Qt::Key_Right);
-        QCOMPARE(QApplication::focusWidget(), Form1->MainMenu1);
-        QTest::keyClick(Form1->MainMenu1, Qt::Key_Right);
-        QTest::keyClick(Form1->MainMenu1, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), Find<QMenuBar>(Form1, "MainMenu1"));
+        QTest::keyClick(Find<QMenuBar>(Form1, "MainMenu1"), Qt::Key_Right);
+        QTest::keyClick(Find<QMenuBar>(Form1, "MainMenu1"), Qt::Key_Return);
     } else {
-        const QPoint item = Form1->MainMenu1->actionGeometry(Form1->PacmanButton).center();
-        ClickAt(Form1->MainMenu1, Qt::LeftButton, item.x(), item.y());
+        const QPoint item = Find<QMenuBar>(Form1, "MainMenu1")->actionGeometry(Find<QAction>(Form1, "PacmanButton")).center();
+        ClickAt(Find<QMenuBar>(Form1, "MainMenu1"), Qt::LeftButton, item.x(), item.y());
     }
     QVERIFY(Form1->IsSpriteMode());
-    QVERIFY(!Form1->TSpeedTrackbar->hasFocus());
+    QVERIFY(!Find<QSlider>(Form1, "TSpeedTrackbar")->hasFocus());
 
     if (byItself) {
         for (int i = 0; i < 930; ++i)
@@ -265,13 +265,13 @@ void SpriteWalkTest::focusReturnsWhenTheWalkEnds()
     } else {
         for (int i = 0; i < 5; ++i)
             Form1->DoStep();
-        Form1->PacmanButton->trigger();
+        Find<QAction>(Form1, "PacmanButton")->trigger();
     }
     QVERIFY(!Form1->IsSpriteMode());
-    QCOMPARE(QApplication::focusWidget(), Form1->TSpeedTrackbar);
+    QCOMPARE(QApplication::focusWidget(), Find<QSlider>(Form1, "TSpeedTrackbar"));
     // The arrow keys move the track bar again.
     QTest::keyClick(Form1->windowHandle(), Qt::Key_Right);
-    QCOMPARE(Form1->TSpeedTrackbar->value(), 2);
+    QCOMPARE(Find<QSlider>(Form1, "TSpeedTrackbar")->value(), 2);
 }
 
 void SpriteWalkTest::walkEndingBehindAnotherWindowLeavesItsFocus()
@@ -279,8 +279,8 @@ void SpriteWalkTest::walkEndingBehindAnotherWindowLeavesItsFocus()
     FormsFixture forms;
     Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
-    Form1->PacmanButton->trigger();
-    Form1->BtnInsertShapes->click();
+    Find<QAction>(Form1, "PacmanButton")->trigger();
+    Find<QToolButton>(Form1, "BtnInsertShapes")->click();
     QVERIFY(QTest::qWaitForWindowActive(ShapeToolForm));
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(focus && focus->window() == ShapeToolForm);
@@ -291,7 +291,7 @@ void SpriteWalkTest::walkEndingBehindAnotherWindowLeavesItsFocus()
     QCOMPARE(QApplication::activeWindow(), ShapeToolForm);
     QCOMPARE(QApplication::focusWidget(), focus);
     // The track bar gets the focus back when its window is active again.
-    QCOMPARE(Form1->focusWidget(), Form1->TSpeedTrackbar);
+    QCOMPARE(Form1->focusWidget(), Find<QSlider>(Form1, "TSpeedTrackbar"));
 }
 
 QTEST_MAIN(SpriteWalkTest)
