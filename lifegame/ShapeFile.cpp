@@ -275,10 +275,10 @@ std::string FindShapeFile(const std::string& cataloguePath, std::string_view fie
         beside.push_back(std::filesystem::path(cataloguePath).parent_path().string());
     const std::string decoded = ShapeDirectory + FieldToFileName(field, encoding);
     const std::string raw = ShapeDirectory + std::string(field);
-    if (raw != decoded && platform::LookUpDataFile(decoded, beside).path.empty()) {
+    if (raw != decoded && platform::LookUpDataFile(decoded, beside).Path.empty()) {
         platform::DataFileLookup found = platform::LookUpDataFile(raw, beside);
-        if (!found.path.empty())
-            return std::move(found.path);
+        if (!found.Path.empty())
+            return std::move(found.Path);
     }
     return platform::FindDataFile(decoded, beside);
 }

@@ -226,7 +226,7 @@ TEST_F(SoundPlayback, WithoutOutputDeviceSaysSoOnceAndStaysSilent)
 TEST_F(SoundPlayback, DeviceIsPausedWhenDrainedResumedBySoundAndClosedWhenIdle)
 {
     const auto idleClose = 400ms;
-    platform::SetSoundTimings({.idleClose = idleClose});
+    platform::SetSoundTimings({.IdleClose = idleClose});
 
     // Each sound plays whole (the recording below), so the device is paused
     // only once it has played everything, and the second sound resumes it.
@@ -273,7 +273,7 @@ TEST_F(SoundPlayback, FailedDeviceIsTriedAgainOnTheNextRun)
         {"stalls",
          [] {
              setenv("SDL_DISKAUDIODELAY", "600", 1);
-             platform::SetSoundTimings({.stall = 200ms});
+             platform::SetSoundTimings({.Stall = 200ms});
          },
          "przestało odtwarzać"},
     };
