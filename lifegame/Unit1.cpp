@@ -241,7 +241,7 @@ QString TForm1::PanelText(int panel) const
 void TForm1::OnFormCreate()
 {
     Engine = std::make_unique<CLifeSimulation>(64, 64);
-    SetDisplayMode(dmBlackWhite);
+    SetDisplayMode(DisplayBlackWhite);
     Running = false;
     SimulationTimer->stop();
     InsertMode = false;
@@ -290,7 +290,7 @@ void TForm1::SetDisplayMode(std::int32_t mode)
 {
     DisplayMode = mode;
     // The button shows the look a click on it switches to.
-    BtnColorChange->setIcon(mode == dmBlackWhite ? BtnIconHolder_Color->icon() : BtnIconHolder_NoColor->icon());
+    BtnColorChange->setIcon(mode == DisplayBlackWhite ? BtnIconHolder_Color->icon() : BtnIconHolder_NoColor->icon());
 }
 
 void TForm1::SetInsertMode(bool on)
@@ -354,11 +354,11 @@ void TForm1::Nowa1Click()
 
 void TForm1::Kolory1Click()
 {
-    if (GetDisplayMode() == dmBlackWhite) {
-        SetDisplayMode(dmColour);
+    if (GetDisplayMode() == DisplayBlackWhite) {
+        SetDisplayMode(DisplayColour);
         Kolory1->setChecked(true);
     } else {
-        SetDisplayMode(dmBlackWhite);
+        SetDisplayMode(DisplayBlackWhite);
         Kolory1->setChecked(false);
     }
     RepaintBoard();
@@ -439,7 +439,7 @@ void TForm1::StartSpriteMode()
 {
     FocusBeforeWalk = FocusedControl();
     SpriteMode = true;
-    SetDisplayMode(dmSprite);
+    SetDisplayMode(DisplaySprite);
     TSpeedTrackbar->setValue(SpriteSpeed);
     TSpeedTrackbarChange();
     TSpeedTrackbar->setEnabled(false);
@@ -456,7 +456,7 @@ void TForm1::StartSpriteMode()
 void TForm1::StopSpriteMode()
 {
     SpriteMode = false;
-    SetDisplayMode(dmColour);
+    SetDisplayMode(DisplayColour);
     TSpeedTrackbar->setValue(1);
     TSpeedTrackbarChange();
     TSpeedTrackbar->setEnabled(true);

@@ -171,7 +171,7 @@ void TShapeToolForm::PaintPreview(platform::Canvas& canvas)
 {
     if (State.Preview.empty())
         return;
-    DrawBoard(canvas, State.Preview, State.PreviewWidth, State.PreviewHeight, dmBlackWhite);
+    DrawBoard(canvas, State.Preview, State.PreviewWidth, State.PreviewHeight, DisplayBlackWhite);
 }
 
 void TShapeToolForm::StampShape(LSArray_t cells, std::int32_t width, std::int32_t height, std::int32_t column,
