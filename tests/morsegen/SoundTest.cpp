@@ -139,7 +139,7 @@ protected:
         fs::create_directories(folder);
         fs::current_path(folder);
         for (const auto& sound : wavgen::SoundFiles)
-            WriteBytes(sound.name, wavgen::WavFile(wavgen::KeyedTone(sound.toneUnits, sound.silenceUnits)));
+            WriteBytes(sound.Name, wavgen::WavFile(wavgen::KeyedTone(sound.ToneUnits, sound.SilenceUnits)));
         recording = folder / "played.raw";
         // The disk driver announces itself on standard error; only our own
         // lines are of interest there.
