@@ -24,10 +24,10 @@ using fuzzsupport::Cells;
 constexpr std::int64_t MaxShown = 51; // a side of 52 or more is left out
 
 struct Reference {
-    bool valid = true;   // only . and O in the rows
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    Cells cells;
+    bool Valid = true;   // only . and O in the rows
+    std::int64_t Width = 0;
+    std::int64_t Height = 0;
+    Cells Live;
 };
 
 Reference ReadPlainly(std::string_view text)
@@ -41,14 +41,14 @@ Reference ReadPlainly(std::string_view text)
             line.remove_suffix(1);
         for (std::size_t k = 0; k < line.size(); ++k) {
             if (line[k] == 'O')
-                ref.cells.insert({static_cast<std::int64_t>(k), row});
+                ref.Live.insert({static_cast<std::int64_t>(k), row});
             else if (line[k] != '.')
-                ref.valid = false;
+                ref.Valid = false;
         }
         ++row;
         if (!line.empty())
-            ref.height = row;
-        ref.width = std::max(ref.width, static_cast<std::int64_t>(line.size()));
+            ref.Height = row;
+        ref.Width = std::max(ref.Width, static_cast<std::int64_t>(line.size()));
     }
     return ref;
 }
@@ -71,18 +71,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Cells live = fuzzsupport::CheckPreview(state);
     const Reference ref = ReadPlainly(text);
-    const bool fits = ref.width <= MaxShown && ref.height <= MaxShown;
+    const bool fits = ref.Width <= MaxShown && ref.Height <= MaxShown;
     if (failed) {
         FUZZ_CHECK(live.empty());
         FUZZ_CHECK(state.ShapeWidth == 0 && state.ShapeHeight == 0 && state.ShapeLeft == 0 && state.ShapeTop == 0);
-        FUZZ_CHECK(!ref.valid);
+        FUZZ_CHECK(!ref.Valid);
         return 0;
     }
-    if (ref.valid && fits) {
-        FUZZ_CHECK(state.ShapeWidth == ref.width && state.ShapeHeight == ref.height);
-        FUZZ_CHECK(live == fuzzsupport::Visible(ref.cells, state));
+    if (ref.Valid && fits) {
+        FUZZ_CHECK(state.ShapeWidth == ref.Width && state.ShapeHeight == ref.Height);
+        FUZZ_CHECK(live == fuzzsupport::Visible(ref.Live, state));
     }
     if (live.empty() && state.ShapeWidth == 0 && state.ShapeHeight == 0)
-        FUZZ_CHECK(ref.height == 0 || !fits);
+        FUZZ_CHECK(ref.Height == 0 || !fits);
     return 0;
 }

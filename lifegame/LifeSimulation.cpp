@@ -68,20 +68,20 @@ using Word = std::uint64_t;
 constexpr Word AllColumns = ~Word{0};
 
 struct Row {
-    Word colour[4] = {};
-    Word Live() const { return colour[0] | colour[1] | colour[2] | colour[3]; }
+    Word Colour[4] = {};
+    Word Live() const { return Colour[0] | Colour[1] | Colour[2] | Colour[3]; }
     bool operator==(const Row&) const = default;
 };
 
-// 0 to 8 for every column; bit[b] holds bit b of each.
+// 0 to 8 for every column; Bit[b] holds bit b of each.
 struct Count {
-    Word bit[4];
+    Word Bit[4];
 };
 
 // 0 to 3 for every column.
 struct SmallSum {
-    Word lo;
-    Word hi;
+    Word Lo;
+    Word Hi;
 };
 
 // Full adder, column by column.
@@ -103,17 +103,17 @@ Count Neighbours(Word above, Word here, Word below)
     const SmallSum m = {(here << 1) ^ (here >> 1), (here << 1) & (here >> 1)};
 
     // a + b, 0 to 6 in three bits.
-    const Word s0 = a.lo ^ b.lo;
-    const Word c0 = a.lo & b.lo;
-    const Word t = a.hi ^ b.hi;
+    const Word s0 = a.Lo ^ b.Lo;
+    const Word c0 = a.Lo & b.Lo;
+    const Word t = a.Hi ^ b.Hi;
     const Word s1 = t ^ c0;
-    const Word s2 = (a.hi & b.hi) | (t & c0);
+    const Word s2 = (a.Hi & b.Hi) | (t & c0);
 
     // + m, 0 to 8 in four bits.
-    const Word c1 = s0 & m.lo;
-    const Word u = s1 ^ m.hi;
-    const Word c2 = (s1 & m.hi) | (u & c1);
-    return {{s0 ^ m.lo, u ^ c1, s2 ^ c2, s2 & c2}};
+    const Word c1 = s0 & m.Lo;
+    const Word u = s1 ^ m.Hi;
+    const Word c2 = (s1 & m.Hi) | (u & c1);
+    return {{s0 ^ m.Lo, u ^ c1, s2 ^ c2, s2 & c2}};
 }
 
 // The columns whose number equals value.
@@ -121,7 +121,7 @@ Word Equals(const Count& n, unsigned value)
 {
     Word differ = 0;
     for (unsigned b = 0; b < 4; ++b)
-        differ |= n.bit[b] ^ ((value >> b & 1u) ? AllColumns : 0);
+        differ |= n.Bit[b] ^ ((value >> b & 1u) ? AllColumns : 0);
     return ~differ;
 }
 
@@ -136,9 +136,9 @@ Word AnyOf(const Count& n, unsigned counts)
 
 // The rule sets as sets of counts, split by whom a count lets live.
 struct RuleMasks {
-    unsigned either = 0;      // survival and birth
-    unsigned surviveOnly = 0; // survival only
-    unsigned birthOnly = 0;   // birth only
+    unsigned Either = 0;      // survival and birth
+    unsigned SurviveOnly = 0; // survival only
+    unsigned BirthOnly = 0;   // birth only
 };
 
 // The colour choice of ChooseColour for every column at once, as one word per
@@ -153,9 +153,9 @@ std::array<Word, 4> ChooseColours(const Count (&tally)[4], const Count& count)
     for (int b = 3; b >= 0; --b) {
         Word someHave = 0;
         for (int k = 0; k < 4; ++k)
-            someHave |= candidate[k] & tally[k].bit[b];
+            someHave |= candidate[k] & tally[k].Bit[b];
         for (int k = 0; k < 4; ++k)
-            candidate[k] &= tally[k].bit[b] | ~someHave;
+            candidate[k] &= tally[k].Bit[b] | ~someHave;
     }
     const Word best[4] = {
         candidate[0],
@@ -169,7 +169,7 @@ std::array<Word, 4> ChooseColours(const Count (&tally)[4], const Count& count)
     // none is.
     Word missing[4];
     for (int k = 0; k < 4; ++k)
-        missing[k] = ~tally[k].bit[0];
+        missing[k] = ~tally[k].Bit[0];
     const Word spare[4] = {
         ~(missing[1] | missing[2] | missing[3]),
         missing[1] & ~(missing[2] | missing[3]),
@@ -179,9 +179,9 @@ std::array<Word, 4> ChooseColours(const Count (&tally)[4], const Count& count)
 
     Word twice = 0;
     for (int k = 0; k < 4; ++k)
-        twice |= tally[k].bit[1] | tally[k].bit[2] | tally[k].bit[3];
+        twice |= tally[k].Bit[1] | tally[k].Bit[2] | tally[k].Bit[3];
     // No live neighbour at all: every tally is 0 and the choice is colour 1.
-    const Word alone = ~(count.bit[0] | count.bit[1] | count.bit[2] | count.bit[3]);
+    const Word alone = ~(count.Bit[0] | count.Bit[1] | count.Bit[2] | count.Bit[3]);
     const Word once = ~twice & ~alone;
     return {
         (twice & best[0]) | (once & spare[0]) | alone,
@@ -198,18 +198,18 @@ Row StepRow(const Row& above, const Row& here, const Row& below, const RuleMasks
 {
     Count tally[4];
     for (int k = 0; k < 4; ++k)
-        tally[k] = Neighbours(above.colour[k], here.colour[k], below.colour[k]);
+        tally[k] = Neighbours(above.Colour[k], here.Colour[k], below.Colour[k]);
     const Count count = Neighbours(above.Live(), here.Live(), below.Live());
 
     const Word alive = here.Live();
-    const Word lives = (AnyOf(count, rules.either) | (alive & AnyOf(count, rules.surviveOnly))
-                        | (~alive & AnyOf(count, rules.birthOnly)))
+    const Word lives = (AnyOf(count, rules.Either) | (alive & AnyOf(count, rules.SurviveOnly))
+                        | (~alive & AnyOf(count, rules.BirthOnly)))
                        & columns;
     const std::array<Word, 4> colour = ChooseColours(tally, count);
 
     Row next;
     for (int k = 0; k < 4; ++k)
-        next.colour[k] = colour[k] & lives;
+        next.Colour[k] = colour[k] & lives;
     births = std::popcount(lives & ~alive);
     deaths = std::popcount(alive & ~lives);
     return next;
@@ -229,9 +229,9 @@ void StoreRow(const Row& row, std::uint8_t* cells, int width)
 {
     // The value of a colour-k cell is k: bit 0 is set for colours 1 and 3,
     // bit 1 for 2 and 3, bit 2 for 4.
-    const Word bit0 = row.colour[0] | row.colour[2];
-    const Word bit1 = row.colour[1] | row.colour[2];
-    const Word bit2 = row.colour[3];
+    const Word bit0 = row.Colour[0] | row.Colour[2];
+    const Word bit1 = row.Colour[1] | row.Colour[2];
+    const Word bit2 = row.Colour[3];
     for (int at = 0; at < width; at += 8) {
         const Word bytes = Spread[(bit0 >> at) & 0xFF] | Spread[(bit1 >> at) & 0xFF] << 1
                            | Spread[(bit2 >> at) & 0xFF] << 2;
@@ -250,7 +250,7 @@ Row LoadRow(const std::uint8_t* cells, int width)
     Row row;
     for (int j = 0; j < width; ++j)
         if (const unsigned v = cells[j]; v >= 1 && v <= 4)
-            row.colour[v - 1] |= Word{1} << j;
+            row.Colour[v - 1] |= Word{1} << j;
     return row;
 }
 
@@ -290,12 +290,12 @@ private:
     // A generation made by the step, in both forms, with its births and
     // deaths row by row and in all. Rows 0 and height + 1 stay empty.
     struct Generation {
-        std::vector<std::uint8_t> cells;
-        std::vector<Row> rows;
-        std::vector<std::uint8_t> births;
-        std::vector<std::uint8_t> deaths;
-        std::int32_t totalBirths = 0;
-        std::int32_t totalDeaths = 0;
+        std::vector<std::uint8_t> Cells;
+        std::vector<Row> Rows;
+        std::vector<std::uint8_t> Births;
+        std::vector<std::uint8_t> Deaths;
+        std::int32_t TotalBirths = 0;
+        std::int32_t TotalDeaths = 0;
     };
 
     bool Fits(const std::uint8_t* board) const;
@@ -327,10 +327,10 @@ CLifeSimulation::RowHistory::RowHistory(std::int32_t width, std::int32_t height)
 {
     const auto rows = static_cast<std::size_t>(height) + 2;
     for (Generation& g : made_) {
-        g.cells.assign(size_, 0);
-        g.rows.assign(rows, Row{});
-        g.births.assign(rows, 0);
-        g.deaths.assign(rows, 0);
+        g.Cells.assign(size_, 0);
+        g.Rows.assign(rows, Row{});
+        g.Births.assign(rows, 0);
+        g.Deaths.assign(rows, 0);
     }
     // The border rows are always empty and so always repeat.
     repeats_.assign(rows, 1);
@@ -345,11 +345,11 @@ void CLifeSimulation::RowHistory::SetRules(const bool (&lives)[2][9])
         const bool isBorn = lives[0][count];
         const unsigned bit = 1u << count;
         if (survives && isBorn)
-            rules_.either |= bit;
+            rules_.Either |= bit;
         else if (survives)
-            rules_.surviveOnly |= bit;
+            rules_.SurviveOnly |= bit;
         else if (isBorn)
-            rules_.birthOnly |= bit;
+            rules_.BirthOnly |= bit;
     }
     // What the history holds was made under the old rules.
     latest_ = -1;
@@ -371,9 +371,9 @@ bool CLifeSimulation::RowHistory::Fits(const std::uint8_t* board) const
 
 void CLifeSimulation::RowHistory::Load(const std::uint8_t* board, Generation& into) const
 {
-    std::memcpy(into.cells.data(), board, size_);
+    std::memcpy(into.Cells.data(), board, size_);
     for (std::int32_t row = 1; row <= height_; ++row)
-        into.rows[static_cast<std::size_t>(row)] = LoadRow(board + static_cast<std::size_t>(row) * stride_ + 1, width_);
+        into.Rows[static_cast<std::size_t>(row)] = LoadRow(board + static_cast<std::size_t>(row) * stride_ + 1, width_);
 }
 
 void CLifeSimulation::RowHistory::MakeRow(int row, const Generation& from, Generation& into)
@@ -381,25 +381,25 @@ void CLifeSimulation::RowHistory::MakeRow(int row, const Generation& from, Gener
     const auto r = static_cast<std::size_t>(row);
     int births = 0;
     int deaths = 0;
-    const Row next = StepRow(from.rows[r - 1], from.rows[r], from.rows[r + 1], rules_, columns_, births, deaths);
+    const Row next = StepRow(from.Rows[r - 1], from.Rows[r], from.Rows[r + 1], rules_, columns_, births, deaths);
 
     // `into` holds the generation made Period steps ago; note whether this
     // row repeats it, and write the cells only where they change.
-    nextRepeats_[r] = next == into.rows[r];
+    nextRepeats_[r] = next == into.Rows[r];
     if (!nextRepeats_[r]) {
-        into.rows[r] = next;
-        StoreRow(next, into.cells.data() + r * stride_ + 1, width_);
+        into.Rows[r] = next;
+        StoreRow(next, into.Cells.data() + r * stride_ + 1, width_);
     }
-    into.totalBirths += births - into.births[r];
-    into.totalDeaths += deaths - into.deaths[r];
-    into.births[r] = static_cast<std::uint8_t>(births);
-    into.deaths[r] = static_cast<std::uint8_t>(deaths);
+    into.TotalBirths += births - into.Births[r];
+    into.TotalDeaths += deaths - into.Deaths[r];
+    into.Births[r] = static_cast<std::uint8_t>(births);
+    into.Deaths[r] = static_cast<std::uint8_t>(deaths);
 }
 
 bool CLifeSimulation::RowHistory::Step(const std::uint8_t* from, std::uint8_t* to, std::int32_t& births,
                                       std::int32_t& deaths)
 {
-    if (latest_ >= 0 && std::memcmp(from, made_[static_cast<std::size_t>(latest_)].cells.data(), size_) == 0) {
+    if (latest_ >= 0 && std::memcmp(from, made_[static_cast<std::size_t>(latest_)].Cells.data(), size_) == 0) {
         cleanSteps_ = std::min(cleanSteps_ + 1, Period + 1);
     } else {
         // Edited, reset or new rules: start afresh from the board as it is.
@@ -428,9 +428,9 @@ bool CLifeSimulation::RowHistory::Step(const std::uint8_t* from, std::uint8_t* t
     }
     std::swap(repeats_, nextRepeats_);
 
-    std::memcpy(to, made.cells.data(), size_);
-    births = made.totalBirths;
-    deaths = made.totalDeaths;
+    std::memcpy(to, made.Cells.data(), size_);
+    births = made.TotalBirths;
+    deaths = made.TotalDeaths;
     latest_ = next;
     return true;
 }
@@ -460,7 +460,7 @@ CLifeSimulation::CLifeSimulation(std::int32_t width, std::int32_t height)
     Cells = LSArray_t(size);
     NextCells = LSArray_t(size);
     if (width >= 1 && width <= 64 && height >= 1)
-        History = std::make_unique<RowHistory>(width, height);
+        history_ = std::make_unique<RowHistory>(width, height);
     Reset();
 }
 
@@ -481,7 +481,7 @@ void CLifeSimulation::NextGeneration()
 {
     std::int32_t births = 0;
     std::int32_t deaths = 0;
-    if (!History || !History->Step(Cells.data(), NextCells.data(), births, deaths))
+    if (!history_ || !history_->Step(Cells.data(), NextCells.data(), births, deaths))
         PlainStep(births, deaths);
 
     Births = WrappingAdd(Births, births);
@@ -514,7 +514,7 @@ void CLifeSimulation::PlainStep(std::int32_t& births, std::int32_t& deaths) cons
                 }
             }
             const bool alive = from[at] != 0;
-            const bool lives = Lives[alive][count];
+            const bool lives = lives_[alive][count];
             to[at] = lives ? ChooseColour(tally) : 0;
             births += !alive && lives;
             deaths += alive && !lives;
@@ -552,11 +552,11 @@ void CLifeSimulation::RebuildRuleTable()
     const std::int32_t* const surviveBegin = SurviveRule;
     const std::int32_t* const surviveEnd = surviveBegin + (SurviveRuleLast + 1);
     for (int count = 0; count <= 8; ++count) {
-        Lives[0][count] = std::find(birthBegin, birthEnd, count) != birthEnd;
-        Lives[1][count] = std::find(surviveBegin, surviveEnd, count) != surviveEnd;
+        lives_[0][count] = std::find(birthBegin, birthEnd, count) != birthEnd;
+        lives_[1][count] = std::find(surviveBegin, surviveEnd, count) != surviveEnd;
     }
-    if (History)
-        History->SetRules(Lives);
+    if (history_)
+        history_->SetRules(lives_);
 }
 
 void CLifeSimulation::SetSurviveRule(const std::string& text)
@@ -608,9 +608,9 @@ void CLifeSimulation::SetCell(std::int32_t column, std::int32_t row, std::int32_
 namespace {
 
 struct Palette {
-    platform::TColor background;
-    platform::TColor cell[5];
-    platform::TColor grid;
+    platform::TColor Background;
+    platform::TColor Cell[5];
+    platform::TColor Grid;
 };
 
 const Palette& PaletteOf(std::int32_t mode)
@@ -620,8 +620,8 @@ const Palette& PaletteOf(std::int32_t mode)
     static const Palette colour{clWhite, {clWhite, clBlue, clGreen, clRed, clYellow}, clBlack};
     static const Palette sprite{clBlack, {clBlack, clYellow, clYellow, clYellow, clYellow}, clBlack};
     switch (mode) {
-    case dmColour: return colour;
-    case dmSprite: return sprite;
+    case DisplayColour: return colour;
+    case DisplaySprite: return sprite;
     default: return blackWhite;
     }
 }
@@ -633,13 +633,13 @@ void DrawBoard(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t wi
 {
     const Palette& palette = PaletteOf(mode);
 
-    canvas.SetBrushColor(palette.background);
+    canvas.SetBrushColor(palette.Background);
     canvas.SetBrushStyle(platform::BrushStyle::Solid);
     canvas.FillRect(canvas.ClipRect());
 
     canvas.SetPenWidth(1);
     canvas.SetPenStyle(platform::PenStyle::Solid);
-    canvas.SetPenColor(palette.grid);
+    canvas.SetPenColor(palette.Grid);
     for (std::int32_t k = 0; k <= width; ++k) {
         canvas.MoveTo(8 * k, 0);
         canvas.LineTo(8 * k, 8 * height);
@@ -665,9 +665,9 @@ void DrawBoard(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t wi
                 ++column;
                 continue;
             }
-            const platform::TColor colour = palette.cell[v <= 4 ? v : 1];
+            const platform::TColor colour = palette.Cell[v <= 4 ? v : 1];
             std::int32_t end = column + 1;
-            while (end <= width && line[end] != 0 && palette.cell[line[end] <= 4 ? line[end] : 1] == colour)
+            while (end <= width && line[end] != 0 && palette.Cell[line[end] <= 4 ? line[end] : 1] == colour)
                 ++end;
             if (!brushSet || brush != colour) {
                 canvas.SetBrushColor(colour);

@@ -111,17 +111,17 @@ private:
 
     // The two rule sets as a lookup by (alive, count), rebuilt whenever a
     // set changes, so that the step does not search the slots per cell.
-    bool Lives[2][9] = {};
+    bool lives_[2][9] = {};
 
     // The fast step for boards up to 64 columns wide: whole rows at a time,
     // and rows that repeat an earlier generation copied instead of computed.
     // Empty for wider boards. See LifeSimulation.cpp.
     class RowHistory;
-    std::unique_ptr<RowHistory> History;
+    std::unique_ptr<RowHistory> history_;
 };
 
 // Display modes of DrawBoard.
-enum : std::int32_t { dmBlackWhite = 0, dmColour = 1, dmSprite = 2 };
+enum : std::int32_t { DisplayBlackWhite = 0, DisplayColour = 1, DisplaySprite = 2 };
 
 // Draws the board as a grid of 8 x 8 pixel cells in the palette of the mode:
 // 1 colour, 2 sprite, any other black and white.

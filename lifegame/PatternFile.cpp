@@ -275,12 +275,12 @@ private:
 
 // The rows read so far that can matter, each of . and O.
 struct PlaintextRows {
-    std::vector<std::string> rows;
-    std::size_t width = 0;
+    std::vector<std::string> Rows;
+    std::size_t Width = 0;
     // The rows up to the last one that is not empty.
-    std::size_t height = 0;
+    std::size_t Height = 0;
     // Set when a row is found too wide or too far down to show.
-    bool tooLarge = false;
+    bool TooLarge = false;
 };
 
 bool FitsPreview(std::int32_t previewCells, std::size_t cells)
@@ -320,20 +320,20 @@ PlaintextRows ReadPlaintextRows(PatternStream& stream, const ShapePreview& state
         }
         std::string row;
         if (!ReadPlaintextRow(stream, state, row)) {
-            found.tooLarge = true;
+            found.TooLarge = true;
             return found;
         }
         ++lines;
         if (row.empty())
             continue;
         if (!FitsPreview(state.PreviewHeight, lines)) {
-            found.tooLarge = true;
+            found.TooLarge = true;
             return found;
         }
-        found.rows.resize(lines);
-        found.width = std::max(found.width, row.size());
-        found.height = lines;
-        found.rows.back() = std::move(row);
+        found.Rows.resize(lines);
+        found.Width = std::max(found.Width, row.size());
+        found.Height = lines;
+        found.Rows.back() = std::move(row);
     }
     return found;
 }
@@ -395,12 +395,12 @@ void LoadPlaintextFile(ShapePreview& state, const std::string& path)
     PatternStream stream(path);
     const PlaintextRows found = ReadPlaintextRows(stream, state);
     guard.Done();
-    if (found.tooLarge)
+    if (found.TooLarge)
         return;
-    PlaceShape(state, static_cast<std::int32_t>(found.width), static_cast<std::int32_t>(found.height));
-    for (std::size_t r = 0; r < found.rows.size(); ++r)
-        for (std::size_t k = 0; k < found.rows[r].size(); ++k)
-            if (found.rows[r][k] == 'O')
+    PlaceShape(state, static_cast<std::int32_t>(found.Width), static_cast<std::int32_t>(found.Height));
+    for (std::size_t r = 0; r < found.Rows.size(); ++r)
+        for (std::size_t k = 0; k < found.Rows[r].size(); ++k)
+            if (found.Rows[r][k] == 'O')
                 SetShapeCell(state, state.ShapeLeft + static_cast<std::int32_t>(k),
                              state.ShapeTop + static_cast<std::int32_t>(r));
 }

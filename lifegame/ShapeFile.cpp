@@ -158,9 +158,9 @@ std::optional<std::int32_t> ParseNumber(std::string_view text)
 }
 
 struct HeaderNumber {
-    std::int32_t value = 0;
-    bool valid = true;
-    std::string text;
+    std::int32_t Value = 0;
+    bool Valid = true;
+    std::string Text;
 };
 
 // Skips blanks and reads the next run of at most 32 printable characters.
@@ -177,13 +177,13 @@ HeaderNumber ReadHeaderNumber(ShapeStream& stream)
         c = stream.Peek();
     }
     HeaderNumber number;
-    while (number.text.size() < MaxNumberLength && (c = stream.Peek()) > ' ')
-        number.text += static_cast<char>(stream.Get());
-    if (number.text.empty())
+    while (number.Text.size() < MaxNumberLength && (c = stream.Peek()) > ' ')
+        number.Text += static_cast<char>(stream.Get());
+    if (number.Text.empty())
         return number;
-    const auto value = ParseNumber(number.text);
-    number.valid = value.has_value();
-    number.value = value.value_or(0);
+    const auto value = ParseNumber(number.Text);
+    number.Valid = value.has_value();
+    number.Value = value.value_or(0);
     return number;
 }
 
@@ -275,10 +275,10 @@ std::string FindShapeFile(const std::string& cataloguePath, std::string_view fie
         beside.push_back(std::filesystem::path(cataloguePath).parent_path().string());
     const std::string decoded = ShapeDirectory + FieldToFileName(field, encoding);
     const std::string raw = ShapeDirectory + std::string(field);
-    if (raw != decoded && platform::LookUpDataFile(decoded, beside).path.empty()) {
+    if (raw != decoded && platform::LookUpDataFile(decoded, beside).Path.empty()) {
         platform::DataFileLookup found = platform::LookUpDataFile(raw, beside);
-        if (!found.path.empty())
-            return std::move(found.path);
+        if (!found.Path.empty())
+            return std::move(found.Path);
     }
     return platform::FindDataFile(decoded, beside);
 }
@@ -290,12 +290,12 @@ void LoadShapeFile(ShapePreview& state, const std::string& path)
 
     const HeaderNumber width = ReadHeaderNumber(stream);
     const HeaderNumber height = ReadHeaderNumber(stream);
-    if (!width.valid)
-        ThrowInvalidNumber(path, width.text);
-    if (!height.valid)
-        ThrowInvalidNumber(path, height.text);
-    state.ShapeWidth = width.value;
-    state.ShapeHeight = height.value;
+    if (!width.Valid)
+        ThrowInvalidNumber(path, width.Text);
+    if (!height.Valid)
+        ThrowInvalidNumber(path, height.Text);
+    state.ShapeWidth = width.Value;
+    state.ShapeHeight = height.Value;
     stream.SkipLine();
 
     state.ShapeLeft = CentredStart(state.PreviewWidth, state.ShapeWidth);

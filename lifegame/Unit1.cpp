@@ -247,7 +247,7 @@ void TForm1::SetDialogs(TSettingsForm* settings, TShapeToolForm* shapeTool, TAbo
 void TForm1::OnFormCreate()
 {
     Engine = std::make_unique<CLifeSimulation>(64, 64);
-    SetDisplayMode(dmBlackWhite);
+    SetDisplayMode(DisplayBlackWhite);
     Running = false;
     SimulationTimer->stop();
     InsertMode = false;
@@ -296,7 +296,7 @@ void TForm1::SetDisplayMode(std::int32_t mode)
 {
     DisplayMode = mode;
     // The button shows the look a click on it switches to.
-    BtnColorChange->setIcon(mode == dmBlackWhite ? BtnIconHolder_Color->icon() : BtnIconHolder_NoColor->icon());
+    BtnColorChange->setIcon(mode == DisplayBlackWhite ? BtnIconHolder_Color->icon() : BtnIconHolder_NoColor->icon());
 }
 
 void TForm1::SetInsertMode(bool on)
@@ -361,11 +361,11 @@ void TForm1::Nowa1Click()
 
 void TForm1::Kolory1Click()
 {
-    if (GetDisplayMode() == dmBlackWhite) {
-        SetDisplayMode(dmColour);
+    if (GetDisplayMode() == DisplayBlackWhite) {
+        SetDisplayMode(DisplayColour);
         Kolory1->setChecked(true);
     } else {
-        SetDisplayMode(dmBlackWhite);
+        SetDisplayMode(DisplayBlackWhite);
         Kolory1->setChecked(false);
     }
     RepaintBoard();
@@ -450,7 +450,7 @@ void TForm1::StartSpriteMode()
 {
     focusBeforeWalk_ = FocusedControl();
     SpriteMode = true;
-    SetDisplayMode(dmSprite);
+    SetDisplayMode(DisplaySprite);
     TSpeedTrackbar->setValue(SpriteSpeed);
     TSpeedTrackbarChange();
     TSpeedTrackbar->setEnabled(false);
@@ -467,7 +467,7 @@ void TForm1::StartSpriteMode()
 void TForm1::StopSpriteMode()
 {
     SpriteMode = false;
-    SetDisplayMode(dmColour);
+    SetDisplayMode(DisplayColour);
     TSpeedTrackbar->setValue(1);
     TSpeedTrackbarChange();
     TSpeedTrackbar->setEnabled(true);

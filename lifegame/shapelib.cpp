@@ -169,7 +169,7 @@ void TShapeToolForm::PaintPreview(platform::Canvas& canvas)
 {
     if (state_.Preview.empty())
         return;
-    DrawBoard(canvas, state_.Preview, state_.PreviewWidth, state_.PreviewHeight, dmBlackWhite);
+    DrawBoard(canvas, state_.Preview, state_.PreviewWidth, state_.PreviewHeight, DisplayBlackWhite);
 }
 
 void TShapeToolForm::StampShape(LSArray_t cells, std::int32_t width, std::int32_t height, std::int32_t column,

@@ -10,7 +10,7 @@ namespace {
 
 // Glyphs are drawn on an 18 x 18 design grid, the size of the classic ones,
 // and scaled to the size asked for.
-constexpr qreal kGrid = 18.0;
+constexpr qreal Grid = 18.0;
 
 // A stroke drawn twice, dark and wide under light and narrow, so the glyph
 // keeps a crisp rim on any button face.
@@ -82,7 +82,7 @@ QImage BitBtnGlyph(BitBtnKind kind, int size)
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / kGrid, size / kGrid);
+    painter.scale(size / Grid, size / Grid);
     switch (kind) {
     case BitBtnKind::OK: DrawCheckMark(painter); break;
     case BitBtnKind::Cancel: DrawCross(painter); break;

@@ -33,15 +33,15 @@ std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, std::size_t
     return value;
 }
 
-// What the headers say about the picture; valid is false when they are too
+// What the headers say about the picture; Valid is false when they are too
 // short to say it.
 struct BmpLayout {
-    bool valid = false;
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    std::uint32_t bitsPerPixel = 0;
-    std::uint32_t compression = BiRgb;
-    std::uint32_t pixelOffset = 0;
+    bool Valid = false;
+    std::int64_t Width = 0;
+    std::int64_t Height = 0;
+    std::uint32_t BitsPerPixel = 0;
+    std::uint32_t Compression = BiRgb;
+    std::uint32_t PixelOffset = 0;
 };
 
 BmpLayout ReadLayout(const std::string& bytes)
@@ -49,24 +49,24 @@ BmpLayout ReadLayout(const std::string& bytes)
     BmpLayout layout;
     if (bytes.size() < FileHeaderSize + 4)
         return layout;
-    layout.pixelOffset = LittleEndian(bytes, 10, 4);
+    layout.PixelOffset = LittleEndian(bytes, 10, 4);
     const std::uint32_t infoSize = LittleEndian(bytes, 14, 4);
     if (infoSize == CoreHeaderSize) {
         if (bytes.size() < FileHeaderSize + CoreHeaderSize)
             return layout;
-        layout.width = LittleEndian(bytes, 18, 2);
-        layout.height = LittleEndian(bytes, 20, 2);
-        layout.bitsPerPixel = LittleEndian(bytes, 24, 2);
+        layout.Width = LittleEndian(bytes, 18, 2);
+        layout.Height = LittleEndian(bytes, 20, 2);
+        layout.BitsPerPixel = LittleEndian(bytes, 24, 2);
     } else {
         if (infoSize < 40 || bytes.size() < FileHeaderSize + 40)
             return layout;
-        layout.width = static_cast<std::int32_t>(LittleEndian(bytes, 18, 4));
+        layout.Width = static_cast<std::int32_t>(LittleEndian(bytes, 18, 4));
         // A negative height marks a picture stored top row first.
-        layout.height = std::llabs(static_cast<std::int32_t>(LittleEndian(bytes, 22, 4)));
-        layout.bitsPerPixel = LittleEndian(bytes, 28, 2);
-        layout.compression = LittleEndian(bytes, 30, 4);
+        layout.Height = std::llabs(static_cast<std::int32_t>(LittleEndian(bytes, 22, 4)));
+        layout.BitsPerPixel = LittleEndian(bytes, 28, 2);
+        layout.Compression = LittleEndian(bytes, 30, 4);
     }
-    layout.valid = true;
+    layout.Valid = true;
     return layout;
 }
 
@@ -76,18 +76,18 @@ BmpLayout ReadLayout(const std::string& bytes)
 void CheckLayout(const std::string& fileName, const std::string& bytes)
 {
     const BmpLayout layout = ReadLayout(bytes);
-    if (!layout.valid)
+    if (!layout.Valid)
         throw InOutError(fileName, "plik jest obcięty (niepełny nagłówek obrazu BMP)");
-    if (layout.width > 0 && layout.height > 0 && layout.width * layout.height > MaxPixels)
-        throw InOutError(fileName, "obraz jest za duży (" + std::to_string(layout.width) + " × "
-                                       + std::to_string(layout.height) + " pikseli, najwyżej "
+    if (layout.Width > 0 && layout.Height > 0 && layout.Width * layout.Height > MaxPixels)
+        throw InOutError(fileName, "obraz jest za duży (" + std::to_string(layout.Width) + " × "
+                                       + std::to_string(layout.Height) + " pikseli, najwyżej "
                                        + std::to_string(MaxPixels) + ")");
-    const bool uncompressed = layout.compression == BiRgb || layout.compression == BiBitfields
-                              || layout.compression == BiAlphaBitfields;
-    if (!uncompressed || layout.width <= 0 || layout.bitsPerPixel == 0)
+    const bool uncompressed = layout.Compression == BiRgb || layout.Compression == BiBitfields
+                              || layout.Compression == BiAlphaBitfields;
+    if (!uncompressed || layout.Width <= 0 || layout.BitsPerPixel == 0)
         return;
-    const std::int64_t rowBytes = (layout.width * layout.bitsPerPixel + 31) / 32 * 4;
-    const std::int64_t end = std::int64_t{layout.pixelOffset} + rowBytes * layout.height;
+    const std::int64_t rowBytes = (layout.Width * layout.BitsPerPixel + 31) / 32 * 4;
+    const std::int64_t end = std::int64_t{layout.PixelOffset} + rowBytes * layout.Height;
     if (static_cast<std::int64_t>(bytes.size()) < end)
         throw InOutError(fileName, "plik jest obcięty (brakuje " + std::to_string(end - static_cast<std::int64_t>(bytes.size()))
                                        + " bajtów danych obrazu)");

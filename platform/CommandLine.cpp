@@ -11,11 +11,11 @@ std::optional<int> AnswerInfoOptions(int argc, const char* const* argv, const Pr
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help") {
-            out << program.usage << std::flush;
+            out << program.Usage << std::flush;
             return 0;
         }
         if (argument == "--version") {
-            out << program.name << ' ' << ProgramVersion << '\n' << std::flush;
+            out << program.Name << ' ' << ProgramVersion << '\n' << std::flush;
             return 0;
         }
     }
@@ -41,7 +41,7 @@ void ReportIgnoredArguments(int argc, const char* const* argv, const ProgramInfo
     const std::vector<std::string> ignored = IgnoredArguments(argc, argv);
     if (ignored.empty())
         return;
-    err << program.name << ": pomijam nieznane argumenty:";
+    err << program.Name << ": pomijam nieznane argumenty:";
     for (const std::string& argument : ignored)
         err << " \u201E" << argument << "\u201D";
     err << " (spróbuj --help)\n" << std::flush;

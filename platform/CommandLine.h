@@ -15,9 +15,9 @@ inline constexpr const char* ProgramVersion = "0.94 RC5";
 
 struct ProgramInfo {
     // The program's name, as typed to start it.
-    const char* name;
+    const char* Name;
     // The text --help prints, ending with a line break.
-    const char* usage;
+    const char* Usage;
 };
 
 // Answers --help or --version, whichever comes first among the arguments:

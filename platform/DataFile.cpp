@@ -12,17 +12,17 @@ namespace platform {
 
 DataFile::Descriptor::~Descriptor()
 {
-    if (fd >= 0)
-        ::close(fd);
+    if (Fd >= 0)
+        ::close(Fd);
 }
 
 DataFile::DataFile(const std::string& path) : path_(path)
 {
-    file_.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (file_.fd < 0)
+    file_.Fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file_.Fd < 0)
         throw FileOpenError(path, errno);
     struct stat info {};
-    if (::fstat(file_.fd, &info) != 0)
+    if (::fstat(file_.Fd, &info) != 0)
         throw FileOpenError(path, errno);
     if (S_ISDIR(info.st_mode))
         throw FileOpenError(path, EISDIR);
@@ -34,7 +34,7 @@ DataFile::DataFile(const std::string& path) : path_(path)
 std::size_t DataFile::ReadSome(unsigned char* buffer, std::size_t size)
 {
     for (;;) {
-        const ssize_t got = ::read(file_.fd, buffer, size);
+        const ssize_t got = ::read(file_.Fd, buffer, size);
         if (got >= 0)
             return static_cast<std::size_t>(got);
         if (errno != EINTR)

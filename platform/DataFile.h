@@ -46,7 +46,7 @@ private:
     // Closes the descriptor on every way out, the constructor's throws
     // included.
     struct Descriptor {
-        int fd = -1;
+        int Fd = -1;
         Descriptor() = default;
         Descriptor(const Descriptor&) = delete;
         Descriptor& operator=(const Descriptor&) = delete;

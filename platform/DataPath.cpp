@@ -59,11 +59,11 @@ DataFileLookup LookUpDataFile(const std::string& name, const std::vector<std::st
             candidates.push_back(InFolder(AbsolutePath(folder), name));
     }
     for (const std::string& candidate : candidates) {
-        if (std::find(lookup.tried.begin(), lookup.tried.end(), candidate) != lookup.tried.end())
+        if (std::find(lookup.Tried.begin(), lookup.Tried.end(), candidate) != lookup.Tried.end())
             continue;
-        lookup.tried.push_back(candidate);
+        lookup.Tried.push_back(candidate);
         if (Occupied(candidate)) {
-            lookup.path = candidate;
+            lookup.Path = candidate;
             break;
         }
     }
@@ -73,11 +73,11 @@ DataFileLookup LookUpDataFile(const std::string& name, const std::vector<std::st
 std::string FindDataFile(const std::string& name, const std::vector<std::string>& first)
 {
     DataFileLookup lookup = LookUpDataFile(name, first);
-    if (!lookup.path.empty())
-        return lookup.path;
+    if (!lookup.Path.empty())
+        return lookup.Path;
     const std::string here = AbsolutePath(name);
-    std::erase(lookup.tried, here);
-    throw FileOpenError(here, ENOENT, lookup.tried);
+    std::erase(lookup.Tried, here);
+    throw FileOpenError(here, ENOENT, lookup.Tried);
 }
 
 } // namespace platform

@@ -21,9 +21,9 @@ const std::vector<std::string>& DataFolders();
 
 struct DataFileLookup {
     // Where the file was found; empty when it was found nowhere.
-    std::string path;
+    std::string Path;
     // Every place looked at, in order, up to the one found.
-    std::vector<std::string> tried;
+    std::vector<std::string> Tried;
 };
 
 // Looks the name up in the folders `first` (a shape file beside the

@@ -12,13 +12,13 @@ namespace platform {
 
 namespace {
 
-ErrorSink& currentSink()
+ErrorSink& CurrentSink()
 {
     static ErrorSink sink;
     return sink;
 }
 
-QString& currentTitle()
+QString& CurrentTitle()
 {
     static QString title;
     return title;
@@ -28,25 +28,25 @@ QString& currentTitle()
 
 void SetApplicationTitle(const QString& title)
 {
-    currentTitle() = title;
+    CurrentTitle() = title;
 }
 
 QString ApplicationTitle()
 {
-    return currentTitle().isEmpty() ? QApplication::applicationName() : currentTitle();
+    return CurrentTitle().isEmpty() ? QApplication::applicationName() : CurrentTitle();
 }
 
 ErrorSink SetErrorSink(ErrorSink sink)
 {
-    ErrorSink previous = std::move(currentSink());
-    currentSink() = std::move(sink);
+    ErrorSink previous = std::move(CurrentSink());
+    CurrentSink() = std::move(sink);
     return previous;
 }
 
 void ShowError(const std::string& message)
 {
-    if (currentSink()) {
-        currentSink()(message);
+    if (CurrentSink()) {
+        CurrentSink()(message);
         return;
     }
     // The same message as one line on stderr, for whoever started the

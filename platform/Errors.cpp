@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-std::string quoted(const std::string& text)
+std::string Quoted(const std::string& text)
 {
     return "\u201E" + text + "\u201D";
 }
@@ -20,20 +20,20 @@ std::string PlacesTried(const std::vector<std::string>& places)
         return {};
     std::string text = " Nie ma go też w:";
     for (std::size_t i = 0; i < places.size(); ++i)
-        text += (i == 0 ? " " : ", ") + quoted(places[i]);
+        text += (i == 0 ? " " : ", ") + Quoted(places[i]);
     return text + ".";
 }
 
 } // namespace
 
 FileOpenError::FileOpenError(const std::string& fileName, int errnum, const std::vector<std::string>& alsoTried)
-    : Error("Nie można otworzyć pliku " + quoted(AbsolutePath(fileName)) + ". "
+    : Error("Nie można otworzyć pliku " + Quoted(AbsolutePath(fileName)) + ". "
             + SystemReason(errnum) + "." + PlacesTried(alsoTried))
 {
 }
 
 InOutError::InOutError(const std::string& fileName, const std::string& reason)
-    : Error("Błąd odczytu pliku " + quoted(AbsolutePath(fileName)) + ": " + reason + ".")
+    : Error("Błąd odczytu pliku " + Quoted(AbsolutePath(fileName)) + ": " + reason + ".")
 {
 }
 

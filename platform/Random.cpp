@@ -7,7 +7,7 @@ namespace platform {
 
 namespace {
 
-std::mt19937_64& generator()
+std::mt19937_64& Generator()
 {
     static std::mt19937_64 engine;
     return engine;
@@ -18,12 +18,12 @@ std::mt19937_64& generator()
 void Randomize()
 {
     const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    generator().seed(static_cast<std::uint64_t>(now));
+    Generator().seed(static_cast<std::uint64_t>(now));
 }
 
 void RandSeed(std::uint64_t seed)
 {
-    generator().seed(seed);
+    Generator().seed(seed);
 }
 
 int Random(int range)
@@ -31,7 +31,7 @@ int Random(int range)
     // Lemire's multiply-and-shift on the upper 32 bits: uniform enough for
     // colours, and it never allocates (std::uniform_int_distribution may not
     // be trusted to draw the same way on every library).
-    const std::uint64_t high = generator()() >> 32;
+    const std::uint64_t high = Generator()() >> 32;
     return static_cast<int>((high * static_cast<std::uint64_t>(range)) >> 32);
 }
 

@@ -209,25 +209,25 @@ private:
     Uint32 LeadBytes() const;
     void Watch();
 
-    std::mutex mutex;
-    std::condition_variable watcherWake;
-    std::thread watcher;
-    bool watcherQuits = false;
+    std::mutex mutex_;
+    std::condition_variable watcherWake_;
+    std::thread watcher_;
+    bool watcherQuits_ = false;
     // A caller waits for the queue: the device is its to watch meanwhile.
-    bool callerWaits = false;
+    bool callerWaits_ = false;
 
-    State state = State::Closed;
-    SDL_AudioDeviceID device = 0;
-    SDL_AudioSpec spec{};
-    Clock::time_point idleSince;
-    SoundTimings timings;
-    SoundStopCheck stopCheck;
-    bool stopped = false;
+    State state_ = State::Closed;
+    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec spec_{};
+    Clock::time_point idleSince_;
+    SoundTimings timings_;
+    SoundStopCheck stopCheck_;
+    bool stopped_ = false;
 };
 
 bool AudioOutput::Play(const std::string& fileName)
 {
-    std::unique_lock lock(mutex);
+    std::unique_lock lock(mutex_);
     if (StopRequested())
         return false;
     if (!EnsurePlaying())
@@ -239,7 +239,7 @@ bool AudioOutput::Play(const std::string& fileName)
         samples = DefaultTone();
     }
     if (!samples.empty()
-        && SDL_QueueAudio(device, samples.data(), static_cast<Uint32>(samples.size())) < 0) {
+        && SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size())) < 0) {
         Fail(std::string("nie przyjmuje dźwięku: ") + SDL_GetError());
         return true;
     }
@@ -248,49 +248,49 @@ bool AudioOutput::Play(const std::string& fileName)
 
 void AudioOutput::BeginRun()
 {
-    std::lock_guard lock(mutex);
-    if (state == State::Failed)
-        state = State::Closed;
+    std::lock_guard lock(mutex_);
+    if (state_ == State::Failed)
+        state_ = State::Closed;
 }
 
 void AudioOutput::Close()
 {
-    std::unique_lock lock(mutex);
-    if (state == State::Playing)
+    std::unique_lock lock(mutex_);
+    if (state_ == State::Playing)
         WaitUntilQueuedAtMost(lock, 0);
-    if (state == State::Playing || state == State::Paused)
+    if (state_ == State::Playing || state_ == State::Paused)
         CloseDevice();
-    state = State::Closed;
-    watcherQuits = true;
+    state_ = State::Closed;
+    watcherQuits_ = true;
     lock.unlock();
-    watcherWake.notify_all();
-    if (watcher.joinable())
-        watcher.join();
+    watcherWake_.notify_all();
+    if (watcher_.joinable())
+        watcher_.join();
     lock.lock();
-    watcherQuits = false;
+    watcherQuits_ = false;
 }
 
 bool AudioOutput::Stopped()
 {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(mutex_);
     return StopRequested();
 }
 
 void AudioOutput::SetStopCheck(SoundStopCheck check)
 {
-    std::lock_guard lock(mutex);
-    stopCheck = std::move(check);
-    stopped = false;
+    std::lock_guard lock(mutex_);
+    stopCheck_ = std::move(check);
+    stopped_ = false;
 }
 
 SoundTimings AudioOutput::SetTimings(const SoundTimings& replacement)
 {
-    std::unique_lock lock(mutex);
-    const SoundTimings previous = timings;
-    timings = replacement;
+    std::unique_lock lock(mutex_);
+    const SoundTimings previous = timings_;
+    timings_ = replacement;
     lock.unlock();
     // A watcher waiting out the idle time reckons it anew.
-    watcherWake.notify_all();
+    watcherWake_.notify_all();
     return previous;
 }
 
@@ -298,25 +298,25 @@ SoundTimings AudioOutput::SetTimings(const SoundTimings& replacement)
 // paused (unplugged, sound server gone) is replaced by a new one unasked.
 bool AudioOutput::EnsurePlaying()
 {
-    if (state == State::Paused && SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED)
+    if (state_ == State::Paused && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED)
         CloseDevice();
-    if (state == State::Paused) {
-        SDL_PauseAudioDevice(device, 0);
-        state = State::Playing;
-    } else if (state == State::Closed) {
+    if (state_ == State::Paused) {
+        SDL_PauseAudioDevice(device_, 0);
+        state_ = State::Playing;
+    } else if (state_ == State::Closed) {
         std::string reason;
         if (Open(reason)) {
-            state = State::Playing;
-            if (!watcher.joinable())
-                watcher = std::thread([this] { Watch(); });
-            watcherWake.notify_all();
+            state_ = State::Playing;
+            if (!watcher_.joinable())
+                watcher_ = std::thread([this] { Watch(); });
+            watcherWake_.notify_all();
         } else {
             ReportLine("Nie ma urządzenia do odtwarzania dźwięku (" + reason
                        + "); następne odtwarzanie spróbuje ponownie.");
-            state = State::Failed;
+            state_ = State::Failed;
         }
     }
-    return state == State::Playing;
+    return state_ == State::Playing;
 }
 
 bool AudioOutput::Open(std::string& reason)
@@ -332,29 +332,29 @@ bool AudioOutput::Open(std::string& reason)
     wanted.samples = DeviceBufferFrames;
     // No changes allowed: SDL adapts to the hardware itself, with one
     // continuous converter, so nothing is resampled file by file here.
-    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec, 0);
-    if (device == 0) {
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec_, 0);
+    if (device_ == 0) {
         reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    SDL_PauseAudioDevice(device, 0);
+    SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
 void AudioOutput::Pause()
 {
-    SDL_PauseAudioDevice(device, 1);
-    state = State::Paused;
-    idleSince = Clock::now();
+    SDL_PauseAudioDevice(device_, 1);
+    state_ = State::Paused;
+    idleSince_ = Clock::now();
 }
 
 void AudioOutput::CloseDevice()
 {
-    SDL_CloseAudioDevice(device);
+    SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    device = 0;
-    state = State::Closed;
+    device_ = 0;
+    state_ = State::Closed;
 }
 
 // Gives up on a device that failed while playing: what is queued is dropped,
@@ -363,50 +363,50 @@ void AudioOutput::Fail(const std::string& reason)
 {
     ReportLine("Urządzenie dźwiękowe " + reason
                + "; do końca tego odtwarzania dźwięki nie zabrzmią, następne spróbuje ponownie.");
-    SDL_ClearQueuedAudio(device);
+    SDL_ClearQueuedAudio(device_);
     CloseDevice();
-    state = State::Failed;
+    state_ = State::Failed;
 }
 
 bool AudioOutput::StopRequested()
 {
-    if (!stopped && stopCheck && stopCheck())
-        stopped = true;
-    return stopped;
+    if (!stopped_ && stopCheck_ && stopCheck_())
+        stopped_ = true;
+    return stopped_;
 }
 
 // Waits while the device plays its queue down to the given size. The mutex
 // is released between looks, but the watcher leaves the device alone.
 AudioOutput::Waited AudioOutput::WaitUntilQueuedAtMost(std::unique_lock<std::mutex>& lock, Uint32 bytes)
 {
-    callerWaits = true;
+    callerWaits_ = true;
     const Waited waited = WatchQueue(lock, bytes);
-    callerWaits = false;
+    callerWaits_ = false;
     return waited;
 }
 
 AudioOutput::Waited AudioOutput::WatchQueue(std::unique_lock<std::mutex>& lock, Uint32 bytes)
 {
-    Uint32 queued = SDL_GetQueuedAudioSize(device);
+    Uint32 queued = SDL_GetQueuedAudioSize(device_);
     Clock::time_point lastProgress = Clock::now();
     while (queued > bytes) {
         if (StopRequested()) {
-            SDL_ClearQueuedAudio(device);
+            SDL_ClearQueuedAudio(device_);
             Pause();
             return Waited::Stopped;
         }
-        if (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED) {
+        if (SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) {
             Fail("przestało działać");
             return Waited::Failed;
         }
         lock.unlock();
         SDL_Delay(PollMilliseconds);
         lock.lock();
-        const Uint32 now = SDL_GetQueuedAudioSize(device);
+        const Uint32 now = SDL_GetQueuedAudioSize(device_);
         if (now < queued) {
             queued = now;
             lastProgress = Clock::now();
-        } else if (Clock::now() - lastProgress > timings.stall) {
+        } else if (Clock::now() - lastProgress > timings_.Stall) {
             Fail("przestało odtwarzać");
             return Waited::Failed;
         }
@@ -416,7 +416,7 @@ AudioOutput::Waited AudioOutput::WatchQueue(std::unique_lock<std::mutex>& lock, 
 
 Uint32 AudioOutput::LeadBytes() const
 {
-    return 2 * spec.size + FramesFor(LeadMilliseconds) * BytesPerFrame;
+    return 2 * spec_.size + FramesFor(LeadMilliseconds) * BytesPerFrame;
 }
 
 // The watcher, while no caller waits on the device: pauses it once its queue
@@ -425,27 +425,27 @@ Uint32 AudioOutput::LeadBytes() const
 // new one). While there is no device it sleeps until one is opened.
 void AudioOutput::Watch()
 {
-    std::unique_lock lock(mutex);
-    while (!watcherQuits) {
-        switch (state) {
+    std::unique_lock lock(mutex_);
+    while (!watcherQuits_) {
+        switch (state_) {
         case State::Playing:
-            watcherWake.wait_for(lock, DrainPoll);
-            if (state != State::Playing || callerWaits)
+            watcherWake_.wait_for(lock, DrainPoll);
+            if (state_ != State::Playing || callerWaits_)
                 break;
-            if (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED)
+            if (SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED)
                 CloseDevice();
-            else if (SDL_GetQueuedAudioSize(device) == 0)
+            else if (SDL_GetQueuedAudioSize(device_) == 0)
                 Pause();
             break;
         case State::Paused:
-            if (Clock::now() - idleSince >= timings.idleClose)
+            if (Clock::now() - idleSince_ >= timings_.IdleClose)
                 CloseDevice();
             else
-                watcherWake.wait_until(lock, idleSince + timings.idleClose);
+                watcherWake_.wait_until(lock, idleSince_ + timings_.IdleClose);
             break;
         case State::Closed:
         case State::Failed:
-            watcherWake.wait(lock);
+            watcherWake_.wait(lock);
             break;
         }
     }
@@ -491,9 +491,9 @@ void StopSoundWhen(SoundStopCheck check)
     Output().SetStopCheck(std::move(check));
 }
 
-SoundTimings SetSoundTimings(const SoundTimings& timings)
+SoundTimings SetSoundTimings(const SoundTimings& timings_)
 {
-    return Output().SetTimings(timings);
+    return Output().SetTimings(timings_);
 }
 
 SoundSink SetSoundSink(SoundSink sink)

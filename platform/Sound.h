@@ -46,9 +46,9 @@ void StopSoundWhen(SoundStopCheck check);
 // How long the output waits before it lets go of the device.
 struct SoundTimings {
     // A paused device is closed after this long without sound.
-    std::chrono::milliseconds idleClose{10'000};
+    std::chrono::milliseconds IdleClose{10'000};
     // A device whose queue has not shrunk for this long has stopped playing.
-    std::chrono::milliseconds stall{2'000};
+    std::chrono::milliseconds Stall{2'000};
 };
 
 // Replaces the timings (tests shorten them) and returns the ones replaced.

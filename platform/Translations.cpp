@@ -10,7 +10,7 @@ namespace platform {
 
 namespace {
 
-const char* const kCatalogue = "qtbase_pl.qm";
+const char* const Catalogue = "qtbase_pl.qm";
 
 } // namespace
 
@@ -26,12 +26,12 @@ bool InstallPolishTranslations(QCoreApplication& application)
     // The translator is a child of the application: it must outlive every
     // window, and goes with the application.
     auto* translator = new QTranslator(&application);
-    if (!translator->load(QString::fromLatin1(kCatalogue), QtTranslationsFolder())) {
+    if (!translator->load(QString::fromLatin1(Catalogue), QtTranslationsFolder())) {
         delete translator;
         // Not an error the user must act on: the windows still read Polish,
         // only the toolkit's stock texts stay English.
         std::fprintf(stderr, "Uwaga: brak polskiego tłumaczenia Qt „%s” w %s; teksty Qt pozostaną angielskie.\n",
-                     kCatalogue, qUtf8Printable(QtTranslationsFolder()));
+                     Catalogue, qUtf8Printable(QtTranslationsFolder()));
         return false;
     }
     application.installTranslator(translator);

@@ -7,11 +7,11 @@
 namespace {
 
 // The emblem is laid out on a 64 x 64 design grid and scaled.
-constexpr qreal kGrid = 64.0;
+constexpr qreal Grid = 64.0;
 
 void DrawGround(QPainter& painter)
 {
-    QLinearGradient gradient(0, 0, 0, kGrid);
+    QLinearGradient gradient(0, 0, 0, Grid);
     gradient.setColorAt(0.0, QColor(0x2f, 0x55, 0x8c));
     gradient.setColorAt(1.0, QColor(0x16, 0x2a, 0x4a));
     painter.setPen(QPen(QColor(0x0e, 0x1c, 0x33), 1.5));
@@ -40,7 +40,7 @@ QImage MorseEmblem(int size)
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / kGrid, size / kGrid);
+    painter.scale(size / Grid, size / Grid);
     DrawGround(painter);
 
     painter.setPen(Qt::NoPen);

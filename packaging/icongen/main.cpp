@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+constexpr int Sizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 bool Save(const QImage& image, const QString& folder, const char* name)
 {
@@ -34,7 +34,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QString root = QString::fromLocal8Bit(argv[1]);
-    for (int size : kSizes) {
+    for (int size : Sizes) {
         const QString folder = QString("%1/%2x%2/apps").arg(root).arg(size);
         if (!Save(GliderEmblem(size), folder, "lifegame") || !Save(MorseEmblem(size), folder, "morsegen"))
             return 1;

@@ -8,9 +8,9 @@
 #include <vector>
 
 struct Cell {
-    int column;
-    int row;
-    int value;
+    int Column;
+    int Row;
+    int Value;
     bool operator==(const Cell&) const = default;
 };
 
@@ -18,7 +18,7 @@ inline void Put(CLifeSimulation& engine, std::initializer_list<Cell> cells)
 {
     LSArray_t board = engine.GetBoard();
     for (const Cell& c : cells)
-        board[static_cast<std::size_t>(engine.CellIndex(c.column, c.row))] = static_cast<std::uint8_t>(c.value);
+        board[static_cast<std::size_t>(engine.CellIndex(c.Column, c.Row))] = static_cast<std::uint8_t>(c.Value);
 }
 
 // Every live cell of the board, border included, row by row.

@@ -93,7 +93,7 @@ TEST(SpriteWalk, FirstStepEatsTheFourByFourBlockUnderTheSprite)
 
     std::vector<Cell> left; // the ring around columns 3 to 6 of rows 1 to 4
     for (const Cell& cell : Block(2, 7, 1, 5, 3))
-        if (cell.column < 3 || cell.column > 6 || cell.row > 4)
+        if (cell.Column < 3 || cell.Column > 6 || cell.Row > 4)
             left.push_back(cell);
     EXPECT_EQ(LiveCells(engine), left);
     EXPECT_EQ(engine.GetBirths(), 0);

@@ -45,11 +45,11 @@ TEST(Step, ColourChoiceOfANewbornOrSurvivingCell)
 TEST(Step, SmallPatterns)
 {
     struct Case {
-        const char* name;
-        std::vector<Cell> before;
-        std::vector<Cell> after; // sorted row by row, as LiveCells gives them
-        int births;
-        int deaths;
+        const char* Name;
+        std::vector<Cell> Before;
+        std::vector<Cell> After; // sorted row by row, as LiveCells gives them
+        int Births;
+        int Deaths;
     };
     const Case cases[] = {
         {"blinker of colour 2 turns upright",
@@ -70,13 +70,13 @@ TEST(Step, SmallPatterns)
     };
     for (const Case& c : cases) {
         CLifeSimulation engine(64, 64);
-        for (const Cell& cell : c.before)
+        for (const Cell& cell : c.Before)
             Put(engine, {cell});
         engine.NextGeneration();
-        EXPECT_EQ(LiveCells(engine), c.after) << c.name;
-        EXPECT_EQ(engine.GetBirths(), c.births) << c.name;
-        EXPECT_EQ(engine.GetDeaths(), c.deaths) << c.name;
-        EXPECT_EQ(engine.GetGeneration(), 1) << c.name;
+        EXPECT_EQ(LiveCells(engine), c.After) << c.Name;
+        EXPECT_EQ(engine.GetBirths(), c.Births) << c.Name;
+        EXPECT_EQ(engine.GetDeaths(), c.Deaths) << c.Name;
+        EXPECT_EQ(engine.GetGeneration(), 1) << c.Name;
     }
 }
 
@@ -100,8 +100,8 @@ TEST(Step, BirthOnZeroNeighboursFillsTheInteriorWithColourOne)
     const auto live = LiveCells(engine);
     ASSERT_EQ(live.size(), 4096u);
     for (const Cell& c : live) {
-        ASSERT_EQ(c.value, 1);
-        ASSERT_TRUE(c.column >= 1 && c.column <= 64 && c.row >= 1 && c.row <= 64) << "border cell became live";
+        ASSERT_EQ(c.Value, 1);
+        ASSERT_TRUE(c.Column >= 1 && c.Column <= 64 && c.Row >= 1 && c.Row <= 64) << "border cell became live";
     }
     EXPECT_EQ(engine.GetBirths(), 4096);
 }

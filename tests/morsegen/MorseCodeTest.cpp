@@ -14,9 +14,9 @@ std::string Encode(std::u32string_view text, char separator)
 }
 
 struct Example {
-    std::u32string text;
-    std::string withSpace;
-    std::string withSlash;
+    std::u32string Text;
+    std::string WithSpace;
+    std::string WithSlash;
 };
 
 TEST(MorseEncoder, EncodesTextsWithEitherSeparator)
@@ -39,9 +39,9 @@ TEST(MorseEncoder, EncodesTextsWithEitherSeparator)
         {U"/:@[`{", "      ", "//////"},
     };
     for (const Example& example : examples) {
-        SCOPED_TRACE(std::string(example.withSlash));
-        EXPECT_EQ(Encode(example.text, ' '), example.withSpace);
-        EXPECT_EQ(Encode(example.text, '/'), example.withSlash);
+        SCOPED_TRACE(std::string(example.WithSlash));
+        EXPECT_EQ(Encode(example.Text, ' '), example.WithSpace);
+        EXPECT_EQ(Encode(example.Text, '/'), example.WithSlash);
     }
 }
 

@@ -39,17 +39,17 @@ TEST(MorseTones, EachSoundIsKeyedToneThenSilenceWithoutClicks)
     const int periodsPerUnit = 42;
 
     for (const auto& sound : wavgen::SoundFiles) {
-        SCOPED_TRACE(std::string(sound.name));
-        const auto samples = wavgen::KeyedTone(sound.toneUnits, sound.silenceUnits);
-        const std::size_t toneEnd = static_cast<std::size_t>(sound.toneUnits) * UnitSamples;
+        SCOPED_TRACE(std::string(sound.Name));
+        const auto samples = wavgen::KeyedTone(sound.ToneUnits, sound.SilenceUnits);
+        const std::size_t toneEnd = static_cast<std::size_t>(sound.ToneUnits) * UnitSamples;
 
-        ASSERT_EQ(samples.size(), static_cast<std::size_t>(sound.toneUnits + sound.silenceUnits) * UnitSamples);
+        ASSERT_EQ(samples.size(), static_cast<std::size_t>(sound.ToneUnits + sound.SilenceUnits) * UnitSamples);
         EXPECT_TRUE(std::all_of(samples.begin() + toneEnd, samples.end(), [](auto s) { return s == 0; }));
         EXPECT_LE(LargestStep(samples), std::ceil(sineStep));
-        if (sound.toneUnits == 0)
+        if (sound.ToneUnits == 0)
             continue;
         EXPECT_EQ(samples.front(), 0);
-        EXPECT_NEAR(CountPeriods(samples, toneEnd), periodsPerUnit * sound.toneUnits, 1);
+        EXPECT_NEAR(CountPeriods(samples, toneEnd), periodsPerUnit * sound.ToneUnits, 1);
         const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
         EXPECT_NEAR(*high, wavgen::Amplitude * 32767, 50);
         EXPECT_NEAR(*low, -wavgen::Amplitude * 32767, 50);

@@ -29,9 +29,9 @@ namespace {
 
 // One PlaySound call as the window made it.
 struct PlayedSound {
-    QString fileName;
-    bool buttonEnabled;
-    QString codeOnScreen;
+    QString FileName;
+    bool ButtonEnabled;
+    QString CodeOnScreen;
 };
 
 // Remembers the text a field had when it was last painted.
@@ -394,9 +394,9 @@ void MorseWindowTest::conversion()
     QCOMPARE(Find<QLineEdit>("Edit_Morse")->text(), code);
     QStringList playedFiles;
     for (const PlayedSound& sound : played) {
-        playedFiles << sound.fileName;
-        QVERIFY2(!sound.buttonEnabled, "the button must stay disabled while sounds play");
-        QCOMPARE(sound.codeOnScreen, code);
+        playedFiles << sound.FileName;
+        QVERIFY2(!sound.ButtonEnabled, "the button must stay disabled while sounds play");
+        QCOMPARE(sound.CodeOnScreen, code);
     }
     QCOMPARE(playedFiles, files);
     if (!played.isEmpty())

@@ -139,7 +139,7 @@ protected:
         fs::create_directories(folder);
         fs::current_path(folder);
         for (const auto& sound : wavgen::SoundFiles)
-            WriteBytes(sound.name, wavgen::WavFile(wavgen::KeyedTone(sound.toneUnits, sound.silenceUnits)));
+            WriteBytes(sound.Name, wavgen::WavFile(wavgen::KeyedTone(sound.ToneUnits, sound.SilenceUnits)));
         recording = folder / "played.raw";
         // The disk driver announces itself on standard error; only our own
         // lines are of interest there.
@@ -226,7 +226,7 @@ TEST_F(SoundPlayback, WithoutOutputDeviceSaysSoOnceAndStaysSilent)
 TEST_F(SoundPlayback, DeviceIsPausedWhenDrainedResumedBySoundAndClosedWhenIdle)
 {
     const auto idleClose = 400ms;
-    platform::SetSoundTimings({.idleClose = idleClose});
+    platform::SetSoundTimings({.IdleClose = idleClose});
 
     // Each sound plays whole (the recording below), so the device is paused
     // only once it has played everything, and the second sound resumes it.
@@ -273,7 +273,7 @@ TEST_F(SoundPlayback, FailedDeviceIsTriedAgainOnTheNextRun)
         {"stalls",
          [] {
              setenv("SDL_DISKAUDIODELAY", "600", 1);
-             platform::SetSoundTimings({.stall = 200ms});
+             platform::SetSoundTimings({.Stall = 200ms});
          },
          "przestało odtwarzać"},
     };

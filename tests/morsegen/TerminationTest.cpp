@@ -86,7 +86,7 @@ double Milliseconds(Clock::duration duration)
     fs::create_directories(folder);
     fs::current_path(folder);
     for (const auto& sound : wavgen::SoundFiles)
-        WriteBytes(sound.name, wavgen::WavFile(wavgen::KeyedTone(sound.toneUnits, sound.silenceUnits)));
+        WriteBytes(sound.Name, wavgen::WavFile(wavgen::KeyedTone(sound.ToneUnits, sound.SilenceUnits)));
     const fs::path recording = folder / "played.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);

@@ -18,12 +18,12 @@
 
 namespace polish {
 
-inline const QString kLetters = QStringLiteral("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
+inline const QString PolishLetters = QStringLiteral("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
 
 // The texts a widget shows, together with the widget that draws them.
 struct ShownText {
-    const QWidget* widget;
-    QString text;
+    const QWidget* Widget;
+    QString Text;
 };
 
 inline void AddText(QList<ShownText>& texts, const QWidget* widget, const QString& text)
@@ -93,14 +93,14 @@ inline QStringList Problems(const QWidget* window)
     QStringList problems;
     QList<const QWidget*> fontsChecked;
     for (const ShownText& shown : ShownTexts(window)) {
-        const QString where = shown.widget->objectName().isEmpty() ? QString(shown.widget->metaObject()->className())
-                                                                    : shown.widget->objectName();
-        if (LooksMangled(shown.text))
-            problems << where + ": mangled text \"" + shown.text + "\"";
-        const QString missing = MissingGlyphs(shown.widget, shown.text + kLetters);
+        const QString where = shown.Widget->objectName().isEmpty() ? QString(shown.Widget->metaObject()->className())
+                                                                    : shown.Widget->objectName();
+        if (LooksMangled(shown.Text))
+            problems << where + ": mangled text \"" + shown.Text + "\"";
+        const QString missing = MissingGlyphs(shown.Widget, shown.Text + PolishLetters);
         if (!missing.isEmpty())
-            problems << where + ": font " + QRawFont::fromFont(shown.widget->font()).familyName() + " lacks \"" +
-                            missing + "\" of \"" + shown.text + "\"";
+            problems << where + ": font " + QRawFont::fromFont(shown.Widget->font()).familyName() + " lacks \"" +
+                            missing + "\" of \"" + shown.Text + "\"";
     }
     return problems;
 }
@@ -110,8 +110,8 @@ inline int TextsWithPolishLetters(const QWidget* window)
 {
     int count = 0;
     for (const ShownText& shown : ShownTexts(window))
-        for (QChar c : kLetters)
-            if (shown.text.contains(c)) {
+        for (QChar c : PolishLetters)
+            if (shown.Text.contains(c)) {
                 ++count;
                 break;
             }

@@ -45,12 +45,12 @@ Shade ShadeOf(QColor colour)
 }
 
 struct Probe {
-    qreal x, y; // on the 18 x 18 design grid
-    Shade shade;
+    qreal X, Y; // on the 18 x 18 design grid
+    Shade Expected;
 };
 
 // Glyphs are checked at 36 pixels, twice the design grid.
-constexpr int kProbeSize = 36;
+constexpr int ProbeSize = 36;
 
 } // namespace
 
@@ -88,16 +88,16 @@ private slots:
     {
         QFETCH(BitBtnKind, kind);
         QFETCH(QList<Probe>, probes);
-        const QImage glyph = platform::BitBtnGlyph(kind, kProbeSize);
-        QCOMPARE(glyph.size(), QSize(kProbeSize, kProbeSize));
+        const QImage glyph = platform::BitBtnGlyph(kind, ProbeSize);
+        QCOMPARE(glyph.size(), QSize(ProbeSize, ProbeSize));
         for (const Probe& probe : probes) {
-            const int scale = kProbeSize / 18;
-            const QColor colour = glyph.pixelColor(int(probe.x * scale), int(probe.y * scale));
-            QVERIFY2(ShadeOf(colour) == probe.shade,
+            const int scale = ProbeSize / 18;
+            const QColor colour = glyph.pixelColor(int(probe.X * scale), int(probe.Y * scale));
+            QVERIFY2(ShadeOf(colour) == probe.Expected,
                      qPrintable(QString("at (%1, %2) expected %3, found %4 (%5, alpha %6)")
-                                    .arg(probe.x)
-                                    .arg(probe.y)
-                                    .arg(ShadeName(probe.shade), ShadeName(ShadeOf(colour)), colour.name())
+                                    .arg(probe.X)
+                                    .arg(probe.Y)
+                                    .arg(ShadeName(probe.Expected), ShadeName(ShadeOf(colour)), colour.name())
                                     .arg(colour.alpha())));
         }
     }

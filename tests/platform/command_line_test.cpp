@@ -21,9 +21,9 @@
 namespace {
 
 struct Program {
-    const char* name;
-    const char* path;
-    const char* usageStart;
+    const char* Name;
+    const char* Path;
+    const char* UsageStart;
 };
 
 const Program Programs[] = {
@@ -32,9 +32,9 @@ const Program Programs[] = {
 };
 
 struct Outcome {
-    int status = -1; // exit status, or 128 + signal
-    std::string out;
-    std::string err;
+    int Status = -1; // exit status, or 128 + signal
+    std::string Out;
+    std::string Err;
 };
 
 // Reads both pipes to their end while the child runs, so that neither can
@@ -42,7 +42,7 @@ struct Outcome {
 void Drain(int outFd, int errFd, Outcome& outcome)
 {
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-    std::string* sinks[2] = {&outcome.out, &outcome.err};
+    std::string* sinks[2] = {&outcome.Out, &outcome.Err};
     int open = 2;
     while (open > 0) {
         if (::poll(fds, 2, 20000) <= 0)
@@ -90,7 +90,7 @@ Outcome RunProgram(const Program& program, const std::vector<std::string>& argum
         ::dup2(errPipe[1], 2);
         if (::chdir(SHIPPED_DATA_DIR) != 0)
             ::_exit(120);
-        std::vector<char*> argv{const_cast<char*>(program.path)};
+        std::vector<char*> argv{const_cast<char*>(program.Path)};
         for (const std::string& a : arguments)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -98,7 +98,7 @@ Outcome RunProgram(const Program& program, const std::vector<std::string>& argum
         for (const std::string& e : environment)
             envp.push_back(const_cast<char*>(e.c_str()));
         envp.push_back(nullptr);
-        ::execve(program.path, argv.data(), envp.data());
+        ::execve(program.Path, argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(outPipe[1]);
@@ -120,7 +120,7 @@ Outcome RunProgram(const Program& program, const std::vector<std::string>& argum
         stopper.join();
     int status = 0;
     ::waitpid(pid, &status, 0);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    outcome.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return outcome;
 }
 
@@ -145,7 +145,7 @@ std::vector<std::string> OwnLines(const Program& program, const std::string& err
 {
     std::vector<std::string> own;
     for (const std::string& line : LinesOf(err))
-        if (line.rfind(std::string(program.name) + ":", 0) == 0 || line.rfind("Błąd", 0) == 0)
+        if (line.rfind(std::string(program.Name) + ":", 0) == 0 || line.rfind("Błąd", 0) == 0)
             own.push_back(line);
     return own;
 }
@@ -155,10 +155,10 @@ class CommandLine : public ::testing::TestWithParam<Program> {};
 TEST_P(CommandLine, HelpAndVersionAnswerWithoutADisplay)
 {
     const Program& program = GetParam();
-    const std::string version = std::string(program.name) + " 0.94 RC5\n";
+    const std::string version = std::string(program.Name) + " 0.94 RC5\n";
     struct Case {
-        std::vector<std::string> arguments;
-        bool help;
+        std::vector<std::string> Arguments;
+        bool Help;
     };
     const Case cases[] = {
         {{"--help"}, true},
@@ -167,16 +167,16 @@ TEST_P(CommandLine, HelpAndVersionAnswerWithoutADisplay)
         {{"-x", "--help", "plik"}, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.arguments));
-        const Outcome outcome = RunProgram(program, c.arguments, NoDisplay, false);
-        EXPECT_EQ(outcome.status, 0) << outcome.err;
-        EXPECT_EQ(outcome.err, "");
-        if (c.help) {
-            EXPECT_EQ(outcome.out.rfind(program.usageStart, 0), 0u) << outcome.out;
-            EXPECT_NE(outcome.out.find("--version"), std::string::npos);
-            EXPECT_NE(outcome.out.find("man 6 " + std::string(program.name)), std::string::npos);
+        SCOPED_TRACE(::testing::PrintToString(c.Arguments));
+        const Outcome outcome = RunProgram(program, c.Arguments, NoDisplay, false);
+        EXPECT_EQ(outcome.Status, 0) << outcome.Err;
+        EXPECT_EQ(outcome.Err, "");
+        if (c.Help) {
+            EXPECT_EQ(outcome.Out.rfind(program.UsageStart, 0), 0u) << outcome.Out;
+            EXPECT_NE(outcome.Out.find("--version"), std::string::npos);
+            EXPECT_NE(outcome.Out.find("man 6 " + std::string(program.Name)), std::string::npos);
         } else {
-            EXPECT_EQ(outcome.out, version);
+            EXPECT_EQ(outcome.Out, version);
         }
     }
 }
@@ -186,24 +186,24 @@ TEST_P(CommandLine, OtherArgumentsAreNamedOnOneLineAndIgnored)
     const Program& program = GetParam();
     // -platform is Qt's own option: taken by the toolkit, not reported.
     const Outcome outcome = RunProgram(program, {"--kolor", "zielony", "-platform", "offscreen", "a\nb"}, Offscreen, true);
-    EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(OwnLines(program, outcome.err),
-              std::vector<std::string>{std::string(program.name)
+    EXPECT_EQ(outcome.Status, 0) << outcome.Err;
+    EXPECT_EQ(outcome.Out, "");
+    EXPECT_EQ(OwnLines(program, outcome.Err),
+              std::vector<std::string>{std::string(program.Name)
                                        + ": pomijam nieznane argumenty: „--kolor” „zielony” „a?b” (spróbuj --help)"})
-        << outcome.err;
+        << outcome.Err;
 }
 
 TEST_P(CommandLine, WithoutArgumentsStartsAndSaysNothing)
 {
     const Program& program = GetParam();
     const Outcome outcome = RunProgram(program, {}, Offscreen, true);
-    EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_TRUE(OwnLines(program, outcome.err).empty()) << outcome.err;
+    EXPECT_EQ(outcome.Status, 0) << outcome.Err;
+    EXPECT_EQ(outcome.Out, "");
+    EXPECT_TRUE(OwnLines(program, outcome.Err).empty()) << outcome.Err;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, CommandLine, ::testing::ValuesIn(Programs),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -35,11 +35,11 @@ void Write(const QString& path, const QByteArray& bytes, qint64 size)
 void Place(const QString& path, const BadFile& file)
 {
     Clear(path);
-    switch (file.kind) {
-    case BadFile::Kind::Bytes: Write(path, file.bytes, file.bytes.size()); break;
+    switch (file.Type) {
+    case BadFile::Kind::Bytes: Write(path, file.Bytes, file.Bytes.size()); break;
     case BadFile::Kind::Missing: break;
     case BadFile::Kind::Directory: QDir().mkpath(path); break;
-    case BadFile::Kind::Huge: Write(path, file.bytes, HugeFileSize); break;
+    case BadFile::Kind::Huge: Write(path, file.Bytes, HugeFileSize); break;
     case BadFile::Kind::Fifo:
         if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
             qFatal("cannot make the pipe %s", qPrintable(path));

@@ -15,8 +15,8 @@ struct BadFile {
         Fifo,       // a named pipe that nobody writes to
         DevZero,    // a symbolic link to /dev/zero, which never ends
     };
-    Kind kind = Kind::Bytes;
-    QByteArray bytes;
+    Kind Type = Kind::Bytes;
+    QByteArray Bytes;
 
     static BadFile Of(const QByteArray& bytes) { return {Kind::Bytes, bytes}; }
     static BadFile Missing() { return {Kind::Missing, {}}; }

@@ -31,7 +31,7 @@ LifegameScratch::LifegameScratch() : previousDir_(QDir::currentPath())
     QDir(dir_.path()).mkdir("shapes");
     for (const char* name : GoodFiles)
         Restore(name);
-    platform::SetErrorSink([this](const std::string& message) { errors.push_back(message); });
+    platform::SetErrorSink([this](const std::string& message) { Errors.push_back(message); });
 }
 
 LifegameScratch::~LifegameScratch()

@@ -28,7 +28,7 @@ public:
     void Start();
 
     // Every message reported since the start of the test.
-    std::vector<std::string> errors;
+    std::vector<std::string> Errors;
 
     // The intact files: a catalogue of three shapes, two rule presets, the
     // glider, a two-cell shape and a 32 x 32 sprite.

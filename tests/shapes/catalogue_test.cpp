@@ -16,8 +16,8 @@ using Lines = std::vector<std::string>;
 using namespace std::string_literals;
 
 struct LineCase {
-    std::string text;
-    Lines lines;
+    std::string Text;
+    Lines Expected;
 };
 
 TEST(SplitLines, DividesAtEveryKindOfBreak)
@@ -35,12 +35,12 @@ TEST(SplitLines, DividesAtEveryKindOfBreak)
         {"\0a"s, {}},
     };
     for (const LineCase& c : cases)
-        EXPECT_EQ(SplitLines(c.text), c.lines) << testing::PrintToString(c.text);
+        EXPECT_EQ(SplitLines(c.Text), c.Expected) << testing::PrintToString(c.Text);
 }
 
 struct FieldCase {
-    std::string line;
-    Lines fields;
+    std::string Line;
+    Lines Fields;
 };
 
 TEST(SplitFields, SeparatesAtSpacesAndKeepsQuotedStretches)
@@ -61,7 +61,7 @@ TEST(SplitFields, SeparatesAtSpacesAndKeepsQuotedStretches)
         {"\"\" ''", {"\"\"", "''"}},                         // quotes alone still make a field
     };
     for (const FieldCase& c : cases)
-        EXPECT_EQ(SplitFields(c.line), c.fields) << c.line;
+        EXPECT_EQ(SplitFields(c.Line), c.Fields) << c.Line;
 }
 
 class ReadCatalogueTest : public TempDirTest {};
@@ -101,8 +101,8 @@ TEST_F(ReadCatalogueTest, DecodesWindows1250NamesButKeepsRawFields)
 }
 
 struct EncodingCase {
-    std::string text;
-    TextEncoding encoding;
+    std::string Text;
+    TextEncoding Encoding;
 };
 
 TEST(DetectEncoding, Utf8OnlyWhenMarkedOrEvident)
@@ -118,7 +118,7 @@ TEST(DetectEncoding, Utf8OnlyWhenMarkedOrEvident)
         {"", TextEncoding::Windows1250},
     };
     for (const EncodingCase& c : cases)
-        EXPECT_EQ(DetectEncoding(c.text), c.encoding) << testing::PrintToString(c.text);
+        EXPECT_EQ(DetectEncoding(c.Text), c.Encoding) << testing::PrintToString(c.Text);
 }
 
 TEST_F(ReadCatalogueTest, ReadsUtf8CataloguesAsUtf8)

@@ -7,8 +7,8 @@
 namespace {
 
 struct Decoding {
-    const char* cp1250;
-    const char* utf8;
+    const char* Cp1250;
+    const char* Utf8;
 };
 
 // The Polish letters, some punctuation the original texts use, the bytes
@@ -26,7 +26,7 @@ const Decoding Decodings[] = {
 TEST(CodePage, DecodesWindows1250ToUtf8)
 {
     for (const Decoding& d : Decodings)
-        EXPECT_EQ(platform::Cp1250ToUtf8(d.cp1250), d.utf8) << d.utf8;
+        EXPECT_EQ(platform::Cp1250ToUtf8(d.Cp1250), d.Utf8) << d.Utf8;
 }
 
 TEST(CodePage, KeepsNulBytes)
@@ -36,9 +36,9 @@ TEST(CodePage, KeepsNulBytes)
 }
 
 struct Utf8Case {
-    std::string bytes;
-    bool valid;
-    std::string repaired;
+    std::string Bytes;
+    bool Valid;
+    std::string Repaired;
 };
 
 TEST(CodePage, TellsWellFormedUtf8AndRepairsTheRest)
@@ -59,8 +59,8 @@ TEST(CodePage, TellsWellFormedUtf8AndRepairsTheRest)
         {"\xF8\x88\x80\x80\x80", false, "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
     };
     for (const Utf8Case& c : cases) {
-        EXPECT_EQ(platform::IsValidUtf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
-        EXPECT_EQ(platform::RepairUtf8(c.bytes), c.repaired) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(platform::IsValidUtf8(c.Bytes), c.Valid) << testing::PrintToString(c.Bytes);
+        EXPECT_EQ(platform::RepairUtf8(c.Bytes), c.Repaired) << testing::PrintToString(c.Bytes);
     }
 }
 

@@ -71,10 +71,10 @@ protected:
 };
 
 struct GoodCase {
-    std::string bytes;
-    std::int32_t width;
-    std::int32_t height;
-    CellSet cells;
+    std::string Bytes;
+    std::int32_t Width;
+    std::int32_t Height;
+    CellSet Cells;
 };
 
 TEST_F(PatternFileTest, RleFilesThatRead)
@@ -97,11 +97,11 @@ TEST_F(PatternFileTest, RleFilesThatRead)
         {"x = 1, y = 60, rule = 23/3\n@", 1, 60, {}},
     };
     for (const GoodCase& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.bytes));
-        ASSERT_NO_THROW(Load("shapes/test.rle", c.bytes));
-        EXPECT_EQ(preview_.ShapeWidth, c.width);
-        EXPECT_EQ(preview_.ShapeHeight, c.height);
-        EXPECT_EQ(ShapeCells(), c.cells);
+        SCOPED_TRACE(testing::PrintToString(c.Bytes));
+        ASSERT_NO_THROW(Load("shapes/test.rle", c.Bytes));
+        EXPECT_EQ(preview_.ShapeWidth, c.Width);
+        EXPECT_EQ(preview_.ShapeHeight, c.Height);
+        EXPECT_EQ(ShapeCells(), c.Cells);
     }
 }
 
@@ -120,17 +120,17 @@ TEST_F(PatternFileTest, PlaintextFilesThatRead)
         {std::string(52, 'O') + "\n@ never read", 0, 0, {}},     // too wide: left out, no error
     };
     for (const GoodCase& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.bytes));
-        ASSERT_NO_THROW(Load("shapes/test.cells", c.bytes));
-        EXPECT_EQ(preview_.ShapeWidth, c.width);
-        EXPECT_EQ(preview_.ShapeHeight, c.height);
-        EXPECT_EQ(ShapeCells(), c.cells);
+        SCOPED_TRACE(testing::PrintToString(c.Bytes));
+        ASSERT_NO_THROW(Load("shapes/test.cells", c.Bytes));
+        EXPECT_EQ(preview_.ShapeWidth, c.Width);
+        EXPECT_EQ(preview_.ShapeHeight, c.Height);
+        EXPECT_EQ(ShapeCells(), c.Cells);
     }
 }
 
 struct BadCase {
-    std::string bytes;
-    std::string reason; // part of the message
+    std::string Bytes;
+    std::string Reason; // part of the message
 };
 
 TEST_F(PatternFileTest, MalformedRleFilesAreRefusedWithTheReason)
@@ -153,8 +153,8 @@ TEST_F(PatternFileTest, MalformedRleFilesAreRefusedWithTheReason)
         {"x = 3, y = 3\n99999999999o!", "za duża liczba powtórzeń"},
     };
     for (const BadCase& c : cases) {
-        const std::string message = LoadFailing("shapes/bad.rle", c.bytes);
-        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        const std::string message = LoadFailing("shapes/bad.rle", c.Bytes);
+        EXPECT_NE(message.find(c.Reason), std::string::npos) << message;
         EXPECT_NE(message.find((Dir() / "shapes/bad.rle").string()), std::string::npos) << message;
     }
 }
@@ -169,8 +169,8 @@ TEST_F(PatternFileTest, MalformedPlaintextFilesAreRefusedWithTheReason)
         {"x = 3, y = 3\nbo$2bo$3o!\n", "wiersz 1: nieoczekiwany znak „x”"}, // an RLE under the wrong name
     };
     for (const BadCase& c : cases) {
-        const std::string message = LoadFailing("shapes/bad.cells", c.bytes);
-        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        const std::string message = LoadFailing("shapes/bad.cells", c.Bytes);
+        EXPECT_NE(message.find(c.Reason), std::string::npos) << message;
         EXPECT_NE(message.find((Dir() / "shapes/bad.cells").string()), std::string::npos) << message;
     }
 }

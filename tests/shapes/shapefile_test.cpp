@@ -93,9 +93,9 @@ TEST_F(ShapeFileTest, HeaderLayoutsLoadTheSameGlider)
 }
 
 struct HeaderCase {
-    std::string header;
-    std::int32_t width;
-    std::int32_t height;
+    std::string Header;
+    std::int32_t Width;
+    std::int32_t Height;
 };
 
 TEST_F(ShapeFileTest, HeaderNumbersAcceptSignsAndHexPrefixes)
@@ -119,9 +119,9 @@ TEST_F(ShapeFileTest, HeaderNumbersAcceptSignsAndHexPrefixes)
         {"00000000000000000000000000000001" "2 9", 1, 2},
     };
     for (const HeaderCase& c : cases) {
-        Load(c.header);
-        EXPECT_EQ(preview_.ShapeWidth, c.width) << testing::PrintToString(c.header);
-        EXPECT_EQ(preview_.ShapeHeight, c.height) << testing::PrintToString(c.header);
+        Load(c.Header);
+        EXPECT_EQ(preview_.ShapeWidth, c.Width) << testing::PrintToString(c.Header);
+        EXPECT_EQ(preview_.ShapeHeight, c.Height) << testing::PrintToString(c.Header);
     }
 }
 
@@ -161,9 +161,9 @@ TEST_F(ShapeFileTest, InvalidNumberMessageNamesFileAndText)
 }
 
 struct RowCase {
-    const char* name;
-    std::string file;
-    CellSet cells; // relative to the shape's first column and row
+    const char* Name;
+    std::string File;
+    CellSet Cells; // relative to the shape's first column and row
 };
 
 TEST_F(ShapeFileTest, RowsAreReadLineByLineUpToWAndH)
@@ -187,8 +187,8 @@ TEST_F(ShapeFileTest, RowsAreReadLineByLineUpToWAndH)
         {"negative W sets no cell", "-4 2\n***\n***\n", {}},
     };
     for (const RowCase& c : cases) {
-        Load(c.file);
-        EXPECT_EQ(ShapeCells(), c.cells) << c.name;
+        Load(c.File);
+        EXPECT_EQ(ShapeCells(), c.Cells) << c.Name;
     }
 }
 

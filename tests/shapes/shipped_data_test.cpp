@@ -115,12 +115,12 @@ enum class Kind {
 };
 
 struct Evolution {
-    const char* file;
-    Kind kind;
-    int cells;
-    int period = 0;
-    int dx = 0;
-    int dy = 0;
+    const char* File;
+    Kind Behaviour;
+    int Cells;
+    int Period = 0;
+    int Dx = 0;
+    int Dy = 0;
 };
 
 const Evolution Evolutions[] = {
@@ -205,35 +205,35 @@ void Advance(CLifeSimulation& engine, int generations)
 void ExpectPeriodic(CLifeSimulation& engine, const Evolution& e)
 {
     const CellSet start = LiveBoardCells(engine);
-    for (int g = 1; g < e.period; ++g) {
+    for (int g = 1; g < e.Period; ++g) {
         engine.NextGeneration();
-        EXPECT_NE(Normalised(LiveBoardCells(engine)), Normalised(start)) << e.file << " repeats at " << g;
+        EXPECT_NE(Normalised(LiveBoardCells(engine)), Normalised(start)) << e.File << " repeats at " << g;
     }
     engine.NextGeneration();
-    EXPECT_EQ(LiveBoardCells(engine), Shifted(start, e.dx, e.dy)) << e.file;
+    EXPECT_EQ(LiveBoardCells(engine), Shifted(start, e.Dx, e.Dy)) << e.File;
 }
 
 void ExpectEvolution(CLifeSimulation& engine, const Evolution& e)
 {
-    switch (e.kind) {
+    switch (e.Behaviour) {
     case Kind::StillLife:
     case Kind::Oscillator:
     case Kind::Spaceship:
         ExpectPeriodic(engine, e);
         break;
     case Kind::DiesOut:
-        Advance(engine, e.period - 1);
-        EXPECT_FALSE(LiveBoardCells(engine).empty()) << e.file;
+        Advance(engine, e.Period - 1);
+        EXPECT_FALSE(LiveBoardCells(engine).empty()) << e.File;
         engine.NextGeneration();
-        EXPECT_TRUE(LiveBoardCells(engine).empty()) << e.file;
+        EXPECT_TRUE(LiveBoardCells(engine).empty()) << e.File;
         break;
     case Kind::GliderGun: {
         const CellSet gun = LiveBoardCells(engine);
         for (int glider = 1; glider <= 2; ++glider) {
-            Advance(engine, e.period);
+            Advance(engine, e.Period);
             const CellSet now = LiveBoardCells(engine);
-            EXPECT_EQ(Within(now, gun), gun) << e.file << " after " << glider << " periods";
-            EXPECT_EQ(now.size(), gun.size() + 5u * static_cast<unsigned>(glider)) << e.file;
+            EXPECT_EQ(Within(now, gun), gun) << e.File << " after " << glider << " periods";
+            EXPECT_EQ(now.size(), gun.size() + 5u * static_cast<unsigned>(glider)) << e.File;
         }
         break;
     }
@@ -247,12 +247,12 @@ TEST(ShippedShapes, EveryShapeEvolvesAsThePatternItNames)
     for (const CatalogueEntry& entry : Shapes()) {
         const std::string file = FieldToFileName(entry.Fields.at(1));
         const auto e = std::find_if(std::begin(Evolutions), std::end(Evolutions),
-                                    [&](const Evolution& x) { return file == x.file; });
+                                    [&](const Evolution& x) { return file == x.File; });
         ASSERT_NE(e, std::end(Evolutions)) << "no evolution check for " << file;
 
         CLifeSimulation engine(64, 64); // rules 23/3
         StampPreview(LoadShipped(entry.Fields[1]), engine.GetBoard(), 64, 64, 31, 31);
-        ASSERT_EQ(LiveBoardCells(engine).size(), static_cast<std::size_t>(e->cells)) << file;
+        ASSERT_EQ(LiveBoardCells(engine).size(), static_cast<std::size_t>(e->Cells)) << file;
         ExpectEvolution(engine, *e);
     }
 }

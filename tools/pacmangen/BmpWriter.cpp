@@ -42,7 +42,7 @@ std::vector<std::uint8_t> EncodeBmp24(const SpriteImage& image)
     for (int y = image.Height() - 1; y >= 0; --y) {
         for (int x = 0; x < image.Width(); ++x) {
             const Rgb pixel = image.Pixel(x, y);
-            bytes.insert(bytes.end(), {pixel.blue, pixel.green, pixel.red});
+            bytes.insert(bytes.end(), {pixel.Blue, pixel.Green, pixel.Red});
         }
         bytes.resize(bytes.size() + (rowSize - width * 3), 0);
     }

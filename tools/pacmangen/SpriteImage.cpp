@@ -7,10 +7,10 @@ namespace {
 
 // Each pixel is sampled on a 4 x 4 grid, so the round edge blends into the
 // black ground instead of showing stairs.
-constexpr int kSamples = 4;
+constexpr int Samples = 4;
 
-const Rgb kYellow{0xff, 0xd8, 0x00};
-const Rgb kEyeColour{0x10, 0x10, 0x10};
+const Rgb Yellow{0xff, 0xd8, 0x00};
+const Rgb EyeColour{0x10, 0x10, 0x10};
 
 enum class Part { Ground, Body, Eye };
 
@@ -37,7 +37,7 @@ Part PartAt(double x, double y, double size)
     return Part::Body;
 }
 
-std::uint8_t Mix(int sum) { return static_cast<std::uint8_t>((sum + kSamples * kSamples / 2) / (kSamples * kSamples)); }
+std::uint8_t Mix(int sum) { return static_cast<std::uint8_t>((sum + Samples * Samples / 2) / (Samples * Samples)); }
 
 } // namespace
 
@@ -52,15 +52,15 @@ SpriteImage SpriteImage::DrawSprite(int size)
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             int red = 0, green = 0, blue = 0;
-            for (int sy = 0; sy < kSamples; ++sy) {
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    const double px = x + (sx + 0.5) / kSamples;
-                    const double py = y + (sy + 0.5) / kSamples;
+            for (int sy = 0; sy < Samples; ++sy) {
+                for (int sx = 0; sx < Samples; ++sx) {
+                    const double px = x + (sx + 0.5) / Samples;
+                    const double py = y + (sy + 0.5) / Samples;
                     const Part part = PartAt(px, py, size);
-                    const Rgb colour = part == Part::Body ? kYellow : part == Part::Eye ? kEyeColour : Rgb{};
-                    red += colour.red;
-                    green += colour.green;
-                    blue += colour.blue;
+                    const Rgb colour = part == Part::Body ? Yellow : part == Part::Eye ? EyeColour : Rgb{};
+                    red += colour.Red;
+                    green += colour.Green;
+                    blue += colour.Blue;
                 }
             }
             image.SetPixel(x, y, Rgb{Mix(red), Mix(green), Mix(blue)});

@@ -29,9 +29,9 @@ constexpr int UnitSamples = UnitMilliseconds * SamplesPerMillisecond;
 constexpr int EdgeSamples = EdgeMilliseconds * SamplesPerMillisecond;
 
 struct SoundFile {
-    std::string_view name;
-    int toneUnits;
-    int silenceUnits;
+    std::string_view Name;
+    int ToneUnits;
+    int SilenceUnits;
 };
 
 constexpr std::array<SoundFile, 3> SoundFiles = {{

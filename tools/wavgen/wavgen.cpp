@@ -32,8 +32,8 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path folder = argv[1];
     for (const auto& sound : wavgen::SoundFiles) {
-        const auto samples = wavgen::KeyedTone(sound.toneUnits, sound.silenceUnits);
-        if (!WriteFile(folder / sound.name, wavgen::WavFile(samples)))
+        const auto samples = wavgen::KeyedTone(sound.ToneUnits, sound.SilenceUnits);
+        if (!WriteFile(folder / sound.Name, wavgen::WavFile(samples)))
             return 1;
     }
     return 0;
