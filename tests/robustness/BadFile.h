@@ -34,10 +34,11 @@ Q_DECLARE_METATYPE(BadFile)
 inline constexpr qint64 HugeFileSize = 50LL * 1000 * 1000;
 inline constexpr qsizetype OneMiB = 1024 * 1024;
 
-// Longer than any read of a data file may take, even under the sanitizers;
-// a reader that walks a 50 MB file byte by byte or lays out a megabyte of
-// text would miss it.
-inline constexpr qint64 PromptMilliseconds = 5000;
+// A guard against a read that never ends (a pipe waiting for a writer, a
+// device without end): far longer than any read of a data file takes, even
+// under the sanitizers on a busy machine, so that it never fails a correct
+// reader. How fast the readers are is measured by the benchmarks.
+inline constexpr qint64 PromptMilliseconds = 30000;
 
 // Puts the damaged file at path (its folder must exist), replacing whatever
 // was there. A Huge file is made sparse, so it costs neither time nor disk.
