@@ -3,7 +3,9 @@
 // preview board after a load, and a reference of the cells a pattern holds,
 // read the simple way from the whole input in memory.
 
+#include "Errors.h"
 #include "FuzzSupport.h"
+#include "Random.h"
 #include "ShapeFile.h"
 
 #include <cstddef>
@@ -56,6 +58,33 @@ inline Cells CheckPreview(const ShapePreview& state)
         }
     }
     return live;
+}
+
+// What a reader made of one input: the preview it left, whether it threw,
+// and the live cells CheckPreview found in it.
+struct Loaded {
+    ShapePreview State;
+    bool Failed = false;
+    Cells Live;
+};
+
+// Writes the input to a file and reads it with the reader into a soiled
+// preview, from a fixed seed so that a run can be replayed.
+inline Loaded LoadWith(void (*reader)(ShapePreview&, const std::string&), const std::uint8_t* data,
+                       std::size_t size)
+{
+    static MemoryFile file;
+    file.Write(data, size);
+    platform::RandSeed(0);
+    Loaded loaded;
+    loaded.State = SoiledPreview();
+    try {
+        reader(loaded.State, file.Path());
+    } catch (const platform::Error&) {
+        loaded.Failed = true;
+    }
+    loaded.Live = CheckPreview(loaded.State);
+    return loaded;
 }
 
 // The cells of a shape that fall into the preview's interior where the

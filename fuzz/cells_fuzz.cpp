@@ -9,10 +9,8 @@
 // preview; a refused file holds some other character; a file that loads
 // empty without an error is empty or too large.
 
-#include "Errors.h"
 #include "PatternFile.h"
 #include "PreviewChecks.h"
-#include "Random.h"
 
 #include <algorithm>
 #include <string>
@@ -57,19 +55,11 @@ Reference ReadPlainly(std::string_view text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static fuzzsupport::MemoryFile file;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    file.Write(data, size);
-
-    platform::RandSeed(0);
-    ShapePreview state = fuzzsupport::SoiledPreview();
-    bool failed = false;
-    try {
-        LoadPlaintextFile(state, file.Path());
-    } catch (const platform::Error&) {
-        failed = true;
-    }
-    const Cells live = fuzzsupport::CheckPreview(state);
+    const fuzzsupport::Loaded loaded = fuzzsupport::LoadWith(LoadPlaintextFile, data, size);
+    const ShapePreview& state = loaded.State;
+    const bool failed = loaded.Failed;
+    const Cells& live = loaded.Live;
     const Reference ref = ReadPlainly(text);
     const bool fits = ref.Width <= MaxShown && ref.Height <= MaxShown;
     if (failed) {

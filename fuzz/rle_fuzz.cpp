@@ -7,10 +7,8 @@
 // that loads and fits holds exactly the live cells a plain decoding of the
 // runs gives, cut to the preview.
 
-#include "Errors.h"
 #include "PatternFile.h"
 #include "PreviewChecks.h"
-#include "Random.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -90,19 +88,11 @@ void CheckAgainstReference(std::string_view text, const ShapePreview& state, con
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static fuzzsupport::MemoryFile file;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    file.Write(data, size);
-
-    platform::RandSeed(0);
-    ShapePreview state = fuzzsupport::SoiledPreview();
-    bool failed = false;
-    try {
-        LoadRleFile(state, file.Path());
-    } catch (const platform::Error&) {
-        failed = true;
-    }
-    const Cells live = fuzzsupport::CheckPreview(state);
+    const fuzzsupport::Loaded loaded = fuzzsupport::LoadWith(LoadRleFile, data, size);
+    const ShapePreview& state = loaded.State;
+    const bool failed = loaded.Failed;
+    const Cells& live = loaded.Live;
     if (failed) {
         FUZZ_CHECK(live.empty());
         FUZZ_CHECK(state.ShapeWidth == 0 && state.ShapeHeight == 0 && state.ShapeLeft == 0 && state.ShapeTop == 0);
