@@ -1,5 +1,6 @@
 // Playback through the real SDL path, recorded by SDL's disk audio driver,
 // which writes every sample the device plays into a file.
+#include "ChildProcess.h"
 #include "MorseTones.h"
 #include "Sound.h"
 
@@ -112,17 +113,6 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
         std::this_thread::sleep_for(2ms);
     }
     return true;
-}
-
-// Whether this process holds the file open (the disk driver writes into it
-// for as long as its device is open).
-bool HoldsOpen(const fs::path& file)
-{
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc/self/fd", error))
-        if (fs::read_symlink(entry.path(), error) == file)
-            return true;
-    return false;
 }
 
 std::size_t CountLines(const std::string& text)

@@ -2,6 +2,7 @@
 // program quits as if its window had been closed. Each case runs in a child
 // process of its own, set up as morsegen's main() sets itself up, playing
 // through SDL's disk driver so that what was played can be read back.
+#include "ChildProcess.h"
 #include "MorseTones.h"
 #include "Shutdown.h"
 #include "Sound.h"
@@ -62,14 +63,6 @@ double LastSoundSeconds(const fs::path& recording)
     return static_cast<double>(last) / platform::SoundSampleRate;
 }
 
-bool HoldsOpen(const fs::path& file)
-{
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc/self/fd", error))
-        if (fs::read_symlink(entry.path(), error) == file)
-            return true;
-    return false;
-}
 
 double Milliseconds(Clock::duration duration)
 {
@@ -142,15 +135,8 @@ TEST_P(TerminationDuringPlayback, StopsTheSoundAtOnceAndQuitsCleanly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationDuringPlayback, ::testing::Values(SIGTERM, SIGINT),
-                         [](const auto& info) { return info.param == SIGTERM ? "SIGTERM" : "SIGINT"; });
+                         SignalName);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    // Re-run the binary for each child instead of forking a process that
-    // may hold threads.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    return RUN_ALL_TESTS();
-}
+CHILD_PROCESS_TEST_MAIN()

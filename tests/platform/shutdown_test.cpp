@@ -2,6 +2,7 @@
 // left and exec() returns 0. Each case runs in a child process of its own,
 // since a process has one application and one set of signal handlers.
 
+#include "ChildProcess.h"
 #include "Shutdown.h"
 
 #include <gtest/gtest.h>
@@ -82,15 +83,8 @@ TEST_P(Shutdown, ASignalBeforeTheMainLoopStillEndsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Shutdown, ::testing::Values(SIGTERM, SIGINT),
-                         [](const auto& info) { return info.param == SIGTERM ? "SIGTERM" : "SIGINT"; });
+                         SignalName);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    // Re-run the binary for each child instead of forking a process that
-    // may hold threads.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    return RUN_ALL_TESTS();
-}
+CHILD_PROCESS_TEST_MAIN()
