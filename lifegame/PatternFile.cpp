@@ -1,6 +1,6 @@
 #include "PatternFile.h"
 
-#include "DataFile.h"
+#include "DataStream.h"
 #include "Errors.h"
 
 #include <algorithm>
@@ -10,25 +10,17 @@
 
 namespace {
 
-constexpr int EndOfFile = -1;
+constexpr int EndOfFile = platform::DataStream::End;
 
-// A pattern file read forward through a small buffer, counting lines for
-// the error messages; only the part that is read is ever in memory.
+// A pattern file read forward, counting lines for the error messages.
 class PatternStream {
 public:
-    explicit PatternStream(const std::string& path) : path_(path), file_(path) {}
+    explicit PatternStream(const std::string& path) : stream_(path) {}
 
-    int Peek()
-    {
-        if (pos_ == len_ && !Fill())
-            return EndOfFile;
-        return buffer_[pos_];
-    }
+    int Peek() { return stream_.Peek(); }
     int Get()
     {
-        const int c = Peek();
-        if (c != EndOfFile)
-            ++pos_;
+        const int c = stream_.Get();
         if (c == '\n')
             ++line_;
         return c;
@@ -36,36 +28,18 @@ public:
     // Skips up to and including the next LF.
     void SkipLine()
     {
-        int c = Get();
-        while (c != EndOfFile && c != '\n')
-            c = Get();
+        if (stream_.SkipLine())
+            ++line_;
     }
     [[noreturn]] void Fail(const std::string& reason) const
     {
-        throw platform::InOutError(path_, "wiersz " + std::to_string(line_) + ": " + reason);
+        throw platform::InOutError(stream_.Path(), "wiersz " + std::to_string(line_) + ": " + reason);
     }
 
 private:
-    bool Fill();
-
-    std::string path_;
-    platform::DataFile file_;
-    unsigned char buffer_[4096];
-    std::size_t pos_ = 0;
-    std::size_t len_ = 0;
-    bool ended_ = false;
+    platform::DataStream stream_;
     std::size_t line_ = 1;
 };
-
-bool PatternStream::Fill()
-{
-    if (ended_)
-        return false;
-    pos_ = 0;
-    len_ = file_.ReadSome(buffer_, sizeof buffer_);
-    ended_ = len_ == 0;
-    return !ended_;
-}
 
 // A character for a message: itself in quotes when printable ASCII, its
 // code otherwise.

@@ -1,13 +1,12 @@
 #include "ShapeFile.h"
 
 #include "CodePage.h"
-#include "DataFile.h"
+#include "DataStream.h"
 #include "DataPath.h"
 #include "Errors.h"
 #include "Random.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -15,89 +14,14 @@
 
 namespace {
 
-constexpr int EndOfFile = -1;
+constexpr int EndOfFile = platform::DataStream::End;
 constexpr int CtrlZ = 26;
 constexpr std::size_t MaxNumberLength = 32;
 
-// A shape file read forward in chunks, so that only the part that matters is
-// ever in memory. A Ctrl-Z met where it counts as the end of the file is
-// recorded with EndHere; from then on the stream reports its end.
-class ShapeStream {
-public:
-    explicit ShapeStream(const std::string& path) : file_(path) {}
-
-    int Peek()
-    {
-        if (ended_ || (pos_ == len_ && !Fill()))
-            return EndOfFile;
-        return buffer_[pos_];
-    }
-    int Get()
-    {
-        const int c = Peek();
-        if (c != EndOfFile)
-            ++pos_;
-        return c;
-    }
-    bool AtEnd() { return Peek() == EndOfFile; }
-    void EndHere() { ended_ = true; }
-
-    // Skips up to and including the next LF, whatever comes before it.
-    void SkipLine();
-    // Skips what is left of a row: up to and including the next LF, or up to
-    // a Ctrl-Z, which ends the file.
-    void SkipRowTail();
-
-private:
-    bool Fill();
-
-    platform::DataFile file_;
-    unsigned char buffer_[65536];
-    std::size_t pos_ = 0;
-    std::size_t len_ = 0;
-    bool ended_ = false;
-};
-
-bool ShapeStream::Fill()
-{
-    if (ended_)
-        return false;
-    pos_ = 0;
-    len_ = file_.ReadSome(buffer_, sizeof buffer_);
-    if (len_ == 0)
-        ended_ = true;
-    return len_ > 0;
-}
-
-void ShapeStream::SkipLine()
-{
-    while (!AtEnd()) {
-        const void* lf = std::memchr(buffer_ + pos_, '\n', len_ - pos_);
-        if (lf != nullptr) {
-            pos_ = static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - buffer_) + 1;
-            return;
-        }
-        pos_ = len_;
-    }
-}
-
-void ShapeStream::SkipRowTail()
-{
-    while (!AtEnd()) {
-        const unsigned char* begin = buffer_ + pos_;
-        const auto* lf = static_cast<const unsigned char*>(std::memchr(begin, '\n', len_ - pos_));
-        const std::size_t span = lf != nullptr ? static_cast<std::size_t>(lf - begin) : len_ - pos_;
-        if (std::memchr(begin, CtrlZ, span) != nullptr) {
-            EndHere();
-            return;
-        }
-        pos_ += span;
-        if (lf != nullptr) {
-            ++pos_;
-            return;
-        }
-    }
-}
+// A shape file is read forward, so that only the part that matters is ever
+// in memory. A Ctrl-Z met where it counts as the end of the file stops the
+// stream; from then on it reports its end.
+using ShapeStream = platform::DataStream;
 
 bool IsHexDigit(char c)
 {
@@ -170,7 +94,7 @@ HeaderNumber ReadHeaderNumber(ShapeStream& stream)
     int c = stream.Peek();
     while (c != EndOfFile && c <= ' ') {
         if (c == CtrlZ) {
-            stream.EndHere();
+            stream.Stop();
             return {};
         }
         stream.Get();
@@ -237,7 +161,7 @@ void ReadRow(ShapeStream& stream, ShapePreview& state, std::int32_t row)
         if (c == EndOfFile || c == '\n')
             return;
         if (c == CtrlZ) {
-            stream.EndHere();
+            stream.Stop();
             return;
         }
         if (c == '\r') {
@@ -251,7 +175,7 @@ void ReadRow(ShapeStream& stream, ShapePreview& state, std::int32_t row)
             SetShapeCell(state, state.ShapeLeft + column, state.ShapeTop + row);
         ++column;
     }
-    stream.SkipRowTail();
+    stream.SkipLineOrStopAt(CtrlZ);
 }
 
 void ReadRows(ShapeStream& stream, ShapePreview& state)
