@@ -35,6 +35,7 @@ public:
 
     // Every message reported since the object was made.
     std::vector<std::string>& Errors() { return errors_; }
+    const std::vector<std::string>& Errors() const { return errors_; }
 
 private:
     QTemporaryDir dir_;

@@ -1,8 +1,6 @@
 #include "LifegameScratch.h"
 
-#include "ErrorHandler.h"
 #include "Forms.h"
-#include "FormsFixture.h"
 #include "Unit1.h"
 
 #include <QBuffer>
@@ -25,21 +23,17 @@ QByteArray SpriteBytes()
 
 } // namespace
 
-LifegameScratch::LifegameScratch() : previousDir_(QDir::currentPath())
+LifegameScratch::LifegameScratch()
 {
-    QDir::setCurrent(dir_.path());
-    QDir(dir_.path()).mkdir("shapes");
+    QDir(Path("")).mkdir("shapes");
     for (const char* name : GoodFiles)
         Restore(name);
-    platform::SetErrorSink([this](const std::string& message) { Errors.push_back(message); });
 }
 
 LifegameScratch::~LifegameScratch()
 {
     if (started_)
         DestroyForms();
-    platform::SetErrorSink({});
-    QDir::setCurrent(previousDir_);
 }
 
 void LifegameScratch::Place(const QString& name, const BadFile& file) const

@@ -44,13 +44,13 @@ QByteArray Bytes(const char (&literal)[N])
 void ExpectMessages(const LifegameScratch& scratch, std::size_t from, const QString& file,
                     const QString& reason)
 {
-    const auto count = scratch.Errors.size() - from;
+    const auto count = scratch.Errors().size() - from;
     if (reason.isEmpty()) {
-        QVERIFY2(count == 0, count ? scratch.Errors.back().c_str() : "");
+        QVERIFY2(count == 0, count ? scratch.Errors().back().c_str() : "");
         return;
     }
     QCOMPARE(count, std::size_t{1});
-    const QString message = QString::fromStdString(scratch.Errors.back());
+    const QString message = QString::fromStdString(scratch.Errors().back());
     const QString path = QString::fromStdString(platform::AbsolutePath(file.toStdString()));
     QVERIFY2(message.contains(path), qPrintable(message));
     QVERIFY2(message.contains(reason), qPrintable(message));
@@ -233,7 +233,7 @@ void DataFilesTest::rulesCatalogue()
     LifegameScratch scratch;
     scratch.Place("rules.txt", file);
     scratch.Start();
-    QVERIFY(scratch.Errors.empty());
+    QVERIFY(scratch.Errors().empty());
 
     int listed = -1;
     WhenModalShown([&](QWidget*) {
@@ -290,7 +290,7 @@ void DataFilesTest::rulesEntries()
     std::size_t errorsBeforePick = 99;
     WhenModalShown([&](QWidget*) {
         listed = SettingsForm->RulesList->itemText(0);
-        errorsBeforePick = scratch.Errors.size();
+        errorsBeforePick = scratch.Errors().size();
         PickFromList(SettingsForm->RulesList, 0);
         fields = SettingsForm->StayAliveRule->text() + "/" + SettingsForm->BreedRule->text();
         SettingsForm->SaveBtn->click();
@@ -331,13 +331,13 @@ void DataFilesTest::shapeCatalogue()
     QCOMPARE(StampOnEmptyBoard(), gliderCells);
     ExpectBoardWorks();
 
-    const std::size_t before = scratch.Errors.size();
+    const std::size_t before = scratch.Errors().size();
     CloseShapeTool();
     scratch.Restore("shapelist.txt");
     OpenShapeTool();
     QCOMPARE(ShapeToolForm->ShapeList->count(), 3);
     ExpectShapeToolWorks();
-    QCOMPARE(scratch.Errors.size(), before);
+    QCOMPARE(scratch.Errors().size(), before);
 }
 
 // Entries of "shapelist.txt": a line without a file name, and file names in
@@ -372,7 +372,7 @@ void DataFilesTest::shapeEntries()
     scratch.Place(QString::fromUtf8("shapes/łódka.shp"), BadFile::Of("2 1\n**\n"));
     scratch.Start();
     OpenShapeTool();
-    QVERIFY(scratch.Errors.empty());
+    QVERIFY(scratch.Errors().empty());
 
     PickFromList(ShapeToolForm->ShapeList, 3);
     ExpectMessages(scratch, 0, file, reason);
@@ -399,10 +399,10 @@ void DataFilesTest::gliderFile()
     QCOMPARE(ShapeToolForm->ShapeList->count(), 3);
     QCOMPARE(LiveInPreview(), live);
     QCOMPARE(StampOnEmptyBoard(), live);
-    const std::size_t before = scratch.Errors.size();
+    const std::size_t before = scratch.Errors().size();
     ExpectShapeToolWorks();
     ExpectBoardWorks();
-    QCOMPARE(scratch.Errors.size(), before);
+    QCOMPARE(scratch.Errors().size(), before);
 }
 
 void DataFilesTest::pickedShapeFile_data() { AddShapeFileRows(); }
@@ -418,15 +418,15 @@ void DataFilesTest::pickedShapeFile()
     scratch.Place("shapes/zly.shp", file);
     scratch.Start();
     OpenShapeTool();
-    QVERIFY(scratch.Errors.empty());
+    QVERIFY(scratch.Errors().empty());
 
     Timed([] { PickFromList(ShapeToolForm->ShapeList, 2); });
     ExpectMessages(scratch, 0, "shapes/zly.shp", reason);
     QCOMPARE(LiveInPreview(), live);
     QCOMPARE(StampOnEmptyBoard(), live);
-    const std::size_t before = scratch.Errors.size();
+    const std::size_t before = scratch.Errors().size();
     ExpectShapeToolWorks();
-    QCOMPARE(scratch.Errors.size(), before);
+    QCOMPARE(scratch.Errors().size(), before);
 }
 
 void DataFilesTest::pickedPatternFile_data() { AddPatternFileRows(); }
@@ -444,15 +444,15 @@ void DataFilesTest::pickedPatternFile()
     scratch.Place("shapes/" + name, file);
     scratch.Start();
     OpenShapeTool();
-    QVERIFY(scratch.Errors.empty());
+    QVERIFY(scratch.Errors().empty());
 
     Timed([] { PickFromList(ShapeToolForm->ShapeList, 3); });
     ExpectMessages(scratch, 0, "shapes/" + name, reason);
     QCOMPARE(LiveInPreview(), live);
     QCOMPARE(StampOnEmptyBoard(), live);
-    const std::size_t before = scratch.Errors.size();
+    const std::size_t before = scratch.Errors().size();
     ExpectShapeToolWorks();
-    QCOMPARE(scratch.Errors.size(), before);
+    QCOMPARE(scratch.Errors().size(), before);
 }
 
 void DataFilesTest::spritePicture_data()
@@ -499,7 +499,7 @@ void DataFilesTest::spritePicture()
     QCOMPARE(Form1->GetSpriteBitmap().Empty(), !reason.isEmpty());
     ExpectBoardWorks();
 
-    const std::size_t before = scratch.Errors.size();
+    const std::size_t before = scratch.Errors().size();
     Form1->PacmanButton->trigger();
     QVERIFY(Form1->IsSpriteMode());
     for (int step = 0; step < 100; ++step)
@@ -508,7 +508,7 @@ void DataFilesTest::spritePicture()
     Form1->PacmanButton->trigger();
     QVERIFY(!Form1->IsSpriteMode());
     ExpectBoardWorks();
-    QCOMPARE(scratch.Errors.size(), before);
+    QCOMPARE(scratch.Errors().size(), before);
 }
 
 PLATFORM_TEST_MAIN(DataFilesTest)
