@@ -4,7 +4,8 @@
 # toolkit-free library, and every project header it includes, includes no Qt
 # and no SDL header, and the library links neither; every file of a Qt Gui
 # library includes no Qt Widgets header and the library does not link Qt
-# Widgets. Prints each breach with the chain of includes or links that leads
+# Widgets; the isolated files (lifegame's dialogs) include none of the
+# headers they may not know. Prints each breach with the chain of includes or links that leads
 # to it, and fails if there is any.
 cmake_minimum_required(VERSION 3.25)
 if(NOT MANIFEST OR NOT EXISTS "${MANIFEST}")
@@ -136,6 +137,24 @@ foreach(library IN LISTS LAYERING_GUI_ONLY)
   _check_library(${library} gui_only)
 endforeach()
 
+# The isolated files: a direct include of a header they may not know.
+foreach(relative IN LISTS LAYERING_ISOLATED)
+  set(file "${LAYERING_SOURCE_DIR}/${relative}")
+  if(NOT EXISTS "${file}")
+    list(APPEND breaches "${relative} is named in cmake/Layering.cmake but missing")
+    continue()
+  endif()
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "include[ \t]*[<\"]([^>\"]+)[>\"]")
+      get_filename_component(base "${CMAKE_MATCH_1}" NAME)
+      if(base IN_LIST LAYERING_UNKNOWN_HEADERS)
+        list(APPEND breaches "${relative} includes ${CMAKE_MATCH_1}, a window it must not know")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
 if(breaches)
   list(LENGTH breaches count)
   foreach(breach IN LISTS breaches)
@@ -144,8 +163,10 @@ if(breaches)
   endforeach()
   string(REPLACE ";" ", " free "${LAYERING_TOOLKIT_FREE}")
   string(REPLACE ";" ", " gui "${LAYERING_GUI_ONLY}")
+  string(REPLACE ";" ", " unknown "${LAYERING_UNKNOWN_HEADERS}")
   message(FATAL_ERROR "${count} layering breach(es): ${free} may use neither Qt nor SDL, "
-                      "and ${gui} may use Qt Gui but not Qt Widgets.")
+                      "${gui} may use Qt Gui but not Qt Widgets, and lifegame's dialogs include none "
+                      "of ${unknown}.")
 endif()
 set(checked "")
 foreach(library IN LISTS LAYERING_TOOLKIT_FREE LAYERING_GUI_ONLY)

@@ -1,7 +1,12 @@
-# The layering test: the Qt-free libraries include no Qt and no SDL header
-# and link neither; the Qt Gui library includes no Qt Widgets header and
-# does not link Qt Widgets. The rules live here, next to the targets they are
-# about; cmake/CheckLayering.cmake applies them when the test runs.
+# The layering test, the one home of the code's structural rules:
+# - the Qt-free libraries include no Qt and no SDL header and link neither;
+# - the Qt Gui library includes no Qt Widgets header and does not link Qt
+#   Widgets;
+# - lifegame's dialogs include neither the main window nor the global window
+#   references: Forms.cpp alone wires the windows together, so each dialog
+#   can be built and tested on its own.
+# The rules live here; cmake/CheckLayering.cmake applies them when the test
+# runs.
 #
 # add_layering_test(<test name>) must be called after every target it names
 # has been defined and linked (at the end of the top-level CMakeLists.txt).
@@ -15,6 +20,12 @@
 # that may use Qt Gui but not Qt Widgets.
 set(LAYERING_TOOLKIT_FREE platform_core lifegame_core morse_core)
 set(LAYERING_GUI_ONLY platform_gui)
+
+# Files (relative to the top folder) that may not include the headers named
+# in LAYERING_UNKNOWN_HEADERS.
+set(LAYERING_ISOLATED lifegame/settings.h lifegame/settings.cpp lifegame/shapelib.h lifegame/shapelib.cpp
+                      lifegame/about.h lifegame/about.cpp)
+set(LAYERING_UNKNOWN_HEADERS Unit1.h Forms.h)
 
 # _layering_links(<target> <out>): every library <target> links, directly or
 # through the libraries it links, each given as "<library>|<linked through>".
@@ -97,6 +108,8 @@ function(add_layering_test name)
   string(APPEND manifest "set(LAYERING_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")\n")
   string(APPEND manifest "set(LAYERING_TOOLKIT_FREE \"${LAYERING_TOOLKIT_FREE}\")\n")
   string(APPEND manifest "set(LAYERING_GUI_ONLY \"${LAYERING_GUI_ONLY}\")\n")
+  string(APPEND manifest "set(LAYERING_ISOLATED \"${LAYERING_ISOLATED}\")\n")
+  string(APPEND manifest "set(LAYERING_UNKNOWN_HEADERS \"${LAYERING_UNKNOWN_HEADERS}\")\n")
   set(search_dirs "")
   foreach(library IN LISTS libraries)
     if(NOT TARGET ${library})
