@@ -6,7 +6,7 @@
 #include "Errors.h"
 #include "FuzzSupport.h"
 #include "Random.h"
-#include "ShapeFile.h"
+#include "ShapePreview.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -18,7 +18,7 @@
 #include "ErrorHandler.h"
 #include "Errors.h"
 #include "Forms.h"
-#include "ShapeFile.h"
+#include "ShapeLoader.h"
 #include "Sound.h"
 #include "Unit1.h"
 #include "settings.h"

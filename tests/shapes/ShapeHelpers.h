@@ -1,7 +1,7 @@
 #pragma once
 // Reading a loaded preview back in tests.
 
-#include "ShapeFile.h"
+#include "ShapePreview.h"
 
 #include <cstddef>
 #include <cstdint>

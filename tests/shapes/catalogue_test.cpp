@@ -1,7 +1,7 @@
 #include "Catalogue.h"
 
 #include "Errors.h"
-#include "ShapeFile.h"
+#include "ShapeLoader.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>

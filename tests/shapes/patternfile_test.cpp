@@ -1,7 +1,7 @@
 // RLE and plaintext pattern files: the reader chosen by the extension, what
 // each format accepts, and the malformed files each refuses.
 
-#include "PatternFile.h"
+#include "ShapeLoader.h"
 
 #include "Errors.h"
 #include "Random.h"

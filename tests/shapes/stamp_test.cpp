@@ -1,4 +1,5 @@
 #include "ShapeFile.h"
+#include "ShapePreview.h"
 
 #include "ShapeHelpers.h"
 #include "TempDir.h"
