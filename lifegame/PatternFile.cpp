@@ -297,7 +297,6 @@ PlaintextRows ReadPlaintextRows(PatternStream& stream, const ShapePreview& state
 
 void LoadRleFile(ShapePreview& state, const std::string& path)
 {
-    ClearOnFailure guard(state);
     PatternStream stream(path);
     if (!FindRleHeader(stream))
         stream.Fail("brak nagłówka \u201Ex = szerokość, y = wysokość\u201D");
@@ -306,15 +305,12 @@ void LoadRleFile(ShapePreview& state, const std::string& path)
     RleHeader(stream).Read(width, height);
     if (PlaceShape(state, width, height))
         RleBody(stream, state).Read();
-    guard.Done();
 }
 
 void LoadPlaintextFile(ShapePreview& state, const std::string& path)
 {
-    ClearOnFailure guard(state);
     PatternStream stream(path);
     const PlaintextRows found = ReadPlaintextRows(stream, state);
-    guard.Done();
     if (found.TooLarge)
         return;
     PlaceShape(state, static_cast<std::int32_t>(found.Width), static_cast<std::int32_t>(found.Height));

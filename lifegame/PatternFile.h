@@ -15,8 +15,11 @@
 // as its longest row and as high as its last row that is not empty.
 //
 // A malformed file raises platform::InOutError naming the file, the line and
-// what is wrong; the preview is then empty. A file is read only as far as
-// the part that can show in the preview.
+// what is wrong; the preview may then hold part of the pattern. A file is
+// read only as far as the part that can show in the preview.
+//
+// Both readers read into a cleared preview: load patterns with LoadPattern
+// (ShapeLoader.h), which clears the preview before and after a failure.
 
 #include "ShapePreview.h"
 

@@ -156,7 +156,6 @@ void ReadRows(ShapeStream& stream, ShapePreview& state)
 
 void LoadShapeFile(ShapePreview& state, const std::string& path)
 {
-    ClearPreview(state);
     ShapeStream stream(path);
 
     const HeaderNumber width = ReadHeaderNumber(stream);

@@ -38,9 +38,11 @@ PatternFormat PatternFormatOf(std::string_view path)
     return PatternFormat::Shape;
 }
 
-void LoadPattern(ShapePreview& state, const std::string& path)
+namespace {
+
+void ReadWith(PatternFormat format, ShapePreview& state, const std::string& path)
 {
-    switch (PatternFormatOf(path)) {
+    switch (format) {
     case PatternFormat::Rle:
         return LoadRleFile(state, path);
     case PatternFormat::Plaintext:
@@ -49,6 +51,22 @@ void LoadPattern(ShapePreview& state, const std::string& path)
         break;
     }
     LoadShapeFile(state, path);
+}
+
+} // namespace
+
+void LoadPattern(ShapePreview& state, const std::string& path)
+{
+    LoadPattern(state, path, PatternFormatOf(path));
+}
+
+void LoadPattern(ShapePreview& state, const std::string& path, PatternFormat format)
+{
+    // The one place that empties the preview after a failure: a reader may
+    // fail after it has set cells and the shape numbers.
+    ClearOnFailure cleared(state);
+    ReadWith(format, state, path);
+    cleared.Done();
 }
 
 void LoadCatalogueShape(ShapePreview& state, const std::string& cataloguePath, std::string_view field,

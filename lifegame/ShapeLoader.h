@@ -29,7 +29,14 @@ PatternFormat PatternFormatOf(std::string_view path);
 
 // Reads the file at path into the preview with the reader its extension
 // chooses: LoadRleFile, LoadPlaintextFile or LoadShapeFile.
+//
+// The preview and the four shape numbers are cleared first (the preview is
+// sized to fit PreviewWidth and PreviewHeight if it is not yet), and again
+// when the reader fails, whether the file cannot be opened, is malformed or
+// fails half-way through: a failed load always leaves an empty preview.
 void LoadPattern(ShapePreview& state, const std::string& path);
+// The same with the reader of the given format, whatever the file's name.
+void LoadPattern(ShapePreview& state, const std::string& path, PatternFormat format);
 
 // Reads the shape file that a file-name field of the catalogue at
 // cataloguePath names, found by FindShapeFile, with LoadPattern. The preview

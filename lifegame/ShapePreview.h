@@ -36,8 +36,8 @@ std::int32_t CentredStart(std::int32_t previewCells, std::int32_t shapeCells);
 void SetShapeCell(ShapePreview& state, std::int32_t column, std::int32_t row);
 
 
-// Clears the preview on every way out but a successful read, so that a
-// malformed file leaves it empty.
+// Clears the preview at once, and again on every way out but a successful
+// read, so that a file that fails to load leaves it empty.
 class ClearOnFailure {
 public:
     explicit ClearOnFailure(ShapePreview& state) : state_(state) { ClearPreview(state_); }

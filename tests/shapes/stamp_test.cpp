@@ -1,4 +1,4 @@
-#include "ShapeFile.h"
+#include "ShapeLoader.h"
 #include "ShapePreview.h"
 
 #include "ShapeHelpers.h"
@@ -43,7 +43,7 @@ protected:
     void Load(const std::string& bytes)
     {
         WriteFile("shapes/test.shp", bytes);
-        LoadShapeFile(preview_, "shapes/test.shp");
+        LoadPattern(preview_, "shapes/test.shp");
     }
 
     void LoadGlider() { Load("3 3\n.*.\n..*\n***\n"); }
