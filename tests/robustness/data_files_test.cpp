@@ -11,7 +11,7 @@
 #include "ListPick.h"
 #include "TestMain.h"
 
-#include "Errors.h"
+#include "DataPath.h"
 #include "Forms.h"
 #include "PaintBox.h"
 #include "Unit1.h"

@@ -7,7 +7,7 @@
 #include "BadFile.h"
 #include "StderrCapture.h"
 
-#include "Errors.h"
+#include "DataPath.h"
 #include "Sound.h"
 #include "morse.h"
 
