@@ -6,7 +6,6 @@
 #include "Errors.h"
 #include "Random.h"
 #include "ShapeHelpers.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +37,7 @@ TEST(PatternFormatOf, ChoosesByTheExtensionInAnyCase)
         EXPECT_EQ(PatternFormatOf(name), format) << name;
 }
 
-class PatternFileTest : public TempDirTest {
+class PatternFileTest : public ShapesFolderTest {
 protected:
     void Load(const std::string& name, const std::string& bytes)
     {

@@ -6,7 +6,6 @@
 
 #include "Errors.h"
 #include "ShapeHelpers.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +41,12 @@ namespace {
 // read, which is the one made to fail.
 const std::string LongerThanABuffer(100000, ' ');
 
-class ReadFailureTest : public TempDirTest {
+class ReadFailureTest : public ShapesFolderTest {
 protected:
     void TearDown() override
     {
         readsBeforeFailure = -1;
-        TempDirTest::TearDown();
+        ShapesFolderTest::TearDown();
     }
 };
 

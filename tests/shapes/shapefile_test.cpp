@@ -3,7 +3,6 @@
 #include "Errors.h"
 #include "Random.h"
 #include "ShapeHelpers.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +22,7 @@ using namespace std::string_literals;
 const CellSet GliderInPreview{{24, 23}, {25, 24}, {23, 25}, {24, 25}, {25, 25}};
 const std::string GliderRows = ".*.\n..*\n***\n";
 
-class ShapeFileTest : public TempDirTest {
+class ShapeFileTest : public ShapesFolderTest {
 protected:
     // Writes the bytes as a shape file and loads it into preview_.
     void Load(const std::string& bytes)

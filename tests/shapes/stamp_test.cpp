@@ -2,7 +2,6 @@
 #include "ShapePreview.h"
 
 #include "ShapeHelpers.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +37,7 @@ CellSet LiveSet(const LSArray_t& board)
     return set;
 }
 
-class StampTest : public TempDirTest {
+class StampTest : public ShapesFolderTest {
 protected:
     void Load(const std::string& bytes)
     {

@@ -1,6 +1,5 @@
 #include "FormsFixture.h"
 
-#include "ErrorHandler.h"
 #include "Forms.h"
 #include "LifeSimulation.h"
 #include "Unit1.h"
@@ -8,32 +7,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-
-ScratchFolder::ScratchFolder() : previousDir_(QDir::currentPath())
-{
-    QDir::setCurrent(dir_.path());
-    platform::SetErrorSink([this](const std::string& message) { errors_.push_back(message); });
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    platform::SetErrorSink({});
-    QDir::setCurrent(previousDir_);
-}
-
-void ScratchFolder::WriteFile(const QString& name, const QByteArray& bytes) const
-{
-    QFile file(dir_.filePath(name));
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
 
 FormsFixture::FormsFixture(Sprite sprite)
 {

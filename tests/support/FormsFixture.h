@@ -1,47 +1,23 @@
 #pragma once
-// Scratch working directories for lifegame's windows: ScratchFolder for a
-// window tested alone, FormsFixture for the four windows created as the
-// program's start-up creates them. Both record the error messages reported.
+// lifegame's four windows created as the program's start-up creates them,
+// in a scratch working directory (a window tested alone needs only the
+// ScratchFolder), and how the tests read and drive them.
 
 #include "FindControl.h"
 #include "LifeSimulation.h"
+#include "ScratchFolder.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QObject>
 #include <QString>
 #include <Qt>
-#include <QTemporaryDir>
 #include <functional>
 #include <string>
 #include <vector>
 
 class QWidget;
 class TShapeToolForm;
-
-// A scratch working directory, current while the object lives, with the
-// error messages recorded instead of shown.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    // Writes a file into the working directory.
-    void WriteFile(const QString& name, const QByteArray& bytes) const;
-    QString Path(const QString& name) const { return dir_.filePath(name); }
-
-    // Every message reported since the object was made.
-    std::vector<std::string>& Errors() { return errors_; }
-    const std::vector<std::string>& Errors() const { return errors_; }
-
-private:
-    QTemporaryDir dir_;
-    QString previousDir_;
-    std::vector<std::string> errors_;
-};
 
 // The four windows, created and wired by CreateForms with the main window
 // shown, in a scratch working directory.
