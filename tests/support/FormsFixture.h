@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 #include <functional>
 #include <string>
@@ -25,13 +26,36 @@ class FormsFixture : public ScratchFolder {
 public:
     // How the sprite picture of the working directory is made before start-up.
     enum class Sprite { TestPicture, Missing, Corrupt, Directory };
+    // Chooses the start-up below.
+    struct IntactFilesFirst {};
+    static constexpr IntactFilesFirst IntactFiles{};
 
     explicit FormsFixture(Sprite sprite = Sprite::TestPicture);
+    // Puts an intact set of lifegame's data files into the working directory
+    // (IntactFile) and creates no window yet, so that a test can damage one
+    // file before it calls Start.
+    explicit FormsFixture(IntactFilesFirst);
     ~FormsFixture();
+
+    FormsFixture(const FormsFixture&) = delete;
+    FormsFixture& operator=(const FormsFixture&) = delete;
+
+    // Creates the four windows and shows the main window.
+    void Start();
 
     // The 32 x 32 test sprite: grey, with a red top-left and a blue
     // bottom-right pixel, so a mirrored drawing can be told apart.
     static QImage TestSprite();
+
+    // The intact data files: "rules.txt" with two rule presets,
+    // "shapelist.txt" with three shapes, "shapes/glider.shp", the two-cell
+    // "shapes/dobry.shp", "shapes/zly.shp" (a glider under a Windows-1250
+    // name) and "pacman.bmp", the test sprite.
+    static const QStringList& IntactFileNames();
+    static QByteArray IntactFile(const QString& name);
+
+private:
+    bool started_ = false;
 };
 
 // The live cells of a board, border included.
