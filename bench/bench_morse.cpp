@@ -2,7 +2,7 @@
 // sounds it plays last: prints "key value" lines for bench/report.
 //   bench_morse [TEXT]   (run in data/, with SDL_AUDIODRIVER=disk)
 
-#include "ErrorHandler.h"
+#include "Application.h"
 #include "Sound.h"
 #include "morse.h"
 

@@ -13,6 +13,7 @@
 // no data file of the project is read or written. Error messages, if any,
 // are printed instead of shown in a box.
 
+#include "Application.h"
 #include "ErrorHandler.h"
 #include "Forms.h"
 #include "PaintBox.h"

@@ -2,7 +2,7 @@
 // window's first paint: prints the milliseconds from main() to that paint.
 // Run it in the data folder, like the program.
 
-#include "ErrorHandler.h"
+#include "Application.h"
 #include "FirstPaint.h"
 #include "Forms.h"
 #include "PaintBox.h"

@@ -1,7 +1,7 @@
 // morsegen's start-up exactly as its main() does it, ended at the window's
 // first paint: prints the milliseconds from main() to that paint.
 
-#include "ErrorHandler.h"
+#include "Application.h"
 #include "FirstPaint.h"
 #include "morse.h"
 

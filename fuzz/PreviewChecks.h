@@ -6,7 +6,8 @@
 #include "Errors.h"
 #include "FuzzSupport.h"
 #include "Random.h"
-#include "ShapeFile.h"
+#include "ShapeLoader.h"
+#include "ShapePreview.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -68,10 +69,9 @@ struct Loaded {
     Cells Live;
 };
 
-// Writes the input to a file and reads it with the reader into a soiled
+// Writes the input to a file and loads it as the format into a soiled
 // preview, from a fixed seed so that a run can be replayed.
-inline Loaded LoadWith(void (*reader)(ShapePreview&, const std::string&), const std::uint8_t* data,
-                       std::size_t size)
+inline Loaded LoadWith(PatternFormat format, const std::uint8_t* data, std::size_t size)
 {
     static MemoryFile file;
     file.Write(data, size);
@@ -79,7 +79,7 @@ inline Loaded LoadWith(void (*reader)(ShapePreview&, const std::string&), const 
     Loaded loaded;
     loaded.State = SoiledPreview();
     try {
-        reader(loaded.State, file.Path());
+        LoadPattern(loaded.State, file.Path(), format);
     } catch (const platform::Error&) {
         loaded.Failed = true;
     }

@@ -9,8 +9,8 @@
 // preview; a refused file holds some other character; a file that loads
 // empty without an error is empty or too large.
 
-#include "PatternFile.h"
 #include "PreviewChecks.h"
+#include "ShapeLoader.h"
 
 #include <algorithm>
 #include <string>
@@ -56,7 +56,7 @@ Reference ReadPlainly(std::string_view text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const fuzzsupport::Loaded loaded = fuzzsupport::LoadWith(LoadPlaintextFile, data, size);
+    const fuzzsupport::Loaded loaded = fuzzsupport::LoadWith(PatternFormat::Plaintext, data, size);
     const ShapePreview& state = loaded.State;
     const bool failed = loaded.Failed;
     const Cells& live = loaded.Live;

@@ -7,8 +7,8 @@
 // that loads and fits holds exactly the live cells a plain decoding of the
 // runs gives, cut to the preview.
 
-#include "PatternFile.h"
 #include "PreviewChecks.h"
+#include "ShapeLoader.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -89,7 +89,7 @@ void CheckAgainstReference(std::string_view text, const ShapePreview& state, con
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const fuzzsupport::Loaded loaded = fuzzsupport::LoadWith(LoadRleFile, data, size);
+    const fuzzsupport::Loaded loaded = fuzzsupport::LoadWith(PatternFormat::Rle, data, size);
     const ShapePreview& state = loaded.State;
     const bool failed = loaded.Failed;
     const Cells& live = loaded.Live;

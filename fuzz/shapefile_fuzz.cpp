@@ -17,7 +17,7 @@
 #include "FuzzSupport.h"
 #include "LifeSimulation.h"
 #include "Random.h"
-#include "ShapeFile.h"
+#include "ShapeLoader.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ShapePreview state = SoiledPreview();
     bool failed = false;
     try {
-        LoadShapeFile(state, file.Path());
+        LoadPattern(state, file.Path(), PatternFormat::Shape);
     } catch (const platform::Error&) {
         failed = true;
     }

@@ -1,6 +1,7 @@
 #include "Catalogue.h"
 
 #include "CodePage.h"
+#include "DataPath.h"
 #include "Errors.h"
 #include "DataFile.h"
 

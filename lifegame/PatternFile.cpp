@@ -55,25 +55,6 @@ std::string Shown(int c)
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
-// Clears the preview on every way out but a successful read, so that a
-// malformed file leaves it empty.
-class ClearOnFailure {
-public:
-    explicit ClearOnFailure(ShapePreview& state) : state_(state) { ClearPreview(state_); }
-    ~ClearOnFailure()
-    {
-        if (!done_)
-            ClearPreview(state_);
-    }
-    ClearOnFailure(const ClearOnFailure&) = delete;
-    ClearOnFailure& operator=(const ClearOnFailure&) = delete;
-    void Done() { done_ = true; }
-
-private:
-    ShapePreview& state_;
-    bool done_ = false;
-};
-
 // Sets ShapeWidth, ShapeHeight and the centred ShapeLeft, ShapeTop; false
 // when the shape is too large to show.
 bool PlaceShape(ShapePreview& state, std::int32_t width, std::int32_t height)
@@ -314,44 +295,8 @@ PlaintextRows ReadPlaintextRows(PatternStream& stream, const ShapePreview& state
 
 } // namespace
 
-PatternFormat PatternFormatOf(std::string_view path)
-{
-    const auto endsWith = [path](std::string_view extension) {
-        return path.size() >= extension.size()
-               && std::equal(extension.begin(), extension.end(),
-                             path.end() - static_cast<std::ptrdiff_t>(extension.size()),
-                             [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
-    };
-    if (endsWith(".rle"))
-        return PatternFormat::Rle;
-    if (endsWith(".cells"))
-        return PatternFormat::Plaintext;
-    return PatternFormat::Shape;
-}
-
-void LoadPattern(ShapePreview& state, const std::string& path)
-{
-    switch (PatternFormatOf(path)) {
-    case PatternFormat::Rle:
-        return LoadRleFile(state, path);
-    case PatternFormat::Plaintext:
-        return LoadPlaintextFile(state, path);
-    case PatternFormat::Shape:
-        break;
-    }
-    LoadShapeFile(state, path);
-}
-
-void LoadCatalogueShape(ShapePreview& state, const std::string& cataloguePath, std::string_view field,
-                        TextEncoding encoding)
-{
-    ClearPreview(state);
-    LoadPattern(state, FindShapeFile(cataloguePath, field, encoding));
-}
-
 void LoadRleFile(ShapePreview& state, const std::string& path)
 {
-    ClearOnFailure guard(state);
     PatternStream stream(path);
     if (!FindRleHeader(stream))
         stream.Fail("brak nagłówka \u201Ex = szerokość, y = wysokość\u201D");
@@ -360,15 +305,12 @@ void LoadRleFile(ShapePreview& state, const std::string& path)
     RleHeader(stream).Read(width, height);
     if (PlaceShape(state, width, height))
         RleBody(stream, state).Read();
-    guard.Done();
 }
 
 void LoadPlaintextFile(ShapePreview& state, const std::string& path)
 {
-    ClearOnFailure guard(state);
     PatternStream stream(path);
     const PlaintextRows found = ReadPlaintextRows(stream, state);
-    guard.Done();
     if (found.TooLarge)
         return;
     PlaceShape(state, static_cast<std::int32_t>(found.Width), static_cast<std::int32_t>(found.Height));

@@ -15,29 +15,15 @@
 // as its longest row and as high as its last row that is not empty.
 //
 // A malformed file raises platform::InOutError naming the file, the line and
-// what is wrong; the preview is then empty. A file is read only as far as
-// the part that can show in the preview.
+// what is wrong; the preview may then hold part of the pattern. A file is
+// read only as far as the part that can show in the preview.
+//
+// Both readers read into a cleared preview: load patterns with LoadPattern
+// (ShapeLoader.h), which clears the preview before and after a failure.
 
-#include "ShapeFile.h"
+#include "ShapePreview.h"
 
 #include <string>
-#include <string_view>
-
-enum class PatternFormat { Shape, Rle, Plaintext };
-
-// The format a file name's extension stands for, in any letter case:
-// ".rle", ".cells"; any other name is a shape file.
-PatternFormat PatternFormatOf(std::string_view path);
-
-// Reads the file at path into the preview with the reader its extension
-// chooses: LoadRleFile, LoadPlaintextFile or LoadShapeFile.
-void LoadPattern(ShapePreview& state, const std::string& path);
-
-// Reads the shape file that a file-name field of the catalogue at
-// cataloguePath names, found by FindShapeFile, with LoadPattern. The preview
-// is cleared first either way, so that a shape found nowhere leaves it empty.
-void LoadCatalogueShape(ShapePreview& state, const std::string& cataloguePath, std::string_view field,
-                        TextEncoding encoding);
 
 void LoadRleFile(ShapePreview& state, const std::string& path);
 void LoadPlaintextFile(ShapePreview& state, const std::string& path);

@@ -2,15 +2,11 @@
 
 #include "CodePage.h"
 #include "DataStream.h"
-#include "DataPath.h"
 #include "Errors.h"
-#include "Random.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -117,40 +113,6 @@ HeaderNumber ReadHeaderNumber(ShapeStream& stream)
                                          + "\u201D w nagłówku");
 }
 
-std::size_t PreviewSize(const ShapePreview& state)
-{
-    const auto columns = static_cast<std::size_t>(std::max(state.PreviewWidth, 0) + 2);
-    const auto rows = static_cast<std::size_t>(std::max(state.PreviewHeight, 0) + 2);
-    return columns * rows;
-}
-
-} // namespace
-
-void ClearPreview(ShapePreview& state)
-{
-    if (state.Preview.size() != PreviewSize(state))
-        state.Preview.SetLength(PreviewSize(state));
-    std::fill_n(state.Preview.data(), state.Preview.size(), std::uint8_t{0});
-    state.ShapeWidth = state.ShapeHeight = state.ShapeLeft = state.ShapeTop = 0;
-}
-
-std::int32_t CentredStart(std::int32_t previewCells, std::int32_t shapeCells)
-{
-    const std::int64_t start = (std::int64_t{previewCells} - shapeCells) / 2 + 1;
-    return static_cast<std::int32_t>(start);
-}
-
-void SetShapeCell(ShapePreview& state, std::int32_t column, std::int32_t row)
-{
-    if (column < 1 || column > state.PreviewWidth || row < 1 || row > state.PreviewHeight)
-        return;
-    const auto index = static_cast<std::size_t>(column)
-                       + static_cast<std::size_t>(row) * static_cast<std::size_t>(state.PreviewWidth + 2);
-    state.Preview[index] = static_cast<std::uint8_t>(platform::Random(4) + 1);
-}
-
-namespace {
-
 // Reads one row line. Only the first ShapeWidth characters count; a lone CR
 // takes no column; a Ctrl-Z ends the row and the file.
 void ReadRow(ShapeStream& stream, ShapePreview& state, std::int32_t row)
@@ -192,24 +154,8 @@ void ReadRows(ShapeStream& stream, ShapePreview& state)
 
 } // namespace
 
-std::string FindShapeFile(const std::string& cataloguePath, std::string_view field, TextEncoding encoding)
-{
-    std::vector<std::string> beside;
-    if (!cataloguePath.empty())
-        beside.push_back(std::filesystem::path(cataloguePath).parent_path().string());
-    const std::string decoded = ShapeDirectory + FieldToFileName(field, encoding);
-    const std::string raw = ShapeDirectory + std::string(field);
-    if (raw != decoded && platform::LookUpDataFile(decoded, beside).Path.empty()) {
-        platform::DataFileLookup found = platform::LookUpDataFile(raw, beside);
-        if (!found.Path.empty())
-            return std::move(found.Path);
-    }
-    return platform::FindDataFile(decoded, beside);
-}
-
 void LoadShapeFile(ShapePreview& state, const std::string& path)
 {
-    ClearPreview(state);
     ShapeStream stream(path);
 
     const HeaderNumber width = ReadHeaderNumber(stream);
@@ -227,46 +173,4 @@ void LoadShapeFile(ShapePreview& state, const std::string& path)
     if (state.ShapeLeft < 0 || state.ShapeTop < 0)
         return;
     ReadRows(stream, state);
-}
-
-namespace {
-
-// The preview cell at (column, row); a position outside the preview board is
-// a dead cell.
-std::uint8_t PreviewCell(const ShapePreview& state, std::int64_t column, std::int64_t row)
-{
-    if (column < 0 || column > std::int64_t{state.PreviewWidth} + 1 || row < 0
-        || row > std::int64_t{state.PreviewHeight} + 1)
-        return 0;
-    const auto index = static_cast<std::size_t>(column + row * (std::int64_t{state.PreviewWidth} + 2));
-    return index < state.Preview.size() ? state.Preview[index] : 0;
-}
-
-} // namespace
-
-void StampPreview(const ShapePreview& state, LSArray_t cells, std::int32_t width,
-                  std::int32_t height, std::int32_t column, std::int32_t row)
-{
-    if (cells.empty())
-        return;
-    // 64-bit, so that no shape size or click position can overflow.
-    const std::int64_t halfWidth = state.ShapeWidth / 2;
-    const std::int64_t halfHeight = state.ShapeHeight / 2;
-    const std::int64_t firstColumn = std::max<std::int64_t>(0, column - halfWidth);
-    const std::int64_t lastColumn = std::min<std::int64_t>(width - 1, column + halfWidth);
-    const std::int64_t firstRow = std::max<std::int64_t>(0, row - halfHeight);
-    const std::int64_t lastRow = std::min<std::int64_t>(height - 1, row + halfHeight);
-    const std::int64_t stride = std::int64_t{width} + 2;
-
-    for (std::int64_t i = firstRow; i <= lastRow; ++i) {
-        for (std::int64_t j = firstColumn; j <= lastColumn; ++j) {
-            const std::uint8_t source = PreviewCell(state, state.ShapeLeft + j - firstColumn,
-                                                    state.ShapeTop + i - firstRow);
-            if (source < 1 || source > 4)
-                continue;
-            const auto index = static_cast<std::size_t>((j + 1) + (i + 1) * stride);
-            if (index < cells.size())
-                cells[index] = source;
-        }
-    }
 }

@@ -1,5 +1,6 @@
 // Start-up of lifegame: the application, its four windows, the message loop.
 
+#include "Application.h"
 #include "CommandLine.h"
 #include "DataFolders.h"
 #include "ErrorHandler.h"

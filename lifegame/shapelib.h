@@ -6,8 +6,8 @@
 
 #include "Catalogue.h"
 #include "LifeSimulation.h"
-#include "PatternFile.h"
-#include "ShapeFile.h"
+#include "ShapeLoader.h"
+#include "ShapePreview.h"
 
 #include <QDialog>
 #include <string>

@@ -1,6 +1,7 @@
 // morsegen: encodes a typed text into Morse code and plays it.
 #include "morse.h"
 
+#include "Application.h"
 #include "CommandLine.h"
 #include "DataFolders.h"
 #include "ErrorHandler.h"

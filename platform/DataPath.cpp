@@ -45,6 +45,13 @@ const std::vector<std::string>& DataFolders()
     return Folders();
 }
 
+std::string AbsolutePath(const std::string& fileName)
+{
+    std::error_code ec;
+    auto path = std::filesystem::absolute(fileName, ec);
+    return ec ? fileName : path.lexically_normal().string();
+}
+
 DataFileLookup LookUpDataFile(const std::string& name, const std::vector<std::string>& first)
 {
     DataFileLookup lookup;

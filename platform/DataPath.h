@@ -32,6 +32,9 @@ struct DataFileLookup {
 // only looked at where it points.
 DataFileLookup LookUpDataFile(const std::string& name, const std::vector<std::string>& first = {});
 
+// The full path of a name relative to the current working directory.
+std::string AbsolutePath(const std::string& fileName);
+
 // The path to read for the name, by the lookup above. When nothing stands
 // under the name anywhere, throws FileOpenError naming the path in the
 // working directory, then every other place tried.

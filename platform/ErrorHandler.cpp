@@ -1,7 +1,5 @@
 #include "ErrorHandler.h"
 
-#include "DesktopConventions.h"
-
 #include <QMessageBox>
 #include <QWidget>
 #include <algorithm>
@@ -69,21 +67,6 @@ void ShowCurrentException()
         ShowError(error.what());
     } catch (...) {
         ShowError("Nieznany błąd.");
-    }
-}
-
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
-{
-    InstallDesktopConventions(*this);
-}
-
-bool TApplication::notify(QObject* receiver, QEvent* event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        ShowCurrentException();
-        return true;
     }
 }
 

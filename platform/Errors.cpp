@@ -1,8 +1,9 @@
 #include "Errors.h"
 
+#include "DataPath.h"
+
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 namespace platform {
 
@@ -35,13 +36,6 @@ FileOpenError::FileOpenError(const std::string& fileName, int errnum, const std:
 InOutError::InOutError(const std::string& fileName, const std::string& reason)
     : Error("Błąd odczytu pliku " + Quoted(AbsolutePath(fileName)) + ": " + reason + ".")
 {
-}
-
-std::string AbsolutePath(const std::string& fileName)
-{
-    std::error_code ec;
-    auto path = std::filesystem::absolute(fileName, ec);
-    return ec ? fileName : path.lexically_normal().string();
 }
 
 std::string SystemReason(int errnum)

@@ -32,9 +32,6 @@ public:
     using Error::Error;
 };
 
-// The full path of a name relative to the current working directory.
-std::string AbsolutePath(const std::string& fileName);
-
 // The system's reason for an errno value, in Polish.
 std::string SystemReason(int errnum);
 

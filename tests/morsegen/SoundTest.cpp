@@ -2,6 +2,7 @@
 // which writes every sample the device plays into a file.
 #include "ChildProcess.h"
 #include "MorseTones.h"
+#include "ScratchFolder.h"
 #include "Sound.h"
 
 #define SDL_MAIN_HANDLED
@@ -120,14 +121,10 @@ std::size_t CountLines(const std::string& text)
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-class SoundPlayback : public ::testing::Test {
+class SoundPlayback : public ::testing::Test, protected ScratchFolder {
 protected:
     void SetUp() override
     {
-        previousFolder = fs::current_path();
-        folder = fs::temp_directory_path() / ("morsegen-sound-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-        fs::current_path(folder);
         for (const auto& sound : wavgen::SoundFiles)
             WriteBytes(sound.Name, wavgen::WavFile(wavgen::KeyedTone(sound.ToneUnits, sound.SilenceUnits)));
         recording = folder / "played.raw";
@@ -143,12 +140,10 @@ protected:
         platform::CloseSound();
         platform::SetSoundTimings({});
         unsetenv("SDL_DISKAUDIODELAY");
-        fs::current_path(previousFolder);
-        fs::remove_all(folder);
     }
 
-    fs::path previousFolder;
-    fs::path folder;
+    // The scratch folder, the working directory.
+    const fs::path folder = Dir();
     fs::path recording;
 };
 

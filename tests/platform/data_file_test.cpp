@@ -3,6 +3,7 @@
 
 #include "DataFile.h"
 #include "Errors.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DataFileTest : public ::testing::Test {
+class DataFileTest : public ::testing::Test, protected ScratchFolder {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "data-file-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    // The full path of a file of the scratch folder, as the reader is given it.
+    std::string Path(const std::string& name) const { return (Dir() / name).string(); }
 
     void Write(const std::string& name, const std::string& bytes, std::uintmax_t size = 0) const
     {
@@ -39,8 +33,6 @@ protected:
         if (size > bytes.size())
             fs::resize_file(Path(name), size); // sparse: costs no disk
     }
-
-    fs::path dir_;
 };
 
 std::size_t OpenDescriptors()

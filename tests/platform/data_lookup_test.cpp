@@ -9,6 +9,7 @@
 //   sys1/, sys2/         the installed ones ($XDG_DATA_DIRS=sys1:sys2)
 
 #include "ListPick.h"
+#include "ScratchFolder.h"
 #include "StderrCapture.h"
 
 #include "Catalogue.h"
@@ -18,7 +19,7 @@
 #include "ErrorHandler.h"
 #include "Errors.h"
 #include "Forms.h"
-#include "ShapeFile.h"
+#include "ShapeLoader.h"
 #include "Sound.h"
 #include "Unit1.h"
 #include "settings.h"
@@ -28,7 +29,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <string>
@@ -104,7 +104,7 @@ private slots:
     void morsegenFromAnEmptyFolder();
 
 private:
-    QString Root(const QString& name) const { return root_->filePath(name); }
+    QString Root(const QString& name) const { return root_->Path(name); }
     // The data folder of the program below one of the scratch folders.
     QString Data(const QString& base, const QString& program = "lifegame") const
     {
@@ -112,35 +112,29 @@ private:
     }
     void UseFolders(const QString& program) { platform::UseStandardDataFolders(program); }
 
-    std::unique_ptr<QTemporaryDir> root_;
-    QString previousDir_;
+    // The scratch folder that holds the working directory and the data
+    // folders; it records the error messages.
+    std::unique_ptr<ScratchFolder> root_;
     QList<QByteArray> savedEnvironment_;
-    std::vector<std::string> errors_;
 };
 
 void DataLookupTest::init()
 {
     for (const char* name : EnvironmentVariables)
         savedEnvironment_ << qgetenv(name);
-    root_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(root_->isValid());
+    root_ = std::make_unique<ScratchFolder>();
     for (const char* folder : {"work", "user", "sys1", "sys2", "home"})
-        QDir(root_->path()).mkdir(folder);
+        root_->MakeFolder(folder);
     qputenv("XDG_DATA_HOME", QFile::encodeName(Root("user")));
     qputenv("XDG_DATA_DIRS", QFile::encodeName(Root("sys1") + ':' + Root("sys2")));
-    previousDir_ = QDir::currentPath();
     QDir::setCurrent(Root("work"));
-    errors_.clear();
-    platform::SetErrorSink([this](const std::string& message) { errors_.push_back(message); });
     UseFolders("lifegame");
 }
 
 void DataLookupTest::cleanup()
 {
     DestroyForms();
-    platform::SetErrorSink({});
     platform::SetDataFolders({});
-    QDir::setCurrent(previousDir_);
     int i = 0;
     for (const char* name : EnvironmentVariables) {
         const QByteArray& value = savedEnvironment_[i++];
@@ -304,7 +298,7 @@ void DataLookupTest::lifegameFromAnEmptyFolder()
         PickFromList(ShapeToolForm->ShapeList, i);
         QVERIFY2(LiveInPreview() > 0, qPrintable(ShapeToolForm->ShapeList->itemText(i)));
     }
-    QCOMPARE(errors_, std::vector<std::string>());
+    QCOMPARE(root_->Errors(), std::vector<std::string>());
 }
 
 // A user's own "rules.txt" replaces the installed one alone.
@@ -321,7 +315,7 @@ void DataLookupTest::userOverridesOneFile()
     ShapeToolForm->show();
     QVERIFY(ShapeToolForm->ShapeList->count() > 1);
     QCOMPARE(LiveInPreview(), 5);
-    QCOMPARE(errors_, std::vector<std::string>());
+    QCOMPARE(root_->Errors(), std::vector<std::string>());
 }
 
 // morsegen's sounds from its installed folder play without a word; with

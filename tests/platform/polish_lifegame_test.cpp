@@ -1,17 +1,15 @@
 // Every text of lifegame's four windows shows as Polish letters in the font
 // its widget draws with.
 
-#include "ErrorHandler.h"
 #include "Forms.h"
 #include "PolishLetters.h"
+#include "ScratchFolder.h"
 #include "Unit1.h"
 #include "about.h"
 #include "settings.h"
 #include "shapelib.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 
 class PolishLifegameTest : public QObject {
@@ -22,16 +20,12 @@ private slots:
     {
         // An empty working folder: the windows are checked as they come,
         // and the missing sprite's error goes to the sink.
-        QVERIFY(folder_.isValid());
-        QDir::setCurrent(folder_.path());
-        platform::SetErrorSink([](const std::string&) {});
         CreateForms();
     }
 
     void cleanupTestCase()
     {
         DestroyForms();
-        platform::SetErrorSink({});
     }
 
     void windows_data()
@@ -60,7 +54,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir folder_;
+    ScratchFolder folder_;
 };
 
 QTEST_MAIN(PolishLifegameTest)

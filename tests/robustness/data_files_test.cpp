@@ -7,11 +7,10 @@
 
 #include "BadFile.h"
 #include "FormsFixture.h"
-#include "LifegameScratch.h"
 #include "ListPick.h"
 #include "TestMain.h"
 
-#include "Errors.h"
+#include "DataPath.h"
 #include "Forms.h"
 #include "PaintBox.h"
 #include "Unit1.h"
@@ -39,9 +38,21 @@ QByteArray Bytes(const char (&literal)[N])
     return QByteArray(literal, N - 1);
 }
 
+// Replaces a file below the working directory, e.g. "shapes/glider.shp".
+void Place(const FormsFixture& scratch, const QString& name, const BadFile& file)
+{
+    ::Place(scratch.Path(name), file);
+}
+
+// Writes the intact version of a file back.
+void Restore(const FormsFixture& scratch, const QString& name)
+{
+    Place(scratch, name, BadFile::Of(FormsFixture::IntactFile(name)));
+}
+
 // Checks the messages reported since `from`: none when reason is empty,
 // otherwise exactly one that names the file's full path and the reason.
-void ExpectMessages(const LifegameScratch& scratch, std::size_t from, const QString& file,
+void ExpectMessages(const FormsFixture& scratch, std::size_t from, const QString& file,
                     const QString& reason)
 {
     const auto count = scratch.Errors().size() - from;
@@ -69,41 +80,41 @@ void Timed(const std::function<void()>& action)
 void ExpectBoardWorks()
 {
     const int generation = Engine().GetGeneration();
-    Form1->BtnStep->click();
+    Find<QToolButton>(Form1, "BtnStep")->click();
     QCOMPARE(Engine().GetGeneration(), generation + 1);
     const int live = LiveOnBoard();
-    ClickAt(Form1->DrawArea, Qt::LeftButton, 4, 4);
+    ClickAt(Find<QWidget>(Form1, "DrawArea"), Qt::LeftButton, 4, 4);
     QCOMPARE(LiveOnBoard(), live + 1);
-    ClickAt(Form1->DrawArea, Qt::LeftButton, 4, 4);
+    ClickAt(Find<QWidget>(Form1, "DrawArea"), Qt::LeftButton, 4, 4);
 }
 
 void OpenShapeTool()
 {
-    Form1->Wstawksztat1->trigger();
+    Find<QAction>(Form1, "Wstawksztat1")->trigger();
     QVERIFY(QTest::qWaitForWindowExposed(ShapeToolForm));
 }
 
 // "&Anuluj": leaves insert mode and hides the tool.
-void CloseShapeTool() { ShapeToolForm->BitBtn1->click(); }
+void CloseShapeTool() { Find<QPushButton>(ShapeToolForm, "BitBtn1")->click(); }
 
 // Switches to insert mode with "&Wstaw", stamps the previewed shape around
 // cell (30, 30) of an empty board and returns the live cells it added; then
 // leaves insert mode, so that a press toggles a cell again.
 int StampOnEmptyBoard()
 {
-    Form1->Nowa1->trigger();
-    ShapeToolForm->BitBtn2->click();
-    ClickAt(Form1->DrawArea, Qt::LeftButton, 8 * 30 + 4, 8 * 30 + 4);
+    Find<QAction>(Form1, "Nowa1")->trigger();
+    Find<QPushButton>(ShapeToolForm, "BitBtn2")->click();
+    ClickAt(Find<QWidget>(Form1, "DrawArea"), Qt::LeftButton, 8 * 30 + 4, 8 * 30 + 4);
     const int live = LiveOnBoard();
     Form1->SetInsertMode(false);
-    Form1->Nowa1->trigger();
+    Find<QAction>(Form1, "Nowa1")->trigger();
     return live;
 }
 
 // The tool works: picking the two-cell shape previews it and stamps it.
 void ExpectShapeToolWorks()
 {
-    PickFromList(ShapeToolForm->ShapeList, 1);
+    PickFromList(Find<QComboBox>(ShapeToolForm, "ShapeList"), 1);
     QCOMPARE(LiveInPreview(), 2);
     QCOMPARE(StampOnEmptyBoard(), 2);
 }
@@ -230,19 +241,19 @@ void DataFilesTest::rulesCatalogue()
     QFETCH(BadFile, file);
     QFETCH(QString, reason);
     QFETCH(int, entries);
-    LifegameScratch scratch;
-    scratch.Place("rules.txt", file);
+    FormsFixture scratch(FormsFixture::IntactFiles);
+    Place(scratch, "rules.txt", file);
     scratch.Start();
     QVERIFY(scratch.Errors().empty());
 
     int listed = -1;
     WhenModalShown([&](QWidget*) {
-        listed = SettingsForm->RulesList->count();
-        SettingsForm->StayAliveRule->setText("1357");
-        SettingsForm->BreedRule->setText("1357");
-        SettingsForm->SaveBtn->click();
+        listed = Find<QComboBox>(SettingsForm, "RulesList")->count();
+        Find<QLineEdit>(SettingsForm, "StayAliveRule")->setText("1357");
+        Find<QLineEdit>(SettingsForm, "BreedRule")->setText("1357");
+        Find<QPushButton>(SettingsForm, "SaveBtn")->click();
     });
-    Timed([] { Form1->Zasady1->trigger(); });
+    Timed([] { Find<QAction>(Form1, "Zasady1")->trigger(); });
 
     ExpectMessages(scratch, 0, "rules.txt", reason);
     if (entries >= 0)
@@ -281,21 +292,21 @@ void DataFilesTest::rulesEntries()
     QFETCH(QString, reason);
     QFETCH(QString, survive);
     QFETCH(QString, birth);
-    LifegameScratch scratch;
-    scratch.Place("rules.txt", BadFile::Of(catalogue));
+    FormsFixture scratch(FormsFixture::IntactFiles);
+    Place(scratch, "rules.txt", BadFile::Of(catalogue));
     scratch.Start();
 
     QString listed;
     QString fields;
     std::size_t errorsBeforePick = 99;
     WhenModalShown([&](QWidget*) {
-        listed = SettingsForm->RulesList->itemText(0);
+        listed = Find<QComboBox>(SettingsForm, "RulesList")->itemText(0);
         errorsBeforePick = scratch.Errors().size();
-        PickFromList(SettingsForm->RulesList, 0);
-        fields = SettingsForm->StayAliveRule->text() + "/" + SettingsForm->BreedRule->text();
-        SettingsForm->SaveBtn->click();
+        PickFromList(Find<QComboBox>(SettingsForm, "RulesList"), 0);
+        fields = Find<QLineEdit>(SettingsForm, "StayAliveRule")->text() + "/" + Find<QLineEdit>(SettingsForm, "BreedRule")->text();
+        Find<QPushButton>(SettingsForm, "SaveBtn")->click();
     });
-    Form1->Zasady1->trigger();
+    Find<QAction>(Form1, "Zasady1")->trigger();
 
     QCOMPARE(errorsBeforePick, std::size_t{0});
     QCOMPARE(listed, shown);
@@ -307,7 +318,7 @@ void DataFilesTest::rulesEntries()
 
 void DataFilesTest::shapeCatalogue_data()
 {
-    AddCatalogueRows(LifegameScratch::GoodBytes("shapelist.txt"), "Szybowiec glider.shp\n");
+    AddCatalogueRows(FormsFixture::IntactFile("shapelist.txt"), "Szybowiec glider.shp\n");
 }
 
 // The tool shows what could be read. After a failure at opening the glider
@@ -318,14 +329,14 @@ void DataFilesTest::shapeCatalogue()
     QFETCH(BadFile, file);
     QFETCH(QString, reason);
     QFETCH(int, entries);
-    LifegameScratch scratch;
-    scratch.Place("shapelist.txt", file);
+    FormsFixture scratch(FormsFixture::IntactFiles);
+    Place(scratch, "shapelist.txt", file);
     scratch.Start();
 
     Timed([] { OpenShapeTool(); });
     ExpectMessages(scratch, 0, "shapelist.txt", reason);
     if (entries >= 0)
-        QCOMPARE(ShapeToolForm->ShapeList->count(), entries);
+        QCOMPARE(Find<QComboBox>(ShapeToolForm, "ShapeList")->count(), entries);
     const int gliderCells = reason.isEmpty() ? 5 : 0;
     QCOMPARE(LiveInPreview(), gliderCells);
     QCOMPARE(StampOnEmptyBoard(), gliderCells);
@@ -333,9 +344,9 @@ void DataFilesTest::shapeCatalogue()
 
     const std::size_t before = scratch.Errors().size();
     CloseShapeTool();
-    scratch.Restore("shapelist.txt");
+    Restore(scratch, "shapelist.txt");
     OpenShapeTool();
-    QCOMPARE(ShapeToolForm->ShapeList->count(), 3);
+    QCOMPARE(Find<QComboBox>(ShapeToolForm, "ShapeList")->count(), 3);
     ExpectShapeToolWorks();
     QCOMPARE(scratch.Errors().size(), before);
 }
@@ -367,14 +378,14 @@ void DataFilesTest::shapeEntries()
     QFETCH(QString, reason);
     QFETCH(QString, file);
     QFETCH(int, live);
-    LifegameScratch scratch;
-    scratch.Place("shapelist.txt", BadFile::Of(LifegameScratch::GoodBytes("shapelist.txt") + line));
-    scratch.Place(QString::fromUtf8("shapes/łódka.shp"), BadFile::Of("2 1\n**\n"));
+    FormsFixture scratch(FormsFixture::IntactFiles);
+    Place(scratch, "shapelist.txt", BadFile::Of(FormsFixture::IntactFile("shapelist.txt") + line));
+    Place(scratch, QString::fromUtf8("shapes/łódka.shp"), BadFile::Of("2 1\n**\n"));
     scratch.Start();
     OpenShapeTool();
     QVERIFY(scratch.Errors().empty());
 
-    PickFromList(ShapeToolForm->ShapeList, 3);
+    PickFromList(Find<QComboBox>(ShapeToolForm, "ShapeList"), 3);
     ExpectMessages(scratch, 0, file, reason);
     QCOMPARE(LiveInPreview(), live);
     QCOMPARE(StampOnEmptyBoard(), live);
@@ -390,13 +401,13 @@ void DataFilesTest::gliderFile()
     QFETCH(BadFile, file);
     QFETCH(QString, reason);
     QFETCH(int, live);
-    LifegameScratch scratch;
-    scratch.Place("shapes/glider.shp", file);
+    FormsFixture scratch(FormsFixture::IntactFiles);
+    Place(scratch, "shapes/glider.shp", file);
     scratch.Start();
 
     Timed([] { OpenShapeTool(); });
     ExpectMessages(scratch, 0, "shapes/glider.shp", reason);
-    QCOMPARE(ShapeToolForm->ShapeList->count(), 3);
+    QCOMPARE(Find<QComboBox>(ShapeToolForm, "ShapeList")->count(), 3);
     QCOMPARE(LiveInPreview(), live);
     QCOMPARE(StampOnEmptyBoard(), live);
     const std::size_t before = scratch.Errors().size();
@@ -414,13 +425,13 @@ void DataFilesTest::pickedShapeFile()
     QFETCH(BadFile, file);
     QFETCH(QString, reason);
     QFETCH(int, live);
-    LifegameScratch scratch;
-    scratch.Place("shapes/zly.shp", file);
+    FormsFixture scratch(FormsFixture::IntactFiles);
+    Place(scratch, "shapes/zly.shp", file);
     scratch.Start();
     OpenShapeTool();
     QVERIFY(scratch.Errors().empty());
 
-    Timed([] { PickFromList(ShapeToolForm->ShapeList, 2); });
+    Timed([] { PickFromList(Find<QComboBox>(ShapeToolForm, "ShapeList"), 2); });
     ExpectMessages(scratch, 0, "shapes/zly.shp", reason);
     QCOMPARE(LiveInPreview(), live);
     QCOMPARE(StampOnEmptyBoard(), live);
@@ -439,14 +450,14 @@ void DataFilesTest::pickedPatternFile()
     QFETCH(BadFile, file);
     QFETCH(QString, reason);
     QFETCH(int, live);
-    LifegameScratch scratch;
-    scratch.Place("shapelist.txt", BadFile::Of(LifegameScratch::GoodBytes("shapelist.txt") + "Wz\xF3r " + name.toUtf8() + "\n"));
-    scratch.Place("shapes/" + name, file);
+    FormsFixture scratch(FormsFixture::IntactFiles);
+    Place(scratch, "shapelist.txt", BadFile::Of(FormsFixture::IntactFile("shapelist.txt") + "Wz\xF3r " + name.toUtf8() + "\n"));
+    Place(scratch, "shapes/" + name, file);
     scratch.Start();
     OpenShapeTool();
     QVERIFY(scratch.Errors().empty());
 
-    Timed([] { PickFromList(ShapeToolForm->ShapeList, 3); });
+    Timed([] { PickFromList(Find<QComboBox>(ShapeToolForm, "ShapeList"), 3); });
     ExpectMessages(scratch, 0, "shapes/" + name, reason);
     QCOMPARE(LiveInPreview(), live);
     QCOMPARE(StampOnEmptyBoard(), live);
@@ -460,7 +471,7 @@ void DataFilesTest::spritePicture_data()
     QTest::addColumn<BadFile>("file");
     QTest::addColumn<QString>("reason");
 
-    const QByteArray good = LifegameScratch::GoodBytes("pacman.bmp");
+    const QByteArray good = FormsFixture::IntactFile("pacman.bmp");
     QByteArray blackPixels = good;
     blackPixels.replace(54, good.size() - 54, QByteArray(good.size() - 54, '\0'));
     QByteArray huge = good;
@@ -490,8 +501,8 @@ void DataFilesTest::spritePicture()
 {
     QFETCH(BadFile, file);
     QFETCH(QString, reason);
-    LifegameScratch scratch;
-    scratch.Place("pacman.bmp", file);
+    FormsFixture scratch(FormsFixture::IntactFiles);
+    Place(scratch, "pacman.bmp", file);
 
     Timed([&] { scratch.Start(); });
     ExpectMessages(scratch, 0, "pacman.bmp", reason);
@@ -500,12 +511,12 @@ void DataFilesTest::spritePicture()
     ExpectBoardWorks();
 
     const std::size_t before = scratch.Errors().size();
-    Form1->PacmanButton->trigger();
+    Find<QAction>(Form1, "PacmanButton")->trigger();
     QVERIFY(Form1->IsSpriteMode());
     for (int step = 0; step < 100; ++step)
         Form1->DoStep();
     QVERIFY(Form1->IsSpriteMode());
-    Form1->PacmanButton->trigger();
+    Find<QAction>(Form1, "PacmanButton")->trigger();
     QVERIFY(!Form1->IsSpriteMode());
     ExpectBoardWorks();
     QCOMPARE(scratch.Errors().size(), before);

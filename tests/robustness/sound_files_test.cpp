@@ -5,18 +5,17 @@
 // promptly and the next conversion with sound works.
 
 #include "BadFile.h"
+#include "ScratchFolder.h"
 #include "StderrCapture.h"
 
-#include "Errors.h"
+#include "DataPath.h"
 #include "Sound.h"
 #include "morse.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -75,18 +74,14 @@ private slots:
     void soundFile();
 
 private:
-    QTemporaryDir dir_;
-    QString previousDir_;
+    ScratchFolder scratch_;
 };
 
 void SoundFilesTest::initTestCase()
 {
-    QVERIFY(dir_.isValid());
     // Run by hand, the test must not sound on the speakers either.
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
         qputenv("SDL_AUDIODRIVER", "dummy");
-    previousDir_ = QDir::currentPath();
-    QDir::setCurrent(dir_.path());
     platform::SetSoundSink({});
     // Open the output once, so that a row's lines are about its file only.
     ::Place("warmup.wav", BadFile::Of(IntactWav()));
@@ -98,7 +93,6 @@ void SoundFilesTest::initTestCase()
 void SoundFilesTest::cleanupTestCase()
 {
     platform::CloseSound();
-    QDir::setCurrent(previousDir_);
 }
 
 void SoundFilesTest::soundFile_data()

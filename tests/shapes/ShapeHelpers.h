@@ -1,7 +1,11 @@
 #pragma once
-// Reading a loaded preview back in tests.
+// Reading a loaded preview back in tests, and the scratch folder the tests
+// load their files from.
 
-#include "ShapeFile.h"
+#include "ScratchFolder.h"
+#include "ShapePreview.h"
+
+#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -34,3 +38,10 @@ inline CellSet Shifted(const CellSet& cells, int dx, int dy)
         moved.insert({column + dx, row + dy});
     return moved;
 }
+
+// A test run in a scratch working directory holding an empty "shapes"
+// folder, as the programs expect.
+class ShapesFolderTest : public ::testing::Test, public ScratchFolder {
+protected:
+    ShapesFolderTest() { MakeFolder("shapes"); }
+};

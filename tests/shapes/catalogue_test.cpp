@@ -1,8 +1,8 @@
 #include "Catalogue.h"
 
 #include "Errors.h"
-#include "ShapeFile.h"
-#include "TempDir.h"
+#include "ShapeHelpers.h"
+#include "ShapeLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ TEST(SplitFields, SeparatesAtSpacesAndKeepsQuotedStretches)
         EXPECT_EQ(SplitFields(c.Line), c.Fields) << c.Line;
 }
 
-class ReadCatalogueTest : public TempDirTest {};
+class ReadCatalogueTest : public ShapesFolderTest {};
 
 TEST_F(ReadCatalogueTest, MakesOneEntryPerLineWithFields)
 {

@@ -1,12 +1,11 @@
 // RLE and plaintext pattern files: the reader chosen by the extension, what
 // each format accepts, and the malformed files each refuses.
 
-#include "PatternFile.h"
+#include "ShapeLoader.h"
 
 #include "Errors.h"
 #include "Random.h"
 #include "ShapeHelpers.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +37,7 @@ TEST(PatternFormatOf, ChoosesByTheExtensionInAnyCase)
         EXPECT_EQ(PatternFormatOf(name), format) << name;
 }
 
-class PatternFileTest : public TempDirTest {
+class PatternFileTest : public ShapesFolderTest {
 protected:
     void Load(const std::string& name, const std::string& bytes)
     {

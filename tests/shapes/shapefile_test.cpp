@@ -1,9 +1,8 @@
-#include "ShapeFile.h"
+#include "ShapeLoader.h"
 
 #include "Errors.h"
 #include "Random.h"
 #include "ShapeHelpers.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +22,13 @@ using namespace std::string_literals;
 const CellSet GliderInPreview{{24, 23}, {25, 24}, {23, 25}, {24, 25}, {25, 25}};
 const std::string GliderRows = ".*.\n..*\n***\n";
 
-class ShapeFileTest : public TempDirTest {
+class ShapeFileTest : public ShapesFolderTest {
 protected:
     // Writes the bytes as a shape file and loads it into preview_.
     void Load(const std::string& bytes)
     {
         WriteFile("shapes/test.shp", bytes);
-        LoadShapeFile(preview_, "shapes/test.shp");
+        LoadPattern(preview_, "shapes/test.shp");
     }
 
     // Loads a file that must be refused with an input/output error, and
@@ -254,7 +253,7 @@ TEST_F(ShapeFileTest, FileThatCannotBeOpenedClearsEverything)
 {
     Load("3 3\n" + GliderRows);
     try {
-        LoadShapeFile(preview_, "shapes/missing.shp");
+        LoadPattern(preview_, "shapes/missing.shp");
         FAIL() << "no error";
     } catch (const platform::FileOpenError& e) {
         const std::string message = e.what();
@@ -267,13 +266,13 @@ TEST_F(ShapeFileTest, FileThatCannotBeOpenedClearsEverything)
     EXPECT_EQ(preview_.ShapeLeft, 0);
     EXPECT_EQ(preview_.ShapeTop, 0);
 
-    EXPECT_THROW(LoadShapeFile(preview_, "shapes"), platform::FileOpenError);
+    EXPECT_THROW(LoadPattern(preview_, "shapes"), platform::FileOpenError);
 }
 
 TEST_F(ShapeFileTest, PipeIsRefusedInsteadOfWaitedOn)
 {
     ASSERT_EQ(::mkfifo("shapes/pipe.shp", 0600), 0);
-    EXPECT_THROW(LoadShapeFile(preview_, "shapes/pipe.shp"), platform::InOutError);
+    EXPECT_THROW(LoadPattern(preview_, "shapes/pipe.shp"), platform::InOutError);
     ExpectEmptyPreview();
 }
 
@@ -281,7 +280,7 @@ TEST_F(ShapeFileTest, UnsizedPreviewIsSizedBeforeLoading)
 {
     ShapePreview fresh;
     WriteFile("shapes/glider.shp", "3 3\n" + GliderRows);
-    LoadShapeFile(fresh, "shapes/glider.shp");
+    LoadPattern(fresh, "shapes/glider.shp");
     EXPECT_EQ(fresh.Preview.size(), 50u * 50u);
     EXPECT_EQ(LivePreviewCells(fresh), GliderInPreview);
 }
@@ -323,7 +322,7 @@ TEST_F(ShapeFileTest, HugeFilesAreReadOnlyAsFarAsNeeded)
     for (const auto& c : cases) {
         WriteLargeFile("shapes/huge.shp", c.head, c.filler, c.count, c.tail);
         const auto start = std::chrono::steady_clock::now();
-        LoadShapeFile(preview_, "shapes/huge.shp");
+        LoadPattern(preview_, "shapes/huge.shp");
         const auto elapsed = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(ShapeCells(), c.cells) << c.name;
         EXPECT_LT(elapsed, std::chrono::seconds(2)) << c.name;

@@ -4,9 +4,9 @@
 
 #include "Catalogue.h"
 #include "DataFile.h"
-#include "PatternFile.h"
-#include "ShapeFile.h"
 #include "ShapeHelpers.h"
+#include "ShapeLoader.h"
+#include "ShapePreview.h"
 
 #include <gtest/gtest.h>
 

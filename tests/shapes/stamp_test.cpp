@@ -1,7 +1,7 @@
-#include "ShapeFile.h"
+#include "ShapeLoader.h"
+#include "ShapePreview.h"
 
 #include "ShapeHelpers.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -37,12 +37,12 @@ CellSet LiveSet(const LSArray_t& board)
     return set;
 }
 
-class StampTest : public TempDirTest {
+class StampTest : public ShapesFolderTest {
 protected:
     void Load(const std::string& bytes)
     {
         WriteFile("shapes/test.shp", bytes);
-        LoadShapeFile(preview_, "shapes/test.shp");
+        LoadPattern(preview_, "shapes/test.shp");
     }
 
     void LoadGlider() { Load("3 3\n.*.\n..*\n***\n"); }

@@ -2,7 +2,7 @@
 // QTEST_MAIN with the programs' own application object, so that the windows
 // under test keep the desktop conventions they keep in the programs.
 
-#include "ErrorHandler.h"
+#include "Application.h"
 
 #include <QTest>
 

@@ -1,39 +1,19 @@
 #include "FormsFixture.h"
 
-#include "ErrorHandler.h"
 #include "Forms.h"
 #include "LifeSimulation.h"
 #include "Unit1.h"
 #include "shapelib.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-
-ScratchFolder::ScratchFolder() : previousDir_(QDir::currentPath())
-{
-    QDir::setCurrent(dir_.path());
-    platform::SetErrorSink([this](const std::string& message) { errors_.push_back(message); });
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    platform::SetErrorSink({});
-    QDir::setCurrent(previousDir_);
-}
-
-void ScratchFolder::WriteFile(const QString& name, const QByteArray& bytes) const
-{
-    QFile file(dir_.filePath(name));
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
 
 FormsFixture::FormsFixture(Sprite sprite)
 {
@@ -43,15 +23,29 @@ FormsFixture::FormsFixture(Sprite sprite)
     case Sprite::Corrupt: WriteFile("pacman.bmp", QByteArray("BM this is no picture at all")); break;
     case Sprite::Directory: QDir(Path("")).mkdir("pacman.bmp"); break;
     }
-    CreateForms();
-    Form1->show();
-    if (!QTest::qWaitForWindowExposed(Form1))
-        qWarning("the main window was not exposed");
+    Start();
+}
+
+FormsFixture::FormsFixture(IntactFilesFirst)
+{
+    MakeFolder("shapes");
+    for (const QString& name : IntactFileNames())
+        WriteFile(name, IntactFile(name));
 }
 
 FormsFixture::~FormsFixture()
 {
-    DestroyForms();
+    if (started_)
+        DestroyForms();
+}
+
+void FormsFixture::Start()
+{
+    CreateForms();
+    started_ = true;
+    Form1->show();
+    if (!QTest::qWaitForWindowExposed(Form1))
+        qWarning("the main window was not exposed");
 }
 
 QImage FormsFixture::TestSprite()
@@ -61,6 +55,33 @@ QImage FormsFixture::TestSprite()
     image.setPixel(0, 0, qRgb(255, 0, 0));
     image.setPixel(31, 31, qRgb(0, 0, 255));
     return image;
+}
+
+const QStringList& FormsFixture::IntactFileNames()
+{
+    static const QStringList names{"rules.txt",      "shapelist.txt",  "shapes/glider.shp",
+                                   "shapes/dobry.shp", "shapes/zly.shp", "pacman.bmp"};
+    return names;
+}
+
+QByteArray FormsFixture::IntactFile(const QString& name)
+{
+    if (name == "rules.txt")
+        return "Standard 23 3\nHighLife 23 36\n";
+    if (name == "shapelist.txt") // "Zły" in Windows-1250
+        return "Szybowiec glider.shp\nDobry dobry.shp\nZ\xB3y zly.shp\n";
+    if (name == "shapes/glider.shp" || name == "shapes/zly.shp")
+        return "3 3\n.*.\n..*\n***\n";
+    if (name == "shapes/dobry.shp")
+        return "2 1\n**\n";
+    if (name == "pacman.bmp") {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        TestSprite().save(&buffer, "BMP");
+        return bytes;
+    }
+    qFatal("no intact content for %s", qPrintable(name));
 }
 
 int LiveCells(const LSArray_t& board)

@@ -1,17 +1,18 @@
 #pragma once
-// Scratch working directories for lifegame's windows: ScratchFolder for a
-// window tested alone, FormsFixture for the four windows created as the
-// program's start-up creates them. Both record the error messages reported.
+// lifegame's four windows created as the program's start-up creates them,
+// in a scratch working directory (a window tested alone needs only the
+// ScratchFolder), and how the tests read and drive them.
 
 #include "FindControl.h"
 #include "LifeSimulation.h"
+#include "ScratchFolder.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <Qt>
-#include <QTemporaryDir>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,43 +20,42 @@
 class QWidget;
 class TShapeToolForm;
 
-// A scratch working directory, current while the object lives, with the
-// error messages recorded instead of shown.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    // Writes a file into the working directory.
-    void WriteFile(const QString& name, const QByteArray& bytes) const;
-    QString Path(const QString& name) const { return dir_.filePath(name); }
-
-    // Every message reported since the object was made.
-    std::vector<std::string>& Errors() { return errors_; }
-    const std::vector<std::string>& Errors() const { return errors_; }
-
-private:
-    QTemporaryDir dir_;
-    QString previousDir_;
-    std::vector<std::string> errors_;
-};
-
 // The four windows, created and wired by CreateForms with the main window
 // shown, in a scratch working directory.
 class FormsFixture : public ScratchFolder {
 public:
     // How the sprite picture of the working directory is made before start-up.
     enum class Sprite { TestPicture, Missing, Corrupt, Directory };
+    // Chooses the start-up below.
+    struct IntactFilesFirst {};
+    static constexpr IntactFilesFirst IntactFiles{};
 
     explicit FormsFixture(Sprite sprite = Sprite::TestPicture);
+    // Puts an intact set of lifegame's data files into the working directory
+    // (IntactFile) and creates no window yet, so that a test can damage one
+    // file before it calls Start.
+    explicit FormsFixture(IntactFilesFirst);
     ~FormsFixture();
+
+    FormsFixture(const FormsFixture&) = delete;
+    FormsFixture& operator=(const FormsFixture&) = delete;
+
+    // Creates the four windows and shows the main window.
+    void Start();
 
     // The 32 x 32 test sprite: grey, with a red top-left and a blue
     // bottom-right pixel, so a mirrored drawing can be told apart.
     static QImage TestSprite();
+
+    // The intact data files: "rules.txt" with two rule presets,
+    // "shapelist.txt" with three shapes, "shapes/glider.shp", the two-cell
+    // "shapes/dobry.shp", "shapes/zly.shp" (a glider under a Windows-1250
+    // name) and "pacman.bmp", the test sprite.
+    static const QStringList& IntactFileNames();
+    static QByteArray IntactFile(const QString& name);
+
+private:
+    bool started_ = false;
 };
 
 // The live cells of a board, border included.

@@ -1,0 +1,81 @@
+#include "ShapePreview.h"
+
+#include "Random.h"
+
+#include <algorithm>
+
+namespace {
+
+std::size_t PreviewSize(const ShapePreview& state)
+{
+    const auto columns = static_cast<std::size_t>(std::max(state.PreviewWidth, 0) + 2);
+    const auto rows = static_cast<std::size_t>(std::max(state.PreviewHeight, 0) + 2);
+    return columns * rows;
+}
+
+} // namespace
+
+void ClearPreview(ShapePreview& state)
+{
+    if (state.Preview.size() != PreviewSize(state))
+        state.Preview.SetLength(PreviewSize(state));
+    std::fill_n(state.Preview.data(), state.Preview.size(), std::uint8_t{0});
+    state.ShapeWidth = state.ShapeHeight = state.ShapeLeft = state.ShapeTop = 0;
+}
+
+std::int32_t CentredStart(std::int32_t previewCells, std::int32_t shapeCells)
+{
+    const std::int64_t start = (std::int64_t{previewCells} - shapeCells) / 2 + 1;
+    return static_cast<std::int32_t>(start);
+}
+
+void SetShapeCell(ShapePreview& state, std::int32_t column, std::int32_t row)
+{
+    if (column < 1 || column > state.PreviewWidth || row < 1 || row > state.PreviewHeight)
+        return;
+    const auto index = static_cast<std::size_t>(column)
+                       + static_cast<std::size_t>(row) * static_cast<std::size_t>(state.PreviewWidth + 2);
+    state.Preview[index] = static_cast<std::uint8_t>(platform::Random(4) + 1);
+}
+
+namespace {
+
+// The preview cell at (column, row); a position outside the preview board is
+// a dead cell.
+std::uint8_t PreviewCell(const ShapePreview& state, std::int64_t column, std::int64_t row)
+{
+    if (column < 0 || column > std::int64_t{state.PreviewWidth} + 1 || row < 0
+        || row > std::int64_t{state.PreviewHeight} + 1)
+        return 0;
+    const auto index = static_cast<std::size_t>(column + row * (std::int64_t{state.PreviewWidth} + 2));
+    return index < state.Preview.size() ? state.Preview[index] : 0;
+}
+
+} // namespace
+
+void StampPreview(const ShapePreview& state, LSArray_t cells, std::int32_t width,
+                  std::int32_t height, std::int32_t column, std::int32_t row)
+{
+    if (cells.empty())
+        return;
+    // 64-bit, so that no shape size or click position can overflow.
+    const std::int64_t halfWidth = state.ShapeWidth / 2;
+    const std::int64_t halfHeight = state.ShapeHeight / 2;
+    const std::int64_t firstColumn = std::max<std::int64_t>(0, column - halfWidth);
+    const std::int64_t lastColumn = std::min<std::int64_t>(width - 1, column + halfWidth);
+    const std::int64_t firstRow = std::max<std::int64_t>(0, row - halfHeight);
+    const std::int64_t lastRow = std::min<std::int64_t>(height - 1, row + halfHeight);
+    const std::int64_t stride = std::int64_t{width} + 2;
+
+    for (std::int64_t i = firstRow; i <= lastRow; ++i) {
+        for (std::int64_t j = firstColumn; j <= lastColumn; ++j) {
+            const std::uint8_t source = PreviewCell(state, state.ShapeLeft + j - firstColumn,
+                                                    state.ShapeTop + i - firstRow);
+            if (source < 1 || source > 4)
+                continue;
+            const auto index = static_cast<std::size_t>((j + 1) + (i + 1) * stride);
+            if (index < cells.size())
+                cells[index] = source;
+        }
+    }
+}

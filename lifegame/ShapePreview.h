@@ -1,0 +1,65 @@
+#pragma once
+// The shape tool's preview board: the model that every shape and pattern
+// reader fills, centred, and stamping the previewed shape onto a board.
+
+#include "LifeSimulation.h"
+
+#include <cstdint>
+
+// The shape tool's preview: a board of PreviewWidth x PreviewHeight interior
+// cells holding the last shape loaded, and where that shape lies in it.
+struct ShapePreview {
+    std::int32_t PreviewWidth = 48;
+    std::int32_t PreviewHeight = 48;
+    // Preview cell of the shape's first column and first row.
+    std::int32_t ShapeLeft = 0;
+    std::int32_t ShapeTop = 0;
+    // W and H as read from the shape file.
+    std::int32_t ShapeWidth = 0;
+    std::int32_t ShapeHeight = 0;
+    // (PreviewWidth + 2) x (PreviewHeight + 2) bytes, laid out like any board.
+    LSArray_t Preview;
+};
+
+// The steps every reader shares.
+//
+// Clears the preview and the four shape numbers; sizes the preview to fit
+// PreviewWidth and PreviewHeight if it is not yet.
+void ClearPreview(ShapePreview& state);
+// Where the shape's first column (or row) goes so that the shape is
+// centred, an odd spare cell going right (or down). Wide enough for any
+// int32 size; below 0 means the shape is too large to show.
+std::int32_t CentredStart(std::int32_t previewCells, std::int32_t shapeCells);
+// Makes preview cell (column, row) live with a random colour from 1 to 4,
+// unless it falls outside the interior (a shape of 49 to 51 cells reaches
+// into the border or past it).
+void SetShapeCell(ShapePreview& state, std::int32_t column, std::int32_t row);
+
+
+// Clears the preview at once, and again on every way out but a successful
+// read, so that a file that fails to load leaves it empty.
+class ClearOnFailure {
+public:
+    explicit ClearOnFailure(ShapePreview& state) : state_(state) { ClearPreview(state_); }
+    ~ClearOnFailure()
+    {
+        if (!done_)
+            ClearPreview(state_);
+    }
+    ClearOnFailure(const ClearOnFailure&) = delete;
+    ClearOnFailure& operator=(const ClearOnFailure&) = delete;
+    void Done() { done_ = true; }
+
+private:
+    ShapePreview& state_;
+    bool done_ = false;
+};
+
+// Stamps the previewed shape onto a board of width x height interior cells so
+// that the cell (column, row), counted from 0, gets the shape's middle cell;
+// near the left and top edges the shape is moved in, near the right and
+// bottom edges it is cut. Only live shape cells are copied, with their
+// colours, and only interior board cells are written. An empty board handle
+// does nothing.
+void StampPreview(const ShapePreview& state, LSArray_t cells, std::int32_t width,
+                  std::int32_t height, std::int32_t column, std::int32_t row);
