@@ -17,8 +17,15 @@ import subprocess
 import tempfile
 import time
 import unittest
+import warnings
 
-import pyatspi
+# pyatspi calls parts of its own library that the library marks as old.
+warnings.filterwarnings("ignore", category=DeprecationWarning)
+import pyatspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
+
+# How long a call to a program waits for its answer, in milliseconds.
+Atspi.set_timeout(2000, -1)
 
 STATE = os.environ["DESKTOP_STATE"]
 DATA_DIR = os.environ["DESKTOP_DATA_DIR"]
@@ -45,7 +52,7 @@ def wait_until(condition, what, timeout=TIMEOUT):
     while True:
         try:
             result = condition()
-        except (RuntimeError, LookupError, subprocess.CalledProcessError):
+        except (RuntimeError, LookupError, subprocess.CalledProcessError, GLib.Error):
             result = None
         if result:
             return result
@@ -176,6 +183,13 @@ def click(window, x, y):
     xdotool("mousemove", "--window", window, x, y, "click", 1)
 
 
+def click_control(control):
+    """Clicks the middle of a control found through the accessibility bus
+    (Qt gives its place on the screen)."""
+    box = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    xdotool("mousemove", box.x + box.width // 2, box.y + box.height // 2, "click", 1)
+
+
 def minimise(window):
     xdotool("windowminimize", "--sync", window)
 
@@ -220,7 +234,7 @@ def wait_control(root, role, name=None, what=None):
 
 def frame(app, name):
     """The window of that name, once it shows."""
-    return wait_until(lambda: next((w for w in app if w.name == name
+    return wait_until(lambda: next((w for w in app if w is not None and w.name == name
                                     and w.getState().contains(pyatspi.STATE_SHOWING)), None),
                       f"the window \"{name}\"")
 
@@ -242,8 +256,15 @@ def value(control):
 
 
 def press(control):
-    """Runs the control's first action: presses a button, ticks a box."""
-    control.queryAction().doAction(0)
+    """Runs the control's first action: presses a button, ticks a box.
+    A button that opens a modal dialog answers only once the dialog closes,
+    so a missing answer is no failure: what the press did is checked by
+    what the caller waits for next."""
+    try:
+        control.queryAction().doAction(0)
+    except GLib.Error as error:
+        if "Did not receive a reply" not in str(error):
+            raise
 
 
 def set_text(control, new_text):
