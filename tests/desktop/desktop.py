@@ -239,10 +239,6 @@ def frame(app, name):
                       f"the window \"{name}\"")
 
 
-def is_active(window):
-    return window.getState().contains(pyatspi.STATE_ACTIVE)
-
-
 def is_focused(control):
     return control.getState().contains(pyatspi.STATE_FOCUSED)
 

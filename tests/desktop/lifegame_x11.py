@@ -54,8 +54,16 @@ class Lifegame(ProgramTest):
             return window if window in windows(self.program.pid) and window not in known else None
         return wait_until(found, "a new window of the program to be active")
 
+    def menu(self, item):
+        """Picks an item of the "Gra" menu by its access key, once the menu
+        is open (a key pressed before it is would go to the main window)."""
+        key("alt+g")
+        wait_until(lambda: any(window_type(w) == "DROPDOWN_MENU" for w in windows(self.program.pid)),
+                   "the menu to open")
+        key(item)
+
     def open_tool(self):
-        key("alt+g", "w")
+        self.menu("w")
         tool = wait_window(self.program.pid, TOOL)
         wait_active(tool, "the shape tool")
         return tool
@@ -87,7 +95,7 @@ class Windows(Lifegame):
 
     def test_shapes_command_brings_back_a_minimised_tool(self):
         tool = self.open_tool()
-        for give_command in (lambda: key("alt+g", "w"), lambda: self.tool_bar(BUTTON_SHAPES)):
+        for give_command in (lambda: self.menu("w"), lambda: self.tool_bar(BUTTON_SHAPES)):
             minimise(tool)
             wait_until(lambda: wm_state(tool) == "Iconic", "the tool to be minimised")
             wait_active(self.main, "the main window")
@@ -103,7 +111,7 @@ class Windows(Lifegame):
         self.assertEqual(self.program.errors(), [])
 
     def test_dialogs_hand_the_focus_back_to_the_main_window(self):
-        for open_dialog, name, close in ((lambda: key("alt+g", "z"), RULES, lambda: key("Escape")),
+        for open_dialog, name, close in ((lambda: self.menu("z"), RULES, lambda: key("Escape")),
                                          (lambda: self.tool_bar(BUTTON_RULES), RULES, close_active_window),
                                          (lambda: key("alt+o"), ABOUT, lambda: key("Return")),
                                          (lambda: self.tool_bar(BUTTON_ABOUT), ABOUT, close_active_window)):
@@ -135,15 +143,12 @@ class ErrorsWhilePickingShapes(Lifegame):
             key("Return")
             wait_until(lambda: box not in windows(self.program.pid), "the message box to close")
             wait_active(tool, f"the tool after error {errors}")
+            wait_until(lambda: is_focused(find(shapes, pyatspi.ROLE_TEXT)), "the list to have the focus again")
         key("Down")
-        wait_until(lambda: shapes.name == "Szybowiec" or text(shapes_field(shapes)) == "Szybowiec",
+        wait_until(lambda: text(find(shapes, pyatspi.ROLE_TEXT)) == "Szybowiec",
                    "the list to move on to the good shape")
         self.assertEqual(value(speed), speed_before)
         self.assertEqual(len(self.program.errors()), 2)
-
-
-def shapes_field(combo):
-    return find(combo, pyatspi.ROLE_TEXT)
 
 
 class StartUpError(Lifegame):
@@ -171,7 +176,7 @@ class MissingRules(Lifegame):
     files = {"rules.txt": None}
 
     def test_the_rules_dialog_is_active_after_the_box(self):
-        key("alt+g", "z")
+        self.menu("z")
         box = self.new_window({self.main})
         key("Return")
         dialog = wait_window(self.program.pid, RULES)

@@ -7,7 +7,7 @@ import unittest
 
 import pyatspi
 
-from desktop import (LIFEGAME, MORSEGEN, ProgramTest, application, find, frame, press, set_text, text,
+from desktop import (LIFEGAME, MORSEGEN, ProgramTest, application, frame, press, set_text, text,
                      wait_control, wait_until)
 
 
