@@ -15,6 +15,9 @@ TOOL = "Wstaw kształt"
 RULES = "Ustawienia"
 ABOUT = "O Grze"
 
+# The items of the "Gra" menu that the tests pick, by their access keys.
+MENU_ITEMS = {"w": "Wstaw kształty", "z": "Zmień zasady"}
+
 # The tool bar's buttons, by their left edge in the client area.
 BUTTON_PLAY, BUTTON_STEP, BUTTON_RULES, BUTTON_SHAPES, BUTTON_ABOUT = 62, 227, 258, 281, 304
 
@@ -56,10 +59,11 @@ class Lifegame(ProgramTest):
 
     def menu(self, item):
         """Picks an item of the "Gra" menu by its access key, once the menu
-        is open (a key pressed before it is would go to the main window)."""
+        shows it (a key pressed before would go to the main window)."""
+        caption = MENU_ITEMS[item]
+        entry = wait_control(self.app, pyatspi.ROLE_MENU_ITEM, caption)
         key("alt+g")
-        wait_until(lambda: any(window_type(w) == "DROPDOWN_MENU" for w in windows(self.program.pid)),
-                   "the menu to open")
+        wait_until(lambda: entry.getState().contains(pyatspi.STATE_SHOWING), f"the menu to show \"{caption}\"")
         key(item)
 
     def open_tool(self):
