@@ -42,6 +42,9 @@ const char* const ThanksText =
     "Dziękuję betatesterom za pomoc w odnalezieniu różnych błędów funkcjonalnych "
     "programu. Podziękowania otrzymują: użytkownicy wersji testowych.";
 
+const char* const EasterEggText =
+    "W programie ukryty jest ciekawy Easter-Egg. Zachęcam do jego odnalezienia.";
+
 // Below this a text is hard to read at all.
 constexpr int SmallestLabelFont = 8;
 
@@ -55,9 +58,6 @@ bool TextFits(const QLabel& label, const QFont& font)
     const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, width, 1 << 16), flags, label.text());
     return needed.width() <= box.width() && needed.height() <= box.height();
 }
-
-const char* const EasterEggText =
-    "W programie ukryty jest ciekawy Easter-Egg. Zachęcam do jego odnalezienia.";
 
 } // namespace
 
