@@ -24,8 +24,9 @@ bool IsValidUtf8(std::string_view bytes);
 // Whether well-formed UTF-8 text holds only characters that Windows-1250 can
 // encode. Polish text written in Windows-1250 can form well-formed UTF-8 by
 // chance ("KÓŁKO" is 4B D3 A3 4B 4F, which reads as "KӣKO"), but never text
-// of that kind: the sequences it forms decode to Cyrillic, Latin Extended-B,
-// CJK or characters beyond the Basic Multilingual Plane.
+// of that kind: the sequences its letters form decode to Latin Extended-B,
+// IPA letters, Cyrillic, East Asian scripts or characters beyond the Basic
+// Multilingual Plane, none of which the code page holds.
 bool FitsCp1250(std::string_view utf8);
 
 // UTF-8 bytes as they are, except that every malformed sequence becomes
