@@ -120,11 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static fuzzsupport::MemoryFile file;
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    // UTF-8 exactly when marked, or when valid with a byte above ASCII.
+    // UTF-8 exactly when marked, or when valid with a byte above ASCII and
+    // only characters Windows-1250 can hold.
     const bool marked = text.starts_with("\xEF\xBB\xBF");
     const bool high = std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
-    const TextEncoding encoding
-        = marked || (high && fuzzsupport::IsValidUtf8(text)) ? TextEncoding::Utf8 : TextEncoding::Windows1250;
+    const TextEncoding encoding = marked || (high && fuzzsupport::IsValidUtf8(text) && platform::FitsCp1250(text))
+                                      ? TextEncoding::Utf8
+                                      : TextEncoding::Windows1250;
     if (marked)
         text.remove_prefix(3);
 

@@ -86,7 +86,7 @@ TextEncoding DetectEncoding(std::string_view text)
     if (text.starts_with(Utf8Bom))
         return TextEncoding::Utf8;
     const bool multiByte = std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
-    return multiByte && platform::IsValidUtf8(text) ? TextEncoding::Utf8 : TextEncoding::Windows1250;
+    return multiByte && platform::FitsCp1250(text) ? TextEncoding::Utf8 : TextEncoding::Windows1250;
 }
 
 std::string DecodeField(std::string_view field, TextEncoding encoding)

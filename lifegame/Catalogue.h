@@ -48,9 +48,12 @@ std::vector<std::string> SplitFields(std::string_view line);
 inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
 // The encoding of a catalogue's text: UTF-8 when it starts with the UTF-8
-// byte-order mark, or when it is valid UTF-8 throughout and holds at least
-// one multi-byte sequence (Polish text in Windows-1250 practically never
-// is); Windows-1250 otherwise, plain ASCII included.
+// byte-order mark, or when it is valid UTF-8 throughout, holds at least one
+// multi-byte sequence and every character it decodes to is one Windows-1250
+// can hold; Windows-1250 otherwise, plain ASCII included (it reads alike
+// either way). The last condition keeps a Windows-1250 file whose bytes
+// happen to be valid UTF-8 ("KÓŁKO") in Windows-1250: such bytes never
+// decode to characters of the code page (see platform::FitsCp1250).
 TextEncoding DetectEncoding(std::string_view text);
 
 // Decodes a field of a catalogue in that encoding to UTF-8. A malformed

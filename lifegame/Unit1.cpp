@@ -382,6 +382,9 @@ void TForm1::Wstawksztat1Click()
 {
     if (!shapeToolForm_)
         return;
+    // A minimised tool comes back as it was, rather than staying an icon
+    // that no command reaches.
+    shapeToolForm_->setWindowState(shapeToolForm_->windowState() & ~Qt::WindowMinimized);
     shapeToolForm_->show();
     shapeToolForm_->raise();
     shapeToolForm_->activateWindow();

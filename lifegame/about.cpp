@@ -4,12 +4,15 @@
 #include "Fonts.h"
 #include "Pictures.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include "BitBtn.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 
 namespace {
 
@@ -42,6 +45,20 @@ const char* const ThanksText =
 const char* const EasterEggText =
     "W programie ukryty jest ciekawy Easter-Egg. Zachęcam do jego odnalezienia.";
 
+// Below this a text is hard to read at all.
+constexpr int SmallestLabelFont = 8;
+
+// Whether a label's text, in that font, fits the label's box: on one line
+// for a label that does not wrap, in the box's lines for one that does.
+bool TextFits(const QLabel& label, const QFont& font)
+{
+    const QRect box = label.geometry();
+    const int width = label.wordWrap() ? box.width() : std::numeric_limits<int>::max() / 2;
+    const int flags = Qt::AlignLeft | Qt::AlignTop | (label.wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, width, 1 << 16), flags, label.text());
+    return needed.width() <= box.width() && needed.height() <= box.height();
+}
+
 } // namespace
 
 TAboutForm::TAboutForm(QWidget* parent)
@@ -65,6 +82,7 @@ TAboutForm::TAboutForm(QWidget* parent)
     Label6 = CreateLabel("Label6", QString::fromUtf8(EasterEggText), {8, 312, 367, 13}, true);
     Label7 = CreateLabel("Label7", QString::fromUtf8(ToolsText), {8, 208, 399, 52}, true);
     Label8 = CreateLabel("Label8", QString::fromUtf8(ThanksText), {8, 272, 384, 26}, true);
+    FitLabelFont();
 
     BitBtn1->setFocus();
 }
@@ -84,10 +102,6 @@ void TAboutForm::CreateButton()
     connect(BitBtn1, &QPushButton::clicked, this, &TAboutForm::BitBtn1Click);
 }
 
-// Labels keep their place and, when wrapping, their width. The sizes were
-// measured in the original face; when the face that stands in for it is
-// wider, a label grows to show its whole text rather than cutting it off,
-// the way an auto-sized label does.
 QLabel* TAboutForm::CreateLabel(const char* name, const QString& text, const QRect& place, bool wrapping)
 {
     auto* label = new QLabel(text, this);
@@ -96,16 +110,37 @@ QLabel* TAboutForm::CreateLabel(const char* name, const QString& text, const QRe
     label->setWordWrap(wrapping);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setFocusPolicy(Qt::NoFocus);
-
-    QRect geometry = place;
-    if (wrapping) {
-        geometry.setHeight(std::max(place.height(), label->heightForWidth(place.width())));
-    } else {
-        const QSize needed = label->sizeHint();
-        geometry.setSize(place.size().expandedTo(needed));
-    }
-    label->setGeometry(geometry);
+    label->setGeometry(place);
     return label;
+}
+
+// The boxes were laid out for the narrow "MS Sans Serif", 13 pixels a line;
+// the faces that stand in for it are wider, and at the window's size the
+// texts would overflow their boxes or run into the next label. So all labels
+// get one font: the largest, and of those the least condensed, at which
+// every text fits its box. Shrinking the size comes before condensing much,
+// which keeps the letters readable.
+void TAboutForm::FitLabelFont()
+{
+    const std::array labels = {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8};
+    const int largest = font().pixelSize();
+    QFont fitting = font();
+    for (int size = largest; size >= SmallestLabelFont; --size) {
+        for (const int stretch : {int{QFont::Unstretched}, 95, 90}) {
+            QFont candidate = font();
+            candidate.setPixelSize(size);
+            candidate.setStretch(stretch);
+            fitting = candidate;
+            if (std::all_of(labels.begin(), labels.end(), [&](QLabel* l) { return TextFits(*l, candidate); })) {
+                for (QLabel* label : labels)
+                    label->setFont(candidate);
+                return;
+            }
+        }
+    }
+    // Nothing fits: the smallest font still shows the most.
+    for (QLabel* label : labels)
+        label->setFont(fitting);
 }
 
 void TAboutForm::CreateImage()

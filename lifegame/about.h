@@ -32,4 +32,5 @@ private:
     void CreateButton();
     QLabel* CreateLabel(const char* name, const QString& text, const QRect& place, bool wrapping);
     void CreateImage();
+    void FitLabelFont();
 };

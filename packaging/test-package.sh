@@ -64,6 +64,10 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libsdl2-2.0-0 qt6-qpa-plugins fonts-dejavu-core; do
   [[ ",$depends," == *"$needed"* ]] || fail "Depends does not name $needed: $depends"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for wanted in qt6-translations-l10n qt6-wayland; do
+  [[ ", $recommends," == *", $wanted,"* ]] || fail "Recommends does not name $wanted: $recommends"
+done
 
 # --- lintian ------------------------------------------------------------------
 # No error and no warning; a warning that cannot be fixed is overridden in

@@ -1,6 +1,8 @@
 #include "CodePage.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace platform {
 
@@ -51,6 +53,22 @@ void AppendUtf8(std::string& out, char32_t code)
     }
 }
 
+// The code point of one well-formed sequence of two or three bytes.
+char32_t DecodeSequence(std::string_view sequence)
+{
+    const auto lead = static_cast<std::uint8_t>(sequence[0]);
+    char32_t code = sequence.size() == 2 ? lead & 0x1Fu : lead & 0x0Fu;
+    for (std::size_t i = 1; i < sequence.size(); ++i)
+        code = code << 6 | (static_cast<std::uint8_t>(sequence[i]) & 0x3Fu);
+    return code;
+}
+
+// Whether a code point above ASCII is one of the code page's characters.
+bool InUpperHalf(char32_t code)
+{
+    return code != Undefined && std::find(std::begin(UpperHalf), std::end(UpperHalf), code) != std::end(UpperHalf);
+}
+
 } // namespace
 
 std::string Cp1250ToUtf8(std::string_view bytes)
@@ -97,6 +115,22 @@ std::size_t Utf8SequenceLength(std::string_view bytes)
     if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         return 0;
     return length;
+}
+
+bool FitsCp1250(std::string_view utf8)
+{
+    while (!utf8.empty()) {
+        const std::size_t length = Utf8SequenceLength(utf8);
+        if (length == 0)
+            return false;
+        // Every code point of the upper half lies below U+10000.
+        if (length > 3)
+            return false;
+        if (length > 1 && !InUpperHalf(DecodeSequence(utf8.substr(0, length))))
+            return false;
+        utf8.remove_prefix(length);
+    }
+    return true;
 }
 
 bool IsValidUtf8(std::string_view bytes)

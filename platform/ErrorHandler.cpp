@@ -1,6 +1,7 @@
 #include "ErrorHandler.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 #include <iostream>
@@ -20,6 +21,19 @@ QString& CurrentTitle()
 {
     static QString title;
     return title;
+}
+
+// When a message box closes, the window manager picks the window to activate
+// next, and for a box over a tool window it picks the main window: the keys
+// the user goes on typing would land there. So the window that was active
+// when the error happened is activated again, with the focus where it was.
+void ReturnActivation(QWidget* window, QWidget* focus)
+{
+    if (window == nullptr || !window->isVisible())
+        return;
+    window->activateWindow();
+    if (focus != nullptr && focus->isVisible() && focus->window() == window)
+        focus->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace
@@ -52,9 +66,12 @@ void ShowError(const std::string& message)
     std::string line = message;
     std::replace(line.begin(), line.end(), '\n', ' ');
     std::cerr << "Błąd: " << line << std::endl;
+    const QPointer<QWidget> window = QApplication::activeWindow();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(),
-                    QString::fromStdString(message), QMessageBox::Ok, QApplication::activeWindow());
+                    QString::fromStdString(message), QMessageBox::Ok, window);
     box.exec();
+    ReturnActivation(window, focus);
 }
 
 void ShowCurrentException()

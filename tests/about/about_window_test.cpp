@@ -6,6 +6,7 @@
 #include "about.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -49,6 +50,7 @@ private slots:
     void windowIsAFixedSizeDialog();
     void labels_data();
     void labels();
+    void labelsShareOneReadableFont();
     void emblemAndButton();
     void onlyTheButtonTakesFocusAndTheShowIsModal();
     void keys_data();
@@ -131,9 +133,9 @@ void AboutWindowTest::labels_data()
                             << QRect(8, 272, 384, 26) << true;
 }
 
-// A label keeps its place (and, when wrapping, its width) and shows its whole
-// text: where the stand-in font is wider than the one the window was laid
-// out with, the label grows instead of cutting the text off.
+// A label keeps the box it was given and shows its whole text inside it, in
+// the font the label draws with: the wider stand-in faces must not push a
+// text past its box's width or into the next label's lines.
 void AboutWindowTest::labels()
 {
     QFETCH(QString, name);
@@ -147,18 +149,33 @@ void AboutWindowTest::labels()
     QCOMPARE(label->text(), text);
     QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(label->wordWrap(), wrapping);
-    QCOMPARE(label->font().pixelSize(), 11);
+    QCOMPARE(label->geometry(), place);
 
-    const QRect geometry = label->geometry();
-    QCOMPARE(geometry.topLeft(), place.topLeft());
-    QVERIFY(geometry.height() >= place.height());
-    if (wrapping) {
-        QCOMPARE(geometry.width(), place.width());
-        QVERIFY(label->heightForWidth(geometry.width()) <= geometry.height());
-    } else {
-        QVERIFY(label->sizeHint().width() <= geometry.width());
-    }
-    QVERIFY(QRect(QPoint(0, 0), form.size()).contains(geometry));
+    const QFontMetrics metrics(label->font());
+    const int flags = Qt::AlignLeft | Qt::AlignTop | (wrapping ? Qt::TextWordWrap : 0);
+    const QRect needed = metrics.boundingRect(QRect(0, 0, wrapping ? place.width() : 10000, 10000), flags, text);
+    QVERIFY2(needed.width() <= place.width() && needed.height() <= place.height(),
+             qPrintable(QStringLiteral("%1 needs %2 x %3 in %4 x %5 at %6 px")
+                            .arg(name).arg(needed.width()).arg(needed.height())
+                            .arg(place.width()).arg(place.height()).arg(label->font().pixelSize())));
+    // What the label itself lays out agrees with the measure.
+    if (wrapping)
+        QVERIFY(label->heightForWidth(place.width()) <= place.height());
+    else
+        QVERIFY(label->sizeHint().width() <= place.width());
+}
+
+// One font for every label, no larger than the window's and not so small
+// that it cannot be read.
+void AboutWindowTest::labelsShareOneReadableFont()
+{
+    TAboutForm form;
+    const QFont font = Find<QLabel>(&form, "Label1")->font();
+    for (const char* name : {"Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8"})
+        QCOMPARE(Find<QLabel>(&form, name)->font(), font);
+    QVERIFY(font.pixelSize() <= form.font().pixelSize());
+    QVERIFY(font.pixelSize() >= 8);
+    QCOMPARE(font.family(), form.font().family());
 }
 
 void AboutWindowTest::emblemAndButton()

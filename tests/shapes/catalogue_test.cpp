@@ -1,13 +1,17 @@
 #include "Catalogue.h"
 
+#include "CodePage.h"
 #include "Errors.h"
 #include "ShapeHelpers.h"
 #include "ShapeLoader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -119,6 +123,102 @@ TEST(DetectEncoding, Utf8OnlyWhenMarkedOrEvident)
     };
     for (const EncodingCase& c : cases)
         EXPECT_EQ(DetectEncoding(c.Text), c.Encoding) << testing::PrintToString(c.Text);
+}
+
+// The eighteen Polish letters with diacritics, in UTF-8 and in Windows-1250.
+struct PolishLetter {
+    std::string_view Utf8;
+    char Cp1250;
+};
+
+constexpr PolishLetter PolishLetters[] = {
+    {"Ą", '\xA5'}, {"Ć", '\xC6'}, {"Ę", '\xCA'}, {"Ł", '\xA3'}, {"Ń", '\xD1'}, {"Ó", '\xD3'},
+    {"Ś", '\x8C'}, {"Ź", '\x8F'}, {"Ż", '\xAF'}, {"ą", '\xB9'}, {"ć", '\xE6'}, {"ę", '\xEA'},
+    {"ł", '\xB3'}, {"ń", '\xF1'}, {"ó", '\xF3'}, {"ś", '\x9C'}, {"ź", '\x9F'}, {"ż", '\xBF'},
+};
+
+// Writes UTF-8 text of ASCII and Polish letters in Windows-1250.
+std::string ToCp1250(std::string_view utf8)
+{
+    std::string out;
+    while (!utf8.empty()) {
+        const auto letter = std::find_if(std::begin(PolishLetters), std::end(PolishLetters),
+                                         [&](const PolishLetter& l) { return utf8.starts_with(l.Utf8); });
+        if (letter == std::end(PolishLetters)) {
+            out += utf8.front();
+            utf8.remove_prefix(1);
+        } else {
+            out += letter->Cp1250;
+            utf8.remove_prefix(letter->Utf8.size());
+        }
+    }
+    return out;
+}
+
+// Every run of Polish letters whose Windows-1250 bytes form one well-formed
+// UTF-8 sequence: a letter whose byte leads a sequence (Ć Ę Ń Ó lead two
+// bytes, ć ę three, ń ó four) followed by letters whose bytes continue one.
+std::vector<std::string> PolishRunsThatLookLikeUtf8()
+{
+    std::vector<std::string> runs;
+    std::vector<std::string> partial;
+    for (const PolishLetter& lead : PolishLetters) {
+        const auto byte = static_cast<unsigned char>(lead.Cp1250);
+        const int continuations = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC2 ? 1 : 0;
+        if (continuations == 0)
+            continue;
+        partial = {std::string(lead.Utf8)};
+        for (int i = 0; i < continuations; ++i) {
+            std::vector<std::string> longer;
+            for (const std::string& start : partial)
+                for (const PolishLetter& next : PolishLetters)
+                    if ((static_cast<unsigned char>(next.Cp1250) & 0xC0) == 0x80)
+                        longer.push_back(start + std::string(next.Utf8));
+            partial = std::move(longer);
+        }
+        runs.insert(runs.end(), partial.begin(), partial.end());
+    }
+    return runs;
+}
+
+// A Polish catalogue line reads the same in either encoding, including the
+// words whose Windows-1250 bytes happen to be well-formed UTF-8.
+TEST(DetectEncoding, ReadsPolishNamesInEitherEncoding)
+{
+    std::vector<std::string> names = {
+        "KÓŁKO", "PÓŁ_NA_PÓŁ", "NÓŻ", "RÓŻA", "WRÓŻKA", "PÓŹNO", "JÓŹWIAK", "DÓŁ", "STÓŁ",
+        "ŻÓŁW", "ŁÓDŹ", "Łódka_średnia", "Zażółć_gęślą_jaźń", "ZAŻÓŁĆ_GĘŚLĄ_JAŹŃ",
+    };
+    const std::vector<std::string> runs = PolishRunsThatLookLikeUtf8();
+    ASSERT_EQ(runs.size(), 4 * 10 + 2 * 10 * 10 + 2 * 10 * 10 * 10);
+    for (const std::string& run : runs)
+        names.push_back("X" + run + "X");
+
+    for (const std::string& name : names) {
+        const std::string line = name + " " + name + ".shp\r\n";
+        for (const TextEncoding encoding : {TextEncoding::Windows1250, TextEncoding::Utf8}) {
+            const std::string text = encoding == TextEncoding::Utf8 ? line : ToCp1250(line);
+            const TextEncoding detected = DetectEncoding(text);
+            EXPECT_EQ(detected, encoding) << name;
+            EXPECT_EQ(DecodeField(text.substr(0, text.find(' ')), detected), name);
+        }
+    }
+    // The rows that matter most: Windows-1250 bytes that are valid UTF-8.
+    for (const std::string& run : runs)
+        ASSERT_TRUE(platform::IsValidUtf8(ToCp1250(run))) << run;
+}
+
+// The whole way from a Windows-1250 file to the names shown and the files
+// looked for.
+TEST_F(ReadCatalogueTest, ReadsWindows1250ThatLooksLikeUtf8AsWindows1250)
+{
+    WriteFile("list.txt", ToCp1250("KÓŁKO kółko.shp\r\nPÓŁ_NA_PÓŁ PÓŁ.shp\r\n"));
+    const auto entries = ReadCatalogue("list.txt");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].DisplayName, "KÓŁKO");
+    EXPECT_EQ(FieldToFileName(entries[0].Fields[1], entries[0].Encoding), "kółko.shp");
+    EXPECT_EQ(entries[1].DisplayName, "PÓŁ NA PÓŁ");
+    EXPECT_EQ(FieldToFileName(entries[1].Fields[1], entries[1].Encoding), "PÓŁ.shp");
 }
 
 TEST_F(ReadCatalogueTest, ReadsUtf8CataloguesAsUtf8)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -62,6 +63,26 @@ TEST(CodePage, TellsWellFormedUtf8AndRepairsTheRest)
         EXPECT_EQ(platform::IsValidUtf8(c.Bytes), c.Valid) << testing::PrintToString(c.Bytes);
         EXPECT_EQ(platform::RepairUtf8(c.Bytes), c.Repaired) << testing::PrintToString(c.Bytes);
     }
+}
+
+// Text the code page can hold, and text it cannot: what decides whether a
+// well-formed UTF-8 catalogue is read as UTF-8.
+TEST(CodePage, TellsTextThatWindows1250CanHold)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"", true},
+        {"ASCII only", true},
+        {"Zażółć gęślą jaźń ZAŻÓŁĆ GĘŚLĄ JAŹŃ", true},
+        {"€„”–—\u00A0×˙ŠŤŽšťžČčřů", true},                 // the rest of the upper half
+        {"K\u04E3KO", false},                              // "KÓŁKO" in Windows-1250, read as UTF-8
+        {"\u0180", false},                                 // Ć followed by a continuation
+        {"\u671C", false},                                 // ć and two more
+        {"\U0004FCCC", false},                             // ń and three more
+        {"\uFFFD", false},                                 // what undefined bytes decode to
+        {"a\xC5", false},                                  // not UTF-8 at all
+    };
+    for (const auto& [text, fits] : cases)
+        EXPECT_EQ(platform::FitsCp1250(text), fits) << testing::PrintToString(text);
 }
 
 } // namespace
