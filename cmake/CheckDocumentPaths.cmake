@@ -3,10 +3,11 @@
 # Keeps a map of the code true to the code: every path and file name that a
 # document names must exist in the tree. Looked at:
 # - each `quoted` name that looks like a path (it has a slash) or a file name
-#   (it ends in a short lower-case extension): a path is taken from the top
-#   folder and may name a file, a folder, or a unit without its extension
-#   (`lifegame/LifeSimulation`); a bare file name must stand somewhere in the
-#   tree. Names with placeholders or wildcards (<name>, *), absolute paths,
+#   (it ends in an extension that files of the tree have, so that a test name
+#   such as `desktop.x11.start` is not taken for one): a path is taken from
+#   the top folder and may name a file, a folder, or a unit without its
+#   extension (`lifegame/LifeSimulation`); a bare file name must stand
+#   somewhere in the tree. Names with placeholders or wildcards (<name>, *), absolute paths,
 #   commands with arguments and bare extensions (`.rle`) are not paths here.
 # - each row of a library table, "| `library` | `folder/`: Unit, Unit (...), ...":
 #   every unit listed after the folder must have a file in that folder.
@@ -20,13 +21,18 @@ endif()
 # and git's own are not the tree.
 file(GLOB_RECURSE tree RELATIVE "${ROOT}" "${ROOT}/*")
 set(names "")
+set(extensions "")
 foreach(path IN LISTS tree)
   if(NOT path MATCHES "^(build|\\.git)/")
     get_filename_component(name "${path}" NAME)
     list(APPEND names "${name}")
+    if(name MATCHES "[^.]\\.([a-z0-9]+)$")
+      list(APPEND extensions "${CMAKE_MATCH_1}")
+    endif()
   endif()
 endforeach()
 list(REMOVE_DUPLICATES names)
+list(REMOVE_DUPLICATES extensions)
 
 # _exists(<path> <out>): whether a path from the top folder names a file, a
 # folder, or a unit (a file of that stem with any extension).
@@ -62,11 +68,7 @@ foreach(document IN LISTS DOCUMENTS)
       endif()
       if(token MATCHES "/")
         _exists("${token}" found)
-      elseif(token MATCHES "\\.([a-z0-9]+)$")
-        string(LENGTH "${CMAKE_MATCH_1}" length)
-        if(length GREATER 6)
-          continue()
-        endif()
+      elseif(token MATCHES "\\.([a-z0-9]+)$" AND CMAKE_MATCH_1 IN_LIST extensions)
         if(token IN_LIST names)
           set(found TRUE)
         else()
