@@ -7,13 +7,14 @@
 # its data beside the executable. Each must keep its window open without
 # reporting an error and end with status 0 on SIGTERM.
 #   packaging/test-package.sh <build tree>
-# Exits 77 (skipped) where dpkg-deb is not available.
+# Fails where dpkg-deb is not available (scripts/install-deps installs it):
+# a test that cannot run has not passed.
 set -uo pipefail
 
 build=${1:?usage: test-package.sh <build tree>}
 if ! command -v dpkg-deb >/dev/null 2>&1; then
-  echo "dpkg-deb is not available: skipping the package test"
-  exit 77
+  echo "FAIL: dpkg-deb is not available; scripts/install-deps installs it (dpkg-dev)"
+  exit 1
 fi
 
 failures=0
