@@ -209,7 +209,9 @@ void TForm1::PlayMorse(const QString& morseText)
     platform::BeginSoundRun();
     for (QChar symbol : morseText)
         if (!platform::PlaySound(MorseFileFor(symbol).toStdString()))
-            break; // stopped: the program is ending
+            return; // stopped: the program is ending
+    // The conversion ends with its sound, not while the last file still plays.
+    platform::EndSoundRun();
 }
 
 void TForm1::FillCodeTable()
