@@ -25,6 +25,12 @@ constexpr auto TargetLatency = std::chrono::milliseconds(80);
 // check is asked, so that a termination signal silences the sound at once.
 constexpr std::size_t ChunkSamples = SoundSampleRate / 100;
 
+// A new stream begins with this much silence. The server starts a new stream
+// at once by re-rendering what it had already mixed ahead, and the first
+// milliseconds of a stream can be cut off that way (its monitor, for one,
+// loses them); the silence is what gets cut instead.
+constexpr std::size_t LeadInSamples = SoundSampleRate / 100;
+
 // How often the end of the sound is reckoned anew while it plays out.
 constexpr auto EndPoll = std::chrono::milliseconds(5);
 
@@ -52,6 +58,11 @@ bool PulseSoundDevice::Open()
     stream_ = pa_simple_new(nullptr, "morsegen", PA_STREAM_PLAYBACK, nullptr, "Morse", &format, nullptr, &buffer,
                             &error);
     failed_ = false;
+    if (stream_ == nullptr)
+        return false;
+    const SoundSamples silence(LeadInSamples, 0);
+    if (pa_simple_write(stream_, silence.data(), silence.size() * BytesPerSample, &error) < 0)
+        CloseStream();
     return stream_ != nullptr;
 }
 
