@@ -1,8 +1,8 @@
 # cmake -DMANIFEST=<build>/layering-manifest.cmake -P CheckLayering.cmake
 #
 # Applies the layering rules of cmake/Layering.cmake: every file of a
-# toolkit-free library, and every project header it includes, includes no Qt
-# and no SDL header, and the library links neither; every file of a Qt Gui
+# toolkit-free library, and every project header it includes, includes no Qt,
+# SDL or PulseAudio header, and the library links none of them; every file of a Qt Gui
 # library includes no Qt Widgets header and the library does not link Qt
 # Widgets. Prints each breach with the chain of includes or links that leads
 # to it, and fails if there is any.
@@ -27,6 +27,8 @@ function(_include_breach rule header out)
       set(reason "a Qt header")
     elseif(header MATCHES "^SDL")
       set(reason "an SDL header")
+    elseif(header MATCHES "^pulse/")
+      set(reason "a PulseAudio header")
     endif()
   endif()
   set(${out} "${reason}" PARENT_SCOPE)
@@ -42,6 +44,8 @@ function(_link_breach rule library out)
       set(reason "Qt")
     elseif(library MATCHES "^SDL2?(::|$)" OR library MATCHES "(^|/)libSDL")
       set(reason "SDL")
+    elseif(library MATCHES "^PkgConfig::Pulse" OR library MATCHES "(^|/)libpulse")
+      set(reason "PulseAudio")
     endif()
   endif()
   set(${out} "${reason}" PARENT_SCOPE)
@@ -144,7 +148,7 @@ if(breaches)
   endforeach()
   string(REPLACE ";" ", " free "${LAYERING_TOOLKIT_FREE}")
   string(REPLACE ";" ", " gui "${LAYERING_GUI_ONLY}")
-  message(FATAL_ERROR "${count} layering breach(es): ${free} may use neither Qt nor SDL, "
+  message(FATAL_ERROR "${count} layering breach(es): ${free} may use neither Qt nor SDL nor PulseAudio, "
                       "and ${gui} may use Qt Gui but not Qt Widgets.")
 endif()
 set(checked "")
