@@ -1,7 +1,8 @@
 // Playback through a real PulseAudio server (scripts/sound-server, started by
 // the test fixture), recorded from its null sink's monitor: every tone whole,
 // in order and without holes, also with every core busy; the first sound
-// soon after the call; the end of a run no earlier than the end of its sound.
+// soon after the call; the end of a run no earlier than the end of its sound;
+// a stop that silences the sound at once.
 #include "MorseTones.h"
 #include "ServerRecording.h"
 #include "Sound.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -268,6 +271,41 @@ TEST_F(ServerPlayback, RunEndsWhenTheLastSampleHasBeenPlayed)
         EXPECT_GE(run.ReturnAfterEndMs, 0.0) << "returned while the sound still played";
         EXPECT_LE(run.ReturnAfterEndMs, 60.0) << "returned long after the sound ended";
     }
+}
+
+// A termination signal's stop check, answered true during a long run: the
+// sound stops within a few tens of milliseconds, and so does the run.
+TEST_F(ServerPlayback, StopSilencesTheSoundAtOnce)
+{
+    WriteSounds({44100, 2, 16, false});
+    std::atomic<bool> stop = false;
+    platform::StopSoundWhen([&] { return stop.load(); });
+    soundtest::MonitorRecorder recorder;
+    ASSERT_TRUE(recorder.WaitUntilRecording(5s));
+
+    std::atomic<Clock::time_point> stoppedAt{};
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(500ms);
+        stoppedAt = Clock::now();
+        stop = true;
+    });
+    platform::BeginSoundRun();
+    int played = 0;
+    for (int call = 0; call < 40 && platform::PlaySound("dash.wav"); ++call)
+        ++played;
+    platform::EndSoundRun();
+    const auto returned = Clock::now();
+    stopper.join();
+    std::this_thread::sleep_for(300ms);
+    recorder.Stop();
+    platform::StopSoundWhen({});
+
+    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    const auto tones = soundtest::FindTones(recorder.Samples());
+    ASSERT_FALSE(tones.empty());
+    EXPECT_LT(played, 10);
+    EXPECT_LT(ms(returned - stoppedAt.load()), 30.0) << "the run went on after the stop";
+    EXPECT_LT(ms(recorder.PlayedAt(tones.back().End - 1) - stoppedAt.load()), 50.0) << "the sound went on";
 }
 
 } // namespace
