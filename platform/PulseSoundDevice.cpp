@@ -138,11 +138,13 @@ void PulseSoundDevice::Close()
     failed_ = false;
 }
 
-// Drops what the server holds: what is heard stops within its own buffer.
+// Drops what the server holds and lets go of the stream, which takes it out
+// of the server's mix at once; the next sound opens a new one.
 void PulseSoundDevice::Drop()
 {
     int error = 0;
     pa_simple_flush(stream_, &error);
+    CloseStream();
 }
 
 void PulseSoundDevice::Fail(int error)
