@@ -97,15 +97,21 @@ std::vector<std::int16_t> MonitorRecorder::Samples() const
     return samples_;
 }
 
+// The monitor delivers at the server's steady rate, and a piece can only
+// arrive late, never early: the piece that arrived soonest after its samples
+// were played ties the recording's places to the clock.
 Clock::time_point MonitorRecorder::PlayedAt(std::size_t sample) const
 {
     std::lock_guard lock(mutex_);
+    const auto seconds = [](double s) {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+    };
+    if (arrivals_.empty())
+        return Clock::time_point::max();
+    auto start = Clock::time_point::max();
     for (const auto& [length, arrived] : arrivals_)
-        if (length > sample)
-            return arrived
-                - std::chrono::duration_cast<Clock::duration>(
-                       std::chrono::duration<double>(static_cast<double>(length - 1 - sample) / Rate));
-    return Clock::time_point::max();
+        start = std::min(start, arrived - seconds(static_cast<double>(length) / Rate));
+    return start + seconds(static_cast<double>(sample + 1) / Rate);
 }
 
 std::vector<Tone> FindTones(const std::vector<std::int16_t>& samples)

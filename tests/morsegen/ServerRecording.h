@@ -6,6 +6,7 @@
 // place in the recording gives the moment the server played it.
 
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <sys/types.h>
@@ -32,9 +33,9 @@ public:
     void Stop();
 
     std::vector<std::int16_t> Samples() const;
-    // When the sample at this place of the recording was played: the moment
-    // the piece holding it arrived, less the time of the samples after it in
-    // that piece.
+    // When the sample at this place of the recording was played (by the
+    // time it reached the recorder): reckoned from the recording's steady
+    // rate and the piece of it that arrived soonest.
     Clock::time_point PlayedAt(std::size_t sample) const;
 
 private:
