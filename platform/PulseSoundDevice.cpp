@@ -16,10 +16,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t BytesPerSample = sizeof(SoundSamples::value_type);
 
-// The sound held in the server ahead of what is heard, and so also the delay
-// before a new sound is heard: large enough that a machine with every core
-// busy does not starve the server, small enough that a sound starts promptly.
-constexpr auto TargetLatency = std::chrono::milliseconds(80);
+// The sound held in the server ahead of what is heard: enough that a machine
+// with every core busy, which may leave this process waiting for the
+// processor for tens of milliseconds, does not starve the server. It does not
+// delay a sound: the server starts a new stream at once, and the end of a run
+// is reckoned from the server's own latency.
+constexpr auto TargetLatency = std::chrono::milliseconds(150);
 
 // Samples are written in pieces this long, and between two pieces the stop
 // check is asked, so that a termination signal silences the sound at once.
