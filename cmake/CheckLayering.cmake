@@ -1,12 +1,12 @@
 # cmake -DMANIFEST=<build>/layering-manifest.cmake -P CheckLayering.cmake
 #
 # Applies the layering rules of cmake/Layering.cmake: every file of a
-# toolkit-free library, and every project header it includes, includes no Qt
-# and no SDL header, and the library links neither; every file of a Qt Gui
-# library includes no Qt Widgets header and the library does not link Qt
-# Widgets; the isolated files (lifegame's dialogs) include none of the
-# headers they may not know. Prints each breach with the chain of includes or links that leads
-# to it, and fails if there is any.
+# toolkit-free library, and every project header it includes, includes no Qt,
+# SDL or PulseAudio header, and the library links none of them; every file
+# of a Qt Gui library includes no Qt Widgets header and the library does not
+# link Qt Widgets; the isolated files (lifegame's dialogs) include none of
+# the headers they may not know. Prints each breach with the chain of
+# includes or links that leads to it, and fails if there is any.
 cmake_minimum_required(VERSION 3.25)
 if(NOT MANIFEST OR NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "CheckLayering: give -DMANIFEST=<the manifest written at configure time>")
@@ -28,6 +28,8 @@ function(_include_breach rule header out)
       set(reason "a Qt header")
     elseif(header MATCHES "^SDL")
       set(reason "an SDL header")
+    elseif(header MATCHES "^pulse/")
+      set(reason "a PulseAudio header")
     endif()
   endif()
   set(${out} "${reason}" PARENT_SCOPE)
@@ -43,6 +45,8 @@ function(_link_breach rule library out)
       set(reason "Qt")
     elseif(library MATCHES "^SDL2?(::|$)" OR library MATCHES "(^|/)libSDL")
       set(reason "SDL")
+    elseif(library MATCHES "^PkgConfig::Pulse" OR library MATCHES "(^|/)libpulse")
+      set(reason "PulseAudio")
     endif()
   endif()
   set(${out} "${reason}" PARENT_SCOPE)
@@ -164,7 +168,7 @@ if(breaches)
   string(REPLACE ";" ", " free "${LAYERING_TOOLKIT_FREE}")
   string(REPLACE ";" ", " gui "${LAYERING_GUI_ONLY}")
   string(REPLACE ";" ", " unknown "${LAYERING_UNKNOWN_HEADERS}")
-  message(FATAL_ERROR "${count} layering breach(es): ${free} may use neither Qt nor SDL, "
+  message(FATAL_ERROR "${count} layering breach(es): ${free} may use neither Qt nor SDL nor PulseAudio, "
                       "${gui} may use Qt Gui but not Qt Widgets, and lifegame's dialogs include none "
                       "of ${unknown}.")
 endif()

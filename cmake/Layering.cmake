@@ -1,5 +1,6 @@
 # The layering test, the one home of the code's structural rules:
-# - the Qt-free libraries include no Qt and no SDL header and link neither;
+# - the Qt-free libraries include no Qt, SDL or PulseAudio header and link
+#   none of them;
 # - the Qt Gui library includes no Qt Widgets header and does not link Qt
 #   Widgets;
 # - lifegame's dialogs include neither the main window nor the global window
@@ -16,7 +17,7 @@
 # include is caught without configuring again, and a new source file as soon
 # as it is added to the library.
 
-# Libraries that must stay free of any toolkit (no Qt, no SDL), and the ones
+# Libraries that must stay free of any toolkit (no Qt, SDL or PulseAudio), and the ones
 # that may use Qt Gui but not Qt Widgets.
 set(LAYERING_TOOLKIT_FREE platform_core lifegame_core morse_core)
 set(LAYERING_GUI_ONLY platform_gui)

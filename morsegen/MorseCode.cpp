@@ -44,4 +44,16 @@ std::string TextToMorse(const MCTType& table, std::u32string_view text, char sep
     return result;
 }
 
+std::string TextToMorse(const MCTType& table, const std::vector<std::u32string>& characters, char separator)
+{
+    std::string result;
+    for (const std::u32string& character : characters) {
+        if (character.size() == 1)
+            if (auto position = CodePosition(character.front()))
+                result += table[*position];
+        result += separator;
+    }
+    return result;
+}
+
 } // namespace morse

@@ -1,13 +1,15 @@
 #pragma once
 // International Morse code for the ten digits and the 26 Latin letters, and
 // the encoder that turns a text into dots, dashes and separators.
-// No toolkit here: the window hands the text over as Unicode code points.
+// No toolkit here: the window hands the text over as Unicode code points,
+// grouped into the characters a reader sees.
 
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morse {
 
@@ -30,5 +32,11 @@ std::optional<std::size_t> CodePosition(char32_t character);
 // the separator, so a character without a code leaves the separator alone.
 // Each code point counts as one character.
 std::string TextToMorse(const MCTType& table, std::u32string_view text, char separator);
+
+// The same for a text given as its user-perceived characters (grapheme
+// clusters), each as its code points: a letter with a combining mark, a flag
+// or an emoji sequence is one character and leaves one separator. Only a
+// character that is one ASCII letter or digit alone has a code.
+std::string TextToMorse(const MCTType& table, const std::vector<std::u32string>& characters, char separator);
 
 } // namespace morse

@@ -13,10 +13,12 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,6 +52,25 @@ void WidenToCaption(QAbstractButton* button, int rightEdge)
     const int needed = button->sizeHint().width();
     if (needed > button->width())
         button->resize(std::min(needed, rightEdge - button->x()), button->height());
+}
+
+// The characters a reader sees in the text, each as its code points. A
+// letter and its accent typed or pasted as two code points, a letter that
+// Unicode keeps decomposed (U+0958), a flag or an emoji sequence are one
+// character each, and so leave one separator. Composed first, so that a
+// decomposed Polish letter is the same single code point as a typed one.
+std::vector<std::u32string> UserCharacters(const QString& text)
+{
+    const QString composed = text.normalized(QString::NormalizationForm_C);
+    std::vector<std::u32string> characters;
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, composed);
+    qsizetype start = 0;
+    for (qsizetype end = boundaries.toNextBoundary(); end > start; end = boundaries.toNextBoundary()) {
+        const QList<uint> codePoints = composed.mid(start, end - start).toUcs4();
+        characters.emplace_back(codePoints.begin(), codePoints.end());
+        start = end;
+    }
+    return characters;
 }
 
 QString MorseFileFor(QChar symbol)
@@ -188,7 +209,9 @@ void TForm1::PlayMorse(const QString& morseText)
     platform::BeginSoundRun();
     for (QChar symbol : morseText)
         if (!platform::PlaySound(MorseFileFor(symbol).toStdString()))
-            break; // stopped: the program is ending
+            return; // stopped: the program is ending
+    // The conversion ends with its sound, not while the last file still plays.
+    platform::EndSoundRun();
 }
 
 void TForm1::FillCodeTable()
@@ -208,10 +231,5 @@ QString TForm1::TextToMorse(const QString& text)
     if (CodeTable.front().empty())
         FillCodeTable();
     const char separator = GetSeparator();
-    // Text pasted in decomposed form holds a letter and its accent as two
-    // code points, which would give two separators; composed, each letter
-    // that has a precomposed form is one character again.
-    const QList<uint> codePoints = text.normalized(QString::NormalizationForm_C).toUcs4();
-    const std::u32string characters(codePoints.begin(), codePoints.end());
-    return QString::fromStdString(morse::TextToMorse(CodeTable, characters, separator));
+    return QString::fromStdString(morse::TextToMorse(CodeTable, UserCharacters(text), separator));
 }

@@ -2,11 +2,15 @@
 // Sound playback: one WAV file at a time, synchronously.
 //
 // The output device is opened by the first sound, as 16-bit signed mono at
-// SoundSampleRate; every file is converted to that format and queued behind
-// the one before it, so that consecutive calls sound as one continuous
-// recording with no gap or click between the files. Once everything queued
-// has played the device is paused, the next sound resumes it, and after a
-// while without sound it is closed, releasing the sound server's stream.
+// SoundSampleRate; every file is decoded whole to that format
+// (platform/WavDecoder) and queued behind the one before it, so that
+// consecutive calls sound as one continuous recording with no gap or click
+// between the files. Where SDL would play through a PulseAudio server our
+// own client of that server plays (platform/PulseSoundDevice), since it
+// learns when the last sample has been played; elsewhere SDL's audio output
+// does (platform/SdlSoundDevice): once everything queued has played its
+// device is paused, the next sound resumes it, and after a while without
+// sound it is closed, releasing the sound server's stream.
 
 #include <chrono>
 #include <functional>
@@ -19,7 +23,8 @@ namespace platform {
 constexpr int SoundSampleRate = 48000;
 
 // Plays the WAV file (a data file name, looked up by FindDataFile) and returns
-// when it has finished playing. A file that is missing or cannot be played
+// when it has all but finished playing: the little left lets the next file
+// follow without a gap, and EndSoundRun waits it out. A file that is missing or cannot be played
 // sounds a short default tone instead, and one line naming the file and the
 // reason goes to standard error. Without an output device one line says so
 // and every call of the run returns at once, silently (see BeginSoundRun).
@@ -31,6 +36,11 @@ bool PlaySound(const std::string& fileName);
 // that could not be opened, or failed during an earlier run, is tried again
 // by the next PlaySound.
 void BeginSoundRun();
+
+// Ends a run of sounds: returns once the last sample has been played (by the
+// sound server, where it says so; elsewhere once SDL has handed it over and
+// its buffer has had time to play), or at once after a stop.
+void EndSoundRun();
 
 // Lets what is still queued play out, then closes the output device. The next
 // PlaySound opens it anew. Call it before the program ends.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -42,6 +43,29 @@ TEST(MorseEncoder, EncodesTextsWithEitherSeparator)
         SCOPED_TRACE(std::string(example.WithSlash));
         EXPECT_EQ(Encode(example.Text, ' '), example.WithSpace);
         EXPECT_EQ(Encode(example.Text, '/'), example.WithSlash);
+    }
+}
+
+// Given as user-perceived characters, a letter with a combining mark is one
+// character without a code, however its base letter would be encoded.
+TEST(MorseEncoder, EncodesCharactersMadeOfSeveralCodePointsAsOne)
+{
+    const struct {
+        const char* name;
+        std::vector<std::u32string> characters;
+        std::string withSlash;
+    } examples[] = {
+        {"letters alone", {U"S", U"o", U"9"}, ".../---/----./"},
+        {"q with an acute accent", {U"q", U"q\u0301", U"q"}, "--.-//--.-/"},
+        {"flag", {U"A", U"\U0001F1F5\U0001F1F1", U"B"}, ".-//-.../"},
+        {"family", {U"\U0001F468\u200D\U0001F469\u200D\U0001F467"}, "/"},
+        {"nothing", {}, ""},
+    };
+    morse::MCTType table;
+    morse::FillCodeTable(table);
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.name);
+        EXPECT_EQ(morse::TextToMorse(table, example.characters, '/'), example.withSlash);
     }
 }
 

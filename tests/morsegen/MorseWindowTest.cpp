@@ -119,8 +119,8 @@ private slots:
     void clicksDuringPlaybackAreDropped();
     void inputDuringPlaybackReachesItsTarget_data();
     void inputDuringPlaybackReachesItsTarget();
-    void decomposedTextEncodesAsComposed_data();
-    void decomposedTextEncodesAsComposed();
+    void eachCharacterGivesOneSeparator_data();
+    void eachCharacterGivesOneSeparator();
     void failedSoundDeviceIsTriedAgainOnNextConversion();
     void closeButtonAndAltKCloseWindow_data();
     void closeButtonAndAltKCloseWindow();
@@ -542,33 +542,41 @@ void MorseWindowTest::inputDuringPlaybackReachesItsTarget()
     QCOMPARE(QApplication::focusWidget()->objectName(), focused);
 }
 
-void MorseWindowTest::decomposedTextEncodesAsComposed_data()
+void MorseWindowTest::eachCharacterGivesOneSeparator_data()
 {
-    QTest::addColumn<QString>("decomposed");
-    QTest::addColumn<QString>("composed");
+    QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("code");
 
-    const auto row = [](const char* name, const char16_t* decomposed, const char16_t* composed, const char* code) {
-        QTest::newRow(name) << QString::fromUtf16(decomposed) << QString::fromUtf16(composed) << QString(code);
+    const auto row = [](const char* name, const char16_t* text, const char* code) {
+        QTest::newRow(name) << QString::fromUtf16(text) << QString(code);
     };
-    // Letters followed by combining accents, as pasted from some sources.
-    row("e ogonek", u"e\u0328", u"\u0119", "/");
-    row("Łódź", u"\u0141o\u0301dz\u0301", u"\u0141\u00F3d\u017A", "//-..//");
-    row("Zażółć", u"Zaz\u0307o\u0301\u0142c\u0301", u"Za\u017C\u00F3\u0142\u0107", "--../.-/////");
+    // Letters followed by combining accents, as pasted from some sources,
+    // and the same letters composed.
+    row("e ogonek decomposed", u"e\u0328", "/");
+    row("e ogonek", u"\u0119", "/");
+    row("Łódź decomposed", u"\u0141o\u0301dz\u0301", "//-..//");
+    row("Łódź", u"\u0141\u00F3d\u017A", "//-..//");
+    row("Zażółć decomposed", u"Zaz\u0307o\u0301\u0142c\u0301", "--../.-/////");
+    row("Zażółć", u"Za\u017C\u00F3\u0142\u0107", "--../.-/////");
+    // A letter that composing splits in two (a composition exclusion), a
+    // flag, an emoji with a skin tone and a family joined by ZWJ.
+    row("Devanagari qa", u"\u0958", "/");
+    row("flag of Poland", u"A\U0001F1F5\U0001F1F1B", ".-//-.../");
+    row("thumbs up, medium skin tone", u"\U0001F44D\U0001F3FD", "/");
+    row("family", u"E\U0001F468\u200D\U0001F469\u200D\U0001F467", ".//");
+    // A combining mark on an ASCII letter takes its code away.
+    row("q with acute", u"q\u0301", "/");
 }
 
-void MorseWindowTest::decomposedTextEncodesAsComposed()
+void MorseWindowTest::eachCharacterGivesOneSeparator()
 {
-    QFETCH(QString, decomposed);
-    QFETCH(QString, composed);
+    QFETCH(QString, text);
     QFETCH(QString, code);
 
     Find<QRadioButton>("Radio_SepSlash")->setChecked(true);
-    for (const QString& text : {decomposed, composed}) {
-        Find<QLineEdit>("Edit_Text")->setText(text);
-        Find<QPushButton>("Btn_Text2Morse")->click();
-        QCOMPARE(Find<QLineEdit>("Edit_Morse")->text(), code);
-    }
+    Find<QLineEdit>("Edit_Text")->setText(text);
+    Find<QPushButton>("Btn_Text2Morse")->click();
+    QCOMPARE(Find<QLineEdit>("Edit_Morse")->text(), code);
 }
 
 void MorseWindowTest::failedSoundDeviceIsTriedAgainOnNextConversion()

@@ -159,13 +159,17 @@ TEST_F(SoundPlayback, ConsecutiveFilesPlayAsOneStreamWithoutGaps)
     const auto expectedDuration = std::chrono::milliseconds(1000 * expected.size() / platform::SoundSampleRate);
 
     const auto start = std::chrono::steady_clock::now();
+    platform::BeginSoundRun();
     for (const auto& fileName : sequence)
         platform::PlaySound(fileName);
+    platform::EndSoundRun();
     const auto elapsed = std::chrono::steady_clock::now() - start;
     platform::CloseSound();
 
-    // Synchronous: the calls return only about when the sounds have played.
-    EXPECT_GT(elapsed, expectedDuration - std::chrono::milliseconds(200));
+    // Synchronous: the run ends only once SDL has handed the last sample
+    // over and its buffer has had time to play (the disk driver writes a
+    // buffer at once, then waits as long as it plays).
+    EXPECT_GT(elapsed, expectedDuration - std::chrono::milliseconds(5));
     const Samples played = WithoutLeadingSilence(ReadSamples(recording));
     expected = WithoutLeadingSilence(expected);
     ASSERT_GE(played.size(), expected.size());

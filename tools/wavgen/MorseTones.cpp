@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <string_view>
 
@@ -11,12 +12,12 @@ namespace {
 
 // Rises from 0 to 1 over the first edge and falls back over the last, so the
 // tone's first and last samples are zero and its level changes smoothly.
-double Envelope(int sample, int toneSamples)
+double Envelope(int sample, int toneSamples, int edgeSamples = EdgeSamples)
 {
     const int distanceToEdge = std::min(sample, toneSamples - sample);
-    if (distanceToEdge >= EdgeSamples)
+    if (distanceToEdge >= edgeSamples)
         return 1.0;
-    return 0.5 * (1.0 - std::cos(std::numbers::pi * distanceToEdge / EdgeSamples));
+    return 0.5 * (1.0 - std::cos(std::numbers::pi * distanceToEdge / edgeSamples));
 }
 
 void AppendLittleEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value, int size)
@@ -68,6 +69,64 @@ std::vector<std::uint8_t> WavFile(const std::vector<std::int16_t>& samples)
     AppendLittleEndian(bytes, dataSize, 4);
     for (std::int16_t sample : samples)
         AppendLittleEndian(bytes, static_cast<std::uint16_t>(sample), 2);
+    return bytes;
+}
+
+std::vector<double> KeyedToneAt(int rate, int toneUnits, int silenceUnits)
+{
+    const auto samplesFor = [rate](int milliseconds) {
+        return static_cast<int>(std::lround(static_cast<double>(rate) * milliseconds / 1000));
+    };
+    const int toneSamples = samplesFor(toneUnits * UnitMilliseconds);
+    const int edgeSamples = std::max(1, samplesFor(EdgeMilliseconds));
+    std::vector<double> signal(static_cast<std::size_t>(samplesFor((toneUnits + silenceUnits) * UnitMilliseconds)));
+    for (int n = 0; n < toneSamples; ++n) {
+        const double phase = 2.0 * std::numbers::pi * ToneHertz * n / rate;
+        signal[static_cast<std::size_t>(n)] = Amplitude * Envelope(n, toneSamples, edgeSamples) * std::sin(phase);
+    }
+    return signal;
+}
+
+std::vector<std::uint8_t> WavFile(const WavLayout& layout, const std::vector<double>& signal)
+{
+    constexpr std::uint32_t PcmFormat = 1;
+    constexpr std::uint32_t FloatFormat = 3;
+    constexpr std::uint32_t FormatChunkSize = 16;
+    const auto channels = static_cast<std::uint32_t>(layout.Channels);
+    const auto bytesPerSample = static_cast<std::uint32_t>(layout.Bits / 8);
+    const auto rate = static_cast<std::uint32_t>(layout.Rate);
+    const auto dataSize = static_cast<std::uint32_t>(signal.size() * channels * bytesPerSample);
+
+    std::vector<std::uint8_t> bytes;
+    AppendTag(bytes, "RIFF");
+    AppendLittleEndian(bytes, 4 + (8 + FormatChunkSize) + (8 + dataSize), 4);
+    AppendTag(bytes, "WAVE");
+    AppendTag(bytes, "fmt ");
+    AppendLittleEndian(bytes, FormatChunkSize, 4);
+    AppendLittleEndian(bytes, layout.Float ? FloatFormat : PcmFormat, 2);
+    AppendLittleEndian(bytes, channels, 2);
+    AppendLittleEndian(bytes, rate, 4);
+    AppendLittleEndian(bytes, rate * channels * bytesPerSample, 4);
+    AppendLittleEndian(bytes, channels * bytesPerSample, 2);
+    AppendLittleEndian(bytes, 8 * bytesPerSample, 2);
+    AppendTag(bytes, "data");
+    AppendLittleEndian(bytes, dataSize, 4);
+    for (double value : signal) {
+        const double clamped = std::clamp(value, -1.0, 1.0);
+        std::uint32_t encoded = 0;
+        if (layout.Float) {
+            const float asFloat = static_cast<float>(clamped);
+            std::memcpy(&encoded, &asFloat, sizeof encoded);
+        } else if (layout.Bits == 8) {
+            // 8-bit WAV samples are unsigned, silence at 128.
+            encoded = static_cast<std::uint32_t>(std::lround(128.0 + 127.0 * clamped));
+        } else {
+            const double fullScale = layout.Bits == 16 ? 32767.0 : 2147483647.0;
+            encoded = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::llround(fullScale * clamped)));
+        }
+        for (std::uint32_t channel = 0; channel < channels; ++channel)
+            AppendLittleEndian(bytes, encoded, static_cast<int>(bytesPerSample));
+    }
     return bytes;
 }
 

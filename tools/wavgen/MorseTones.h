@@ -46,4 +46,21 @@ std::vector<std::int16_t> KeyedTone(int toneUnits, int silenceUnits);
 // The complete bytes of a 16-bit mono PCM WAV file holding the samples.
 std::vector<std::uint8_t> WavFile(const std::vector<std::int16_t>& samples);
 
+// A sample layout of a WAV file: any rate, 1 or 2 channels, unsigned 8-bit,
+// signed 16- or 32-bit integer or 32-bit float samples.
+struct WavLayout {
+    int Rate = SampleRate;
+    int Channels = 1;
+    int Bits = 16;
+    bool Float = false;
+};
+
+// A keyed tone as KeyedTone gives it, but at the layout's rate: the same
+// durations in milliseconds, as values from -1 to 1.
+std::vector<double> KeyedToneAt(int rate, int toneUnits, int silenceUnits);
+
+// The complete bytes of a WAV file in the given layout; every channel holds
+// the same signal, given as values from -1 to 1.
+std::vector<std::uint8_t> WavFile(const WavLayout& layout, const std::vector<double>& signal);
+
 } // namespace wavgen

@@ -1,0 +1,266 @@
+#include "SdlSoundDevice.h"
+
+#include "SoundReport.h"
+
+namespace platform {
+
+namespace {
+
+constexpr SDL_AudioFormat DeviceFormat = AUDIO_S16SYS;
+constexpr Uint8 DeviceChannels = 1;
+constexpr Uint32 BytesPerFrame = 2;
+// About 21 ms per device buffer: short enough that a sound starts promptly.
+constexpr Uint16 DeviceBufferFrames = 1024;
+
+// A call returns while this much audio (on top of two device buffers) is
+// still queued. The device thus never runs dry between two calls, which is
+// what keeps consecutive files gapless, and the rest plays out on its own.
+constexpr Uint32 LeadMilliseconds = 60;
+constexpr auto PollInterval = std::chrono::milliseconds(2);
+
+// How often a device that plays on its own (nobody waits in Play) is looked
+// at, to pause it once its queue has drained.
+constexpr auto DrainPoll = std::chrono::milliseconds(10);
+
+Uint32 FramesFor(Uint32 milliseconds)
+{
+    return static_cast<Uint32>(static_cast<std::uint64_t>(SoundSampleRate) * milliseconds / 1000);
+}
+
+} // namespace
+
+bool SdlSoundDevice::IsOpen()
+{
+    std::lock_guard lock(mutex_);
+    return state_ != State::Closed;
+}
+
+SoundDevice::Result SdlSoundDevice::Play(const SoundSamples& samples, const StopRequested& stop)
+{
+    std::unique_lock lock(mutex_);
+    if (!EnsurePlaying())
+        return state_ == State::Failed ? Result::Failed : Result::Played;
+    if (!samples.empty()
+        && SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(samples[0]))) < 0) {
+        Fail(std::string("nie przyjmuje dźwięku: ") + SDL_GetError());
+        return Result::Failed;
+    }
+    return WaitUntilQueuedAtMost(lock, LeadBytes(), stop);
+}
+
+// SDL does not say when the sound server has played what it was handed: the
+// queue is waited out, then the buffer SDL hands over last.
+SoundDevice::Result SdlSoundDevice::Finish(const StopRequested& stop)
+{
+    std::unique_lock lock(mutex_);
+    if (state_ != State::Playing)
+        return Result::Played;
+    const Result drained = WaitUntilQueuedAtMost(lock, 0, stop);
+    if (drained != Result::Played)
+        return drained;
+    const auto lastBuffer = std::chrono::microseconds(1'000'000LL * spec_.samples / spec_.freq);
+    lock.unlock();
+    const auto end = Clock::now() + lastBuffer;
+    while (Clock::now() < end) {
+        if (stop && stop()) {
+            lock.lock();
+            if (state_ == State::Playing) {
+                SDL_ClearQueuedAudio(device_);
+                Pause();
+            }
+            return Result::Stopped;
+        }
+        std::this_thread::sleep_for(std::min<Clock::duration>(PollInterval, end - Clock::now()));
+    }
+    return Result::Played;
+}
+
+void SdlSoundDevice::BeginRun()
+{
+    std::lock_guard lock(mutex_);
+    if (state_ == State::Failed)
+        state_ = State::Closed;
+}
+
+void SdlSoundDevice::Close()
+{
+    std::unique_lock lock(mutex_);
+    if (state_ == State::Playing)
+        WaitUntilQueuedAtMost(lock, 0, {});
+    if (state_ == State::Playing || state_ == State::Paused)
+        CloseDevice();
+    state_ = State::Closed;
+    watcherQuits_ = true;
+    lock.unlock();
+    watcherWake_.notify_all();
+    if (watcher_.joinable())
+        watcher_.join();
+    lock.lock();
+    watcherQuits_ = false;
+}
+
+SoundTimings SdlSoundDevice::SetTimings(const SoundTimings& replacement)
+{
+    std::unique_lock lock(mutex_);
+    const SoundTimings previous = timings_;
+    timings_ = replacement;
+    lock.unlock();
+    // A watcher waiting out the idle time reckons it anew.
+    watcherWake_.notify_all();
+    return previous;
+}
+
+// Makes sure the device is open and not paused. A device lost while it was
+// paused (unplugged, sound server gone) is replaced by a new one unasked.
+bool SdlSoundDevice::EnsurePlaying()
+{
+    if (state_ == State::Paused && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED)
+        CloseDevice();
+    if (state_ == State::Paused) {
+        SDL_PauseAudioDevice(device_, 0);
+        state_ = State::Playing;
+    } else if (state_ == State::Closed) {
+        std::string reason;
+        if (Open(reason)) {
+            state_ = State::Playing;
+            if (!watcher_.joinable())
+                watcher_ = std::thread([this] { Watch(); });
+            watcherWake_.notify_all();
+        } else {
+            ReportSoundLine("Nie ma urządzenia do odtwarzania dźwięku (" + reason
+                            + "); następne odtwarzanie spróbuje ponownie.");
+            state_ = State::Failed;
+        }
+    }
+    return state_ == State::Playing;
+}
+
+bool SdlSoundDevice::Open(std::string& reason)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+        reason = SDL_GetError();
+        return false;
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = SoundSampleRate;
+    wanted.format = DeviceFormat;
+    wanted.channels = DeviceChannels;
+    wanted.samples = DeviceBufferFrames;
+    // No changes allowed: SDL adapts to the hardware itself, with one
+    // continuous converter, so nothing is resampled file by file here.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec_, 0);
+    if (device_ == 0) {
+        reason = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void SdlSoundDevice::Pause()
+{
+    SDL_PauseAudioDevice(device_, 1);
+    state_ = State::Paused;
+    idleSince_ = Clock::now();
+}
+
+void SdlSoundDevice::CloseDevice()
+{
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_ = 0;
+    state_ = State::Closed;
+}
+
+// Gives up on a device that failed while playing: what is queued is dropped,
+// and the rest of the run stays silent.
+void SdlSoundDevice::Fail(const std::string& reason)
+{
+    ReportSoundLine("Urządzenie dźwiękowe " + reason
+                    + "; do końca tego odtwarzania dźwięki nie zabrzmią, następne spróbuje ponownie.");
+    SDL_ClearQueuedAudio(device_);
+    CloseDevice();
+    state_ = State::Failed;
+}
+
+// Waits while the device plays its queue down to the given size. The mutex
+// is released between looks, but the watcher leaves the device alone.
+SoundDevice::Result SdlSoundDevice::WaitUntilQueuedAtMost(std::unique_lock<std::mutex>& lock, Uint32 bytes,
+                                                          const StopRequested& stop)
+{
+    callerWaits_ = true;
+    const Result result = WatchQueue(lock, bytes, stop);
+    callerWaits_ = false;
+    return result;
+}
+
+SoundDevice::Result SdlSoundDevice::WatchQueue(std::unique_lock<std::mutex>& lock, Uint32 bytes,
+                                               const StopRequested& stop)
+{
+    Uint32 queued = SDL_GetQueuedAudioSize(device_);
+    Clock::time_point lastProgress = Clock::now();
+    while (queued > bytes) {
+        if (SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) {
+            Fail("przestało działać");
+            return Result::Failed;
+        }
+        lock.unlock();
+        std::this_thread::sleep_for(PollInterval);
+        const bool stopNow = stop && stop();
+        lock.lock();
+        if (stopNow) {
+            SDL_ClearQueuedAudio(device_);
+            Pause();
+            return Result::Stopped;
+        }
+        const Uint32 now = SDL_GetQueuedAudioSize(device_);
+        if (now < queued) {
+            queued = now;
+            lastProgress = Clock::now();
+        } else if (Clock::now() - lastProgress > timings_.Stall) {
+            Fail("przestało odtwarzać");
+            return Result::Failed;
+        }
+    }
+    return Result::Played;
+}
+
+Uint32 SdlSoundDevice::LeadBytes() const
+{
+    return 2 * spec_.size + FramesFor(LeadMilliseconds) * BytesPerFrame;
+}
+
+// The watcher, while no caller waits on the device: pauses it once its queue
+// has drained, closes it once it has stayed paused for the idle time, and
+// closes it without a word when it has been lost (the next sound opens a
+// new one). While there is no device it sleeps until one is opened.
+void SdlSoundDevice::Watch()
+{
+    std::unique_lock lock(mutex_);
+    while (!watcherQuits_) {
+        switch (state_) {
+        case State::Playing:
+            watcherWake_.wait_for(lock, DrainPoll);
+            if (state_ != State::Playing || callerWaits_)
+                break;
+            if (SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED)
+                CloseDevice();
+            else if (SDL_GetQueuedAudioSize(device_) == 0)
+                Pause();
+            break;
+        case State::Paused:
+            if (Clock::now() - idleSince_ >= timings_.IdleClose)
+                CloseDevice();
+            else
+                watcherWake_.wait_until(lock, idleSince_ + timings_.IdleClose);
+            break;
+        case State::Closed:
+        case State::Failed:
+            watcherWake_.wait(lock);
+            break;
+        }
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,65 @@
+#pragma once
+// SDL's audio output as a sound device: SDL plays the queue on its own thread;
+// a watcher thread pauses the device once the queue has drained and closes
+// it after a while without sound, releasing the sound server's stream.
+
+#include "SoundDevice.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace platform {
+
+class SdlSoundDevice : public SoundDevice {
+public:
+    SdlSoundDevice() = default;
+    SdlSoundDevice(const SdlSoundDevice&) = delete;
+    SdlSoundDevice& operator=(const SdlSoundDevice&) = delete;
+    ~SdlSoundDevice() override { Close(); }
+
+    bool IsOpen() override;
+    Result Play(const SoundSamples& samples, const StopRequested& stop) override;
+    Result Finish(const StopRequested& stop) override;
+    void BeginRun() override;
+    void Close() override;
+    SoundTimings SetTimings(const SoundTimings& replacement);
+
+private:
+    // Failed: there is no usable device, and none is tried until the next run.
+    enum class State { Closed, Playing, Paused, Failed };
+    using Clock = std::chrono::steady_clock;
+
+    bool EnsurePlaying();
+    bool Open(std::string& reason);
+    void Pause();
+    void CloseDevice();
+    void Fail(const std::string& reason);
+    Result WaitUntilQueuedAtMost(std::unique_lock<std::mutex>& lock, Uint32 bytes, const StopRequested& stop);
+    Result WatchQueue(std::unique_lock<std::mutex>& lock, Uint32 bytes, const StopRequested& stop);
+    Uint32 LeadBytes() const;
+    void Watch();
+
+    // Serialises every call into SDL's audio API made here, between the
+    // caller and the watcher. Held for short calls only: never while a file
+    // is read or a caller's check is asked.
+    std::mutex mutex_;
+    std::condition_variable watcherWake_;
+    std::thread watcher_;
+    bool watcherQuits_ = false;
+    // A caller waits for the queue: the device is its to watch meanwhile.
+    bool callerWaits_ = false;
+
+    State state_ = State::Closed;
+    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec spec_{};
+    Clock::time_point idleSince_;
+    SoundTimings timings_;
+};
+
+} // namespace platform

@@ -1,0 +1,311 @@
+// Playback through a real PulseAudio server (scripts/sound-server, started by
+// the test fixture), recorded from its null sink's monitor: every tone whole,
+// in order and without holes, also with every core busy; the first sound
+// soon after the call; the end of a run no earlier than the end of its sound;
+// a stop that silences the sound at once.
+#include "MorseTones.h"
+#include "ServerRecording.h"
+#include "Sound.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using soundtest::Clock;
+
+namespace {
+
+// The sounds are keyed tones of whole units; a file is so many units of tone,
+// then so many of silence.
+struct SoundShape {
+    const char* Name;
+    int ToneUnits;
+    int SilenceUnits;
+};
+constexpr SoundShape Shapes[] = {
+    {"dot.wav", 1, 1},
+    {"dash.wav", 3, 1},
+    {"silentdot.wav", 0, 2},
+    // Sounding to its very last sample, so that the end of the file is heard.
+    {"beep.wav", 2, 0},
+};
+
+// "SOS" as the window plays it with the space separator.
+const std::vector<std::string> Sos = {"dot.wav", "dot.wav", "dot.wav", "silentdot.wav",
+                                      "dash.wav", "dash.wav", "dash.wav", "silentdot.wav",
+                                      "dot.wav", "dot.wav", "dot.wav", "silentdot.wav"};
+
+// How far a tone's or a gap's length may be from the file's: the recording's
+// faint level cuts up to a millisecond off each soft edge (8-bit files).
+constexpr double LengthToleranceMs = 2.5;
+// Gaps shorter than this lie inside a tone: no file holds so short a pause.
+constexpr double HoleBelowMs = 30.0;
+
+struct Expected {
+    double BeginMs;
+    double EndMs;
+};
+
+// Where the tones of the files lie, played back to back, from the first.
+std::vector<Expected> ExpectedTones(const std::vector<std::string>& files)
+{
+    std::vector<Expected> tones;
+    double at = 0;
+    for (const auto& file : files) {
+        const auto shape = std::find_if(std::begin(Shapes), std::end(Shapes),
+                                        [&](const SoundShape& s) { return file == s.Name; });
+        const double tone = shape->ToneUnits * wavgen::UnitMilliseconds;
+        if (tone > 0)
+            tones.push_back({at, at + tone});
+        at += tone + shape->SilenceUnits * wavgen::UnitMilliseconds;
+    }
+    return tones;
+}
+
+// What a recording shows against the files played.
+struct Comparison {
+    std::size_t Tones = 0;
+    std::size_t ExpectedTones = 0;
+    double WorstToneMs = 0;  // the largest difference of a tone's length
+    double WorstGapMs = 0;   // the same for the pauses between tones
+    double LargestHoleMs = 0;
+    double TotalMs = 0;
+    double ExpectedTotalMs = 0;
+    std::string Details;
+};
+
+Comparison Compare(const std::vector<soundtest::Tone>& tones, const std::vector<Expected>& expected)
+{
+    Comparison result;
+    result.Tones = tones.size();
+    result.ExpectedTones = expected.size();
+    std::ostringstream details;
+    for (std::size_t i = 0; i + 1 < tones.size(); ++i) {
+        const double gap = soundtest::SamplesToMilliseconds(static_cast<double>(tones[i + 1].Begin - tones[i].End));
+        if (gap < HoleBelowMs)
+            result.LargestHoleMs = std::max(result.LargestHoleMs, gap);
+    }
+    if (!tones.empty()) {
+        result.TotalMs = soundtest::SamplesToMilliseconds(static_cast<double>(tones.back().End - tones.front().Begin));
+        result.ExpectedTotalMs = expected.back().EndMs - expected.front().BeginMs;
+    }
+    for (std::size_t i = 0; i < std::min(tones.size(), expected.size()); ++i) {
+        const double length = tones[i].Milliseconds();
+        result.WorstToneMs = std::max(result.WorstToneMs,
+                                      std::abs(length - (expected[i].EndMs - expected[i].BeginMs)));
+        details << " " << std::lround(length);
+        if (i + 1 < std::min(tones.size(), expected.size())) {
+            const double gap
+                = soundtest::SamplesToMilliseconds(static_cast<double>(tones[i + 1].Begin - tones[i].End));
+            result.WorstGapMs
+                = std::max(result.WorstGapMs, std::abs(gap - (expected[i + 1].BeginMs - expected[i].EndMs)));
+            details << " (" << std::lround(gap) << ")";
+        }
+    }
+    result.Details = "tones and (pauses) in ms:" + details.str();
+    return result;
+}
+
+void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Loads every core of the machine for as long as it lives.
+class CpuLoad {
+public:
+    CpuLoad()
+    {
+        const std::string cores = std::to_string(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
+        const char* arguments[] = {"stress-ng", "--cpu", cores.c_str(), "--timeout", "60s", "--quiet", nullptr};
+        if (posix_spawnp(&child_, "stress-ng", nullptr, nullptr, const_cast<char**>(arguments), environ) != 0)
+            child_ = -1;
+        // Its workers are running before the sound starts.
+        std::this_thread::sleep_for(300ms);
+    }
+    ~CpuLoad()
+    {
+        if (child_ > 0) {
+            ::kill(child_, SIGTERM);
+            ::waitpid(child_, nullptr, 0);
+        }
+    }
+    bool Running() const { return child_ > 0; }
+
+private:
+    pid_t child_ = -1;
+};
+
+struct Layout {
+    const char* Name;
+    wavgen::WavLayout Format;
+};
+
+class ServerPlayback : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("PULSE_SERVER"), nullptr) << "run by ctest, with the sound server fixture";
+        previousFolder = fs::current_path();
+        folder = fs::temp_directory_path() / ("morsegen-server-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        fs::current_path(folder);
+    }
+
+    void TearDown() override
+    {
+        platform::CloseSound();
+        fs::current_path(previousFolder);
+        fs::remove_all(folder);
+    }
+
+    void WriteSounds(const wavgen::WavLayout& layout)
+    {
+        for (const auto& shape : Shapes)
+            WriteBytes(shape.Name, wavgen::WavFile(layout, wavgen::KeyedToneAt(layout.Rate, shape.ToneUnits,
+                                                                                 shape.SilenceUnits)));
+    }
+
+    struct Run {
+        std::vector<soundtest::Tone> Tones;
+        double FirstSoundMs = 0;    // from the first call to the first tone heard
+        double ReturnAfterEndMs = 0; // from the last tone's end to the run's return
+    };
+
+    // Plays the files as one run, as the window does, and records it.
+    Run PlayAndRecord(const std::vector<std::string>& files)
+    {
+        soundtest::MonitorRecorder recorder;
+        EXPECT_TRUE(recorder.WaitUntilRecording(5s)) << "parec records nothing";
+        std::this_thread::sleep_for(50ms);
+        const auto start = Clock::now();
+        platform::BeginSoundRun();
+        for (const auto& file : files)
+            platform::PlaySound(file);
+        platform::EndSoundRun();
+        const auto returned = Clock::now();
+        std::this_thread::sleep_for(300ms);
+        recorder.Stop();
+
+        Run run;
+        run.Tones = soundtest::FindTones(recorder.Samples());
+        if (!run.Tones.empty()) {
+            const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+            run.FirstSoundMs = ms(recorder.PlayedAt(run.Tones.front().Begin) - start);
+            run.ReturnAfterEndMs = ms(returned - recorder.PlayedAt(run.Tones.back().End - 1));
+        }
+        return run;
+    }
+
+    void ExpectWholeInOrder(const Run& run, const std::vector<std::string>& files)
+    {
+        const Comparison seen = Compare(run.Tones, ExpectedTones(files));
+        SCOPED_TRACE(seen.Details);
+        EXPECT_EQ(seen.Tones, seen.ExpectedTones);
+        EXPECT_LT(seen.LargestHoleMs, 3.0) << "a hole inside a tone";
+        EXPECT_LE(seen.WorstToneMs, LengthToleranceMs);
+        EXPECT_LE(seen.WorstGapMs, LengthToleranceMs);
+        EXPECT_NEAR(seen.TotalMs, seen.ExpectedTotalMs, LengthToleranceMs);
+    }
+
+    fs::path previousFolder;
+    fs::path folder;
+};
+
+TEST_F(ServerPlayback, FilesOfEveryRateAndFormatPlayWholeAndInOrder)
+{
+    const Layout layouts[] = {
+        {"48 kHz 16-bit mono", {48000, 1, 16, false}},
+        {"44.1 kHz 16-bit stereo", {44100, 2, 16, false}},
+        {"22.05 kHz 8-bit mono", {22050, 1, 8, false}},
+        {"96 kHz float stereo", {96000, 2, 32, true}},
+        {"8 kHz 32-bit mono", {8000, 1, 32, false}},
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.Name);
+        WriteSounds(layout.Format);
+        const Run run = PlayAndRecord(Sos);
+        ExpectWholeInOrder(run, Sos);
+        EXPECT_LE(run.FirstSoundMs, 50.0) << "the first sound came late";
+    }
+}
+
+TEST_F(ServerPlayback, NoHolesWithEveryCoreBusy)
+{
+    WriteSounds({44100, 2, 16, false});
+    const CpuLoad load;
+    ASSERT_TRUE(load.Running()) << "stress-ng is missing (scripts/install-deps)";
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        const Run run = PlayAndRecord(Sos);
+        ExpectWholeInOrder(run, Sos);
+    }
+}
+
+TEST_F(ServerPlayback, RunEndsWhenTheLastSampleHasBeenPlayed)
+{
+    WriteSounds({44100, 2, 16, false});
+    for (const auto& files : {std::vector<std::string>{"beep.wav"},
+                              std::vector<std::string>{"dot.wav", "silentdot.wav", "dash.wav", "beep.wav"}}) {
+        SCOPED_TRACE(files.size());
+        const Run run = PlayAndRecord(files);
+        ExpectWholeInOrder(run, files);
+        std::cout << "first sound " << run.FirstSoundMs << " ms, return after end " << run.ReturnAfterEndMs
+                  << " ms\n";
+        EXPECT_GE(run.ReturnAfterEndMs, 0.0) << "returned while the sound still played";
+        EXPECT_LE(run.ReturnAfterEndMs, 60.0) << "returned long after the sound ended";
+    }
+}
+
+// A termination signal's stop check, answered true during a long run: the
+// sound stops within a few tens of milliseconds, and so does the run.
+TEST_F(ServerPlayback, StopSilencesTheSoundAtOnce)
+{
+    WriteSounds({44100, 2, 16, false});
+    std::atomic<bool> stop = false;
+    platform::StopSoundWhen([&] { return stop.load(); });
+    soundtest::MonitorRecorder recorder;
+    ASSERT_TRUE(recorder.WaitUntilRecording(5s));
+
+    std::atomic<Clock::time_point> stoppedAt{};
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(500ms);
+        stoppedAt = Clock::now();
+        stop = true;
+    });
+    platform::BeginSoundRun();
+    int played = 0;
+    for (int call = 0; call < 40 && platform::PlaySound("dash.wav"); ++call)
+        ++played;
+    platform::EndSoundRun();
+    const auto returned = Clock::now();
+    stopper.join();
+    std::this_thread::sleep_for(300ms);
+    recorder.Stop();
+    platform::StopSoundWhen({});
+
+    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    const auto tones = soundtest::FindTones(recorder.Samples());
+    ASSERT_FALSE(tones.empty());
+    EXPECT_LT(played, 10);
+    EXPECT_LT(ms(returned - stoppedAt.load()), 30.0) << "the run went on after the stop";
+    EXPECT_LT(ms(recorder.PlayedAt(tones.back().End - 1) - stoppedAt.load()), 50.0) << "the sound went on";
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+// The WAV decoder on generated files, without any sound device: every rate
+// and sample format comes out at the output's rate, whole, and unshifted.
+#include "MorseTones.h"
+#include "WavDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int OutputRate = platform::SoundSampleRate;
+constexpr double Hertz = 700.0;
+constexpr double Amplitude = 0.5;
+
+std::string Bytes(const std::vector<std::uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A steady tone at full level up to the file's very last frame, so that a
+// lost tail shows as missing or silent samples at the end.
+std::vector<double> SteadyTone(int rate, int frames)
+{
+    std::vector<double> signal(static_cast<std::size_t>(frames));
+    for (int n = 0; n < frames; ++n)
+        signal[static_cast<std::size_t>(n)] = Amplitude * std::sin(2.0 * std::numbers::pi * Hertz * n / rate);
+    return signal;
+}
+
+double Expected(std::size_t n)
+{
+    return Amplitude * 32767.0 * std::sin(2.0 * std::numbers::pi * Hertz * static_cast<double>(n) / OutputRate);
+}
+
+// The root-mean-square difference from the tone over [from, to), in parts of
+// the tone's amplitude.
+double RelativeError(const platform::SoundSamples& samples, std::size_t from, std::size_t to)
+{
+    double sum = 0;
+    for (std::size_t n = from; n < to; ++n)
+        sum += std::pow(samples[n] - Expected(n), 2);
+    return std::sqrt(sum / static_cast<double>(to - from)) / (Amplitude * 32767.0);
+}
+
+double Rms(const platform::SoundSamples& samples, std::size_t from, std::size_t to)
+{
+    double sum = 0;
+    for (std::size_t n = from; n < to; ++n)
+        sum += static_cast<double>(samples[n]) * samples[n];
+    return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+TEST(WavDecoder, DecodesEveryRateAndFormatWholeAtTheOutputRate)
+{
+    const int rates[] = {8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000};
+    const struct {
+        const char* name;
+        int bits;
+        bool isFloat;
+    } formats[] = {{"8-bit", 8, false}, {"16-bit", 16, false}, {"32-bit", 32, false}, {"float", 32, true}};
+    const std::size_t millisecond = OutputRate / 1000;
+
+    for (int rate : rates)
+        for (const auto& format : formats)
+            for (int channels : {1, 2}) {
+                SCOPED_TRACE(std::to_string(rate) + " Hz " + format.name + " " + std::to_string(channels) + " ch");
+                // An odd length that is no whole number of output samples.
+                const int frames = rate / 5 + 7;
+                const wavgen::WavLayout layout{rate, channels, format.bits, format.isFloat};
+                platform::SoundSamples samples;
+                std::string reason;
+                ASSERT_TRUE(platform::DecodeWav(Bytes(wavgen::WavFile(layout, SteadyTone(rate, frames))), samples,
+                                                reason))
+                    << reason;
+
+                const auto expectedLength = static_cast<std::size_t>(
+                    std::llround(static_cast<double>(frames) * OutputRate / rate));
+                ASSERT_EQ(samples.size(), expectedLength);
+                // The same tone, neither delayed nor distorted: the 8-bit
+                // files carry their coarse steps along (SDL's resampler itself is off
+                // by about 1.5 % at 11 and 22 kHz), and the first and
+                // last milliseconds the resampler's edges.
+                const double tolerance = format.bits == 8 ? 0.03 : 0.02;
+                EXPECT_LT(RelativeError(samples, 2 * millisecond, samples.size() - 2 * millisecond), tolerance);
+                // The last millisecond still sounds at the tone's level.
+                const double toneRms = Amplitude * 32767.0 / std::numbers::sqrt2;
+                EXPECT_GT(Rms(samples, samples.size() - millisecond, samples.size()), 0.7 * toneRms)
+                    << "the file's tail is missing";
+            }
+}
+
+TEST(WavDecoder, RefusesWhatIsNoWholeWavFile)
+{
+    const std::string whole = Bytes(wavgen::WavFile(wavgen::WavLayout{44100, 2, 16, false}, SteadyTone(44100, 4410)));
+    const struct {
+        const char* name;
+        std::string bytes;
+    } broken[] = {
+        {"empty", ""},
+        {"no WAV at all", "not a wave"},
+        {"cut short in its data", whole.substr(0, whole.size() / 2)},
+        {"cut short in its header", whole.substr(0, 30)},
+    };
+    for (const auto& file : broken) {
+        SCOPED_TRACE(file.name);
+        platform::SoundSamples samples{1, 2, 3};
+        std::string reason;
+        EXPECT_FALSE(platform::DecodeWav(file.bytes, samples, reason));
+        EXPECT_FALSE(reason.empty());
+        EXPECT_TRUE(samples.empty());
+    }
+}
+
+TEST(WavDecoder, DefaultToneIsAShortBeepThatStartsAndEndsSilent)
+{
+    const platform::SoundSamples tone = platform::DefaultTone();
+    EXPECT_EQ(tone.size(), static_cast<std::size_t>(OutputRate * 150 / 1000));
+    EXPECT_EQ(tone.front(), 0);
+    EXPECT_GT(Rms(tone, tone.size() / 4, tone.size() / 2), 5000.0);
+}
+
+} // namespace
