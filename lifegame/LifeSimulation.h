@@ -10,6 +10,7 @@
 #include <string>
 
 namespace platform { class Canvas; }
+class RowHistory;
 
 // A board: (width + 2) x (height + 2) bytes, row by row, one byte a cell.
 // 0 is a dead cell, 1 to 4 a live cell of that colour. Handles share their
@@ -113,10 +114,8 @@ private:
     // set changes, so that the step does not search the slots per cell.
     bool lives_[2][9] = {};
 
-    // The fast step for boards up to 64 columns wide: whole rows at a time,
-    // and rows that repeat an earlier generation copied instead of computed.
-    // Empty for wider boards. See LifeSimulation.cpp.
-    class RowHistory;
+    // The fast step for boards up to 64 columns wide (RowHistory.h); empty
+    // for wider boards.
     std::unique_ptr<RowHistory> history_;
 };
 
