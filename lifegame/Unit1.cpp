@@ -326,9 +326,9 @@ void TForm1::RepaintBoard()
 
 void TForm1::PaintBoard(platform::Canvas& canvas)
 {
-    DrawBoard(canvas, Engine->GetBoard(), Engine->GetWidth(), Engine->GetHeight(), GetDisplayMode());
-    if (SpriteMode)
-        DrawSprite(canvas);
+    const SpritePlacement sprite = SpriteOnBoard();
+    DrawFrame(canvas, Engine->GetBoard(), Engine->GetWidth(), Engine->GetHeight(), GetDisplayMode(),
+              SpriteMode ? &sprite : nullptr);
 }
 
 void TForm1::DrawAreaMouseDown(int x, int y)
@@ -489,12 +489,7 @@ void TForm1::AdvanceSprite()
     walk_.Eat(*Engine);
 }
 
-void TForm1::DrawSprite(platform::Canvas& canvas)
+SpritePlacement TForm1::SpriteOnBoard() const
 {
-    const int left = 8 * walk_.X();
-    const int top = 8 * walk_.Y();
-    if (walk_.Step() > 0)
-        canvas.Draw(left, top, *SpriteBitmap);
-    else
-        canvas.StretchDraw({left + SpriteBitmap->Width(), top + SpriteBitmap->Height(), left, top}, *SpriteBitmap);
+    return {SpriteBitmap.get(), SpriteBitmap->Width(), SpriteBitmap->Height(), walk_.X(), walk_.Y(), walk_.Step()};
 }

@@ -4,6 +4,7 @@
 // sprite walk.
 
 #include "Bitmap.h"
+#include "BoardFrame.h"
 #include "LifeSimulation.h"
 #include "SpriteWalk.h"
 
@@ -112,7 +113,8 @@ private:
 
     void OnFormCreate();
     void PaintBoard(platform::Canvas& canvas);
-    void DrawSprite(platform::Canvas& canvas);
+    // Where the sprite stands, for the frame that shows it.
+    SpritePlacement SpriteOnBoard() const;
     void AdvanceSprite();
     void SetWalkLockedButtonsEnabled(bool enabled);
     void NoteFocus(QWidget* now);
