@@ -1,10 +1,13 @@
 #pragma once
 // The look of the main board in one frame: the board in its display mode
-// and, while the sprite walks, the sprite over it.
+// and, while the sprite walks, the sprite over it. The frame keeps what it
+// shows, so that the next one need be drawn only where it differs.
 
 #include "LifeSimulation.h"
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace platform { class Bitmap; class Canvas; }
 
@@ -26,6 +29,39 @@ struct SpritePlacement {
     bool operator==(const SpritePlacement&) const = default;
 };
 
-// Draws the board in the mode and, when sprite is given, the sprite over it.
-void DrawFrame(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width, std::int32_t height,
-               std::int32_t mode, const SpritePlacement* sprite);
+class BoardFrame {
+public:
+    // A frame of a board of width x height cells, on a paint area of 8 x 8
+    // pixels a cell. It shows nothing until the first Show.
+    BoardFrame(std::int32_t width, std::int32_t height);
+
+    // Makes the board (a copy of it), the mode and the sprite, if any, what
+    // the frame shows, and returns the parts of the paint area whose pixels
+    // may differ from those of the frame shown before: the whole area at
+    // first and when the mode changes; otherwise, row by row, the cells from
+    // the first to the last whose colour changed, and the sprite's old and
+    // new places when it moved. Nothing when nothing changed.
+    std::vector<platform::TRect> Show(const LSArray_t& cells, std::int32_t mode,
+                                      const std::optional<SpritePlacement>& sprite);
+
+    std::int32_t Mode() const { return mode_; }
+
+    // Draws, inside the canvas's clip rectangle, the frame's background and
+    // grid: the layer under the cells, the same for every frame of a mode.
+    void PaintGrid(platform::Canvas& canvas) const;
+    // Draws the frame inside the canvas's clip rectangle: the part of the
+    // grid layer (a picture of the whole area drawn by PaintGrid in the
+    // frame's mode) there, and the live cells and the sprite over it.
+    void Paint(platform::Canvas& canvas, const platform::Bitmap& gridLayer) const;
+
+private:
+    void AddChangedCells(std::vector<platform::TRect>& changed, const LSArray_t& cells, std::int32_t mode);
+    platform::TRect SpriteArea(const SpritePlacement& sprite) const;
+
+    std::int32_t width_;
+    std::int32_t height_;
+    LSArray_t cells_;
+    std::int32_t mode_ = DisplayBlackWhite;
+    std::optional<SpritePlacement> sprite_;
+    bool shown_ = false;
+};

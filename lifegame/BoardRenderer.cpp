@@ -24,10 +24,43 @@ const Palette& PaletteOf(std::int32_t mode)
     }
 }
 
+// The palette colour of a cell value; values above 4, which a board does
+// not hold, draw like 1.
+platform::TColor ColourOf(const Palette& palette, std::uint8_t value)
+{
+    return palette.Cell[value <= 4 ? value : 1];
+}
+
+// The cells whose squares reach into the clip rectangle, first to last, in
+// one axis: the clip's pixels from low to high (excluded) against cells
+// 1 to count. Empty (first > last) when none.
+struct CellSpan {
+    std::int32_t First;
+    std::int32_t Last;
+};
+
+CellSpan CellsBetween(int low, int high, std::int32_t count)
+{
+    const std::int32_t first = low <= 0 ? 1 : low / 8 + 1;
+    const std::int32_t last = high <= 0 ? 0 : (high - 1) / 8 + 1;
+    return {first, last < count ? last : count};
+}
+
 } // namespace
 
-void DrawBoard(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width,
-               std::int32_t height, std::int32_t mode)
+platform::TColor CellColour(std::int32_t mode, std::uint8_t value)
+{
+    return ColourOf(PaletteOf(mode), value);
+}
+
+void DrawBoard(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width, std::int32_t height,
+               std::int32_t mode)
+{
+    DrawGrid(canvas, width, height, mode);
+    DrawCells(canvas, cells, width, height, mode);
+}
+
+void DrawGrid(platform::Canvas& canvas, std::int32_t width, std::int32_t height, std::int32_t mode)
 {
     const Palette& palette = PaletteOf(mode);
 
@@ -46,6 +79,15 @@ void DrawBoard(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t wi
         canvas.MoveTo(0, 8 * k);
         canvas.LineTo(8 * width, 8 * k);
     }
+}
+
+void DrawCells(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width, std::int32_t height,
+               std::int32_t mode)
+{
+    const Palette& palette = PaletteOf(mode);
+    const platform::TRect clip = canvas.ClipRect();
+    const CellSpan rows = CellsBetween(clip.Top, clip.Bottom, height);
+    const CellSpan columns = CellsBetween(clip.Left, clip.Right, width);
 
     // Live cells never overlap, so the order of their fills does not matter:
     // a run of neighbouring cells of one palette colour in a row is one fill.
@@ -54,18 +96,18 @@ void DrawBoard(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t wi
     const std::int32_t stride = width + 2;
     bool brushSet = false;
     platform::TColor brush = 0;
-    for (std::int32_t row = 1; row <= height; ++row) {
+    for (std::int32_t row = rows.First; row <= rows.Last; ++row) {
         const std::uint8_t* line = cells.data() + row * stride;
-        std::int32_t column = 1;
-        while (column <= width) {
+        std::int32_t column = columns.First;
+        while (column <= columns.Last) {
             const std::uint8_t v = line[column];
             if (v == 0) {
                 ++column;
                 continue;
             }
-            const platform::TColor colour = palette.Cell[v <= 4 ? v : 1];
+            const platform::TColor colour = ColourOf(palette, v);
             std::int32_t end = column + 1;
-            while (end <= width && line[end] != 0 && palette.Cell[line[end] <= 4 ? line[end] : 1] == colour)
+            while (end <= columns.Last && line[end] != 0 && ColourOf(palette, line[end]) == colour)
                 ++end;
             if (!brushSet || brush != colour) {
                 canvas.SetBrushColor(colour);
