@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 #include <optional>
 #include <random>
@@ -32,6 +34,21 @@ platform::Bitmap TestPicture()
     picture.Assign(image);
     return picture;
 }
+
+} // namespace
+
+namespace platform {
+bool operator==(const TRect& a, const TRect& b)
+{
+    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+}
+std::ostream& operator<<(std::ostream& out, const TRect& r)
+{
+    return out << "{" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << "}";
+}
+} // namespace platform
+
+namespace {
 
 QRect ToQRect(const platform::TRect& r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
 
@@ -150,4 +167,44 @@ TEST(BoardFrame, PartialRepaintsMatchAFullRedrawThroughEditsStepsModesStampsAndS
         if (walkStarts)
             walk.Start(32, 32);
     }
+}
+
+TEST(BoardFrame, ReportsOnlyThePixelsThatChange)
+{
+    const platform::Bitmap picture = TestPicture();
+    using Parts = std::vector<platform::TRect>;
+    const Parts whole = {{0, 0, Pixels, Pixels}};
+    BoardFrame frame(Cells, Cells);
+    LSArray_t board = EmptyBoard();
+
+    EXPECT_EQ(frame.Show(board, DisplayBlackWhite, {}), whole) << "the first frame";
+    EXPECT_EQ(frame.Show(board, DisplayBlackWhite, {}), Parts{}) << "nothing changed";
+
+    board[At(3, 2)] = 1;
+    EXPECT_EQ(frame.Show(board, DisplayBlackWhite, {}), (Parts{{16, 8, 24, 16}})) << "one cell born";
+    board[At(3, 2)] = 3;
+    EXPECT_EQ(frame.Show(board, DisplayBlackWhite, {}), Parts{}) << "a new colour black and white does not show";
+    EXPECT_EQ(frame.Show(board, DisplayColour, {}), whole) << "another mode";
+    board[At(3, 2)] = 2;
+    EXPECT_EQ(frame.Show(board, DisplayColour, {}), (Parts{{16, 8, 24, 16}})) << "a new colour in colour";
+
+    board[At(1, 5)] = 1;
+    board[At(10, 5)] = 4;
+    board[At(64, 64)] = 1;
+    EXPECT_EQ(frame.Show(board, DisplayColour, {}), (Parts{{0, 32, 80, 40}, {504, 504, 512, 512}}))
+        << "a row from its first to its last change";
+
+    board[At(0, 7)] = 1; // the border is never drawn
+    EXPECT_EQ(frame.Show(board, DisplayColour, {}), Parts{}) << "a border cell";
+
+    const SpritePlacement left{&picture, 32, 32, 0, 0, 0}, right{&picture, 32, 32, 62, 2, 2};
+    EXPECT_EQ(frame.Show(board, DisplayColour, left), (Parts{{0, 0, 32, 32}})) << "the sprite appears";
+    EXPECT_EQ(frame.Show(board, DisplayColour, right), (Parts{{0, 0, 32, 32}, {496, 16, 512, 48}}))
+        << "the sprite moves, overhanging the right edge";
+    EXPECT_EQ(frame.Show(board, DisplayColour, {}), (Parts{{496, 16, 512, 48}})) << "the sprite goes";
+
+    for (int column = 1; column <= Cells; ++column)
+        board[At(column, 20)] = board[At(column, 22)] = 1;
+    EXPECT_EQ(frame.Show(board, DisplayColour, {}), (Parts{{0, 152, 512, 176}}))
+        << "parts that cover half the rectangle around them become that rectangle";
 }
