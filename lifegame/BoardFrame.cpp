@@ -88,6 +88,10 @@ std::vector<platform::TRect> BoardFrame::Show(const LSArray_t& cells, std::int32
 // square, and a row's changes lie between its first and last changed cell.
 void BoardFrame::AddChangedCells(std::vector<platform::TRect>& changed, const LSArray_t& cells, std::int32_t mode)
 {
+    // The colours of the values 0 to 4; other values draw like 1.
+    platform::TColor colour[5];
+    for (std::uint8_t value = 0; value <= 4; ++value)
+        colour[value] = CellColour(mode, value);
     const auto stride = static_cast<std::size_t>(width_) + 2;
     for (std::int32_t row = 1; row <= height_; ++row) {
         const std::uint8_t* now = cells.data() + static_cast<std::size_t>(row) * stride;
@@ -99,7 +103,7 @@ void BoardFrame::AddChangedCells(std::vector<platform::TRect>& changed, const LS
         for (std::int32_t column = 1; column <= width_; ++column) {
             if (now[column] == shown[column])
                 continue;
-            if (CellColour(mode, now[column]) != CellColour(mode, shown[column])) {
+            if (colour[now[column] <= 4 ? now[column] : 1] != colour[shown[column] <= 4 ? shown[column] : 1]) {
                 first = first ? first : column;
                 last = column;
             }

@@ -24,13 +24,6 @@ const Palette& PaletteOf(std::int32_t mode)
     }
 }
 
-// The palette colour of a cell value; values above 4, which a board does
-// not hold, draw like 1.
-platform::TColor ColourOf(const Palette& palette, std::uint8_t value)
-{
-    return palette.Cell[value <= 4 ? value : 1];
-}
-
 // The cells whose squares reach into the clip rectangle, first to last, in
 // one axis: the clip's pixels from low to high (excluded) against cells
 // 1 to count. Empty (first > last) when none.
@@ -50,7 +43,8 @@ CellSpan CellsBetween(int low, int high, std::int32_t count)
 
 platform::TColor CellColour(std::int32_t mode, std::uint8_t value)
 {
-    return ColourOf(PaletteOf(mode), value);
+    // Values above 4, which a board does not hold, draw like 1.
+    return PaletteOf(mode).Cell[value <= 4 ? value : 1];
 }
 
 void DrawBoard(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width, std::int32_t height,
@@ -105,9 +99,9 @@ void DrawCells(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t wi
                 ++column;
                 continue;
             }
-            const platform::TColor colour = ColourOf(palette, v);
+            const platform::TColor colour = palette.Cell[v <= 4 ? v : 1];
             std::int32_t end = column + 1;
-            while (end <= columns.Last && line[end] != 0 && ColourOf(palette, line[end]) == colour)
+            while (end <= columns.Last && line[end] != 0 && palette.Cell[line[end] <= 4 ? line[end] : 1] == colour)
                 ++end;
             if (!brushSet || brush != colour) {
                 canvas.SetBrushColor(colour);
