@@ -1,6 +1,9 @@
-// Cost of one generation and of one full redraw of the 64 x 64 board.
+// Cost of one generation, of one full redraw of the 64 x 64 board, and of
+// the main board's frame repainted where it changed.
 //   cmake --build --preset release --target bench && build/release/bench/bench_engine
 
+#include "BoardFrame.h"
+#include "Bitmap.h"
 #include "LifeSimulation.h"
 #include "QtCanvas.h"
 #include "Random.h"
@@ -85,6 +88,37 @@ void BM_DrawBoard(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DrawBoard)->Arg(0)->Arg(1);
+
+// A frame of a soup that is stepped on, in colour, repainted as the window
+// does it: the parts that changed, each over the grid layer. Argument 0: a
+// busy board, a fresh soup every 16 generations; 1: a soup left to settle.
+void BM_FrameRepaint(benchmark::State& state)
+{
+    const bool settle = state.range(0) == 1;
+    CLifeSimulation engine(64, 64);
+    unsigned seed = 1;
+    Soup(engine, seed);
+    QImage image(512, 512, QImage::Format_RGB32);
+    BoardFrame frame(64, 64);
+    frame.Show(engine.GetBoard(), DisplayColour, {});
+    const platform::Bitmap layer = platform::DrawPicture(512, 512, [&](platform::Canvas& c) { frame.PaintGrid(c); });
+    QPainter painter(&image);
+    long steps = 0;
+    for (auto _ : state) {
+        engine.NextGeneration();
+        if (++steps % 16 == 0 && (!settle || Population(engine) < 200)) {
+            state.PauseTiming();
+            Soup(engine, ++seed);
+            state.ResumeTiming();
+        }
+        for (const platform::TRect& part : frame.Show(engine.GetBoard(), DisplayColour, {})) {
+            platform::QtCanvas canvas(painter, QRect(part.Left, part.Top, part.Right - part.Left, part.Bottom - part.Top));
+            frame.Paint(canvas, layer);
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_FrameRepaint)->Arg(0)->Arg(1);
 
 } // namespace
 

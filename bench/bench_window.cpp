@@ -8,6 +8,13 @@
 //                         10 s; prints the generations per second
 //   bench_window sprite   a whole sprite walk with a 32 x 32 picture; prints
 //                         its length in seconds and its number of steps
+//   bench_window cpu busy|empty
+//                         runs the simulation in colour at track bar
+//                         position 50 for 10 s, on a busy board (a fresh
+//                         soup every 100 generations) or an empty one;
+//                         prints the process's CPU time (user + system) as
+//                         a percentage of one core. Meant for a real display
+//                         server (Xvfb), where pushing pixels out costs.
 //
 // Every run works in a fresh temporary folder holding only the picture, so
 // no data file of the project is read or written. Error messages, if any,
@@ -28,6 +35,8 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -109,6 +118,46 @@ int Sprite()
     return 0;
 }
 
+// User plus system CPU time of this process so far, in seconds.
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+int Cpu(bool busy)
+{
+    Form1->Kolory1->trigger();
+    Form1->TSpeedTrackbar->setValue(50);
+    if (busy)
+        Soup(3);
+    QTimer reseed;
+    unsigned seed = 3;
+    QObject::connect(&reseed, &QTimer::timeout, [&seed] { Soup(++seed); });
+    if (busy)
+        reseed.start(2000);
+    // Let the window settle on the display before the clock starts.
+    QTimer::singleShot(500, Qt::PreciseTimer, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+
+    Form1->Uruchomsymulacj1->trigger();
+    const double cpuBefore = CpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(10000, Qt::PreciseTimer, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    const double cpu = CpuSeconds() - cpuBefore;
+    std::printf("cpu_seconds %.3f\ncpu_wall_seconds %.3f\ncpu_percent %.2f\ncpu_generations %d\n", cpu, seconds,
+                100.0 * cpu / seconds, Form1->GetEngine().GetGeneration());
+    return 0;
+}
+
+int CpuBusy() { return Cpu(true); }
+int CpuEmpty() { return Cpu(false); }
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -116,12 +165,16 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const char* mode = argc > 1 ? argv[1] : "";
-    int (*run)() = std::strcmp(mode, "frame") == 0    ? Frame
-                   : std::strcmp(mode, "timer") == 0  ? Timer
-                   : std::strcmp(mode, "sprite") == 0 ? Sprite
-                                                      : nullptr;
+    const char* board = argc > 2 ? argv[2] : "";
+    const bool cpu = std::strcmp(mode, "cpu") == 0;
+    int (*run)() = std::strcmp(mode, "frame") == 0            ? Frame
+                   : std::strcmp(mode, "timer") == 0          ? Timer
+                   : std::strcmp(mode, "sprite") == 0         ? Sprite
+                   : cpu && std::strcmp(board, "busy") == 0   ? CpuBusy
+                   : cpu && std::strcmp(board, "empty") == 0  ? CpuEmpty
+                                                              : nullptr;
     if (!run) {
-        std::fprintf(stderr, "usage: bench_window frame|timer|sprite\n");
+        std::fprintf(stderr, "usage: bench_window frame|timer|sprite|cpu busy|cpu empty\n");
         return 2;
     }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The Life engine: a board of coloured cells, the survival and birth rule
 // sets, single-cell edits and the generation step with its counters; and the
-// board renderer, which draws any board onto a canvas.
+// board renderer (BoardRenderer.h), which draws any board onto a canvas.
+
+#include "BoardRenderer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +11,7 @@
 #include <optional>
 #include <string>
 
-namespace platform { class Canvas; }
+class RowHistory;
 
 // A board: (width + 2) x (height + 2) bytes, row by row, one byte a cell.
 // 0 is a dead cell, 1 to 4 a live cell of that colour. Handles share their
@@ -113,17 +115,7 @@ private:
     // set changes, so that the step does not search the slots per cell.
     bool lives_[2][9] = {};
 
-    // The fast step for boards up to 64 columns wide: whole rows at a time,
-    // and rows that repeat an earlier generation copied instead of computed.
-    // Empty for wider boards. See LifeSimulation.cpp.
-    class RowHistory;
+    // The fast step for boards up to 64 columns wide (RowHistory.h); empty
+    // for wider boards.
     std::unique_ptr<RowHistory> history_;
 };
-
-// Display modes of DrawBoard.
-enum : std::int32_t { DisplayBlackWhite = 0, DisplayColour = 1, DisplaySprite = 2 };
-
-// Draws the board as a grid of 8 x 8 pixel cells in the palette of the mode:
-// 1 colour, 2 sprite, any other black and white.
-void DrawBoard(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width,
-               std::int32_t height, std::int32_t mode);

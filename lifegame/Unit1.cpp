@@ -6,6 +6,7 @@
 #include "Fonts.h"
 #include "PaintBox.h"
 #include "Pictures.h"
+#include "QtCanvas.h"
 #include "about.h"
 #include "settings.h"
 #include "shapelib.h"
@@ -32,7 +33,8 @@ constexpr const char* PacmanWalking = ";)      ";
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), walk_(BoardPixels, BoardPixels)
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent), walk_(BoardPixels, BoardPixels), frame_(BoardPixels / 8, BoardPixels / 8)
 {
     setObjectName("Form1");
     setWindowTitle("Gra \"Life\"");
@@ -319,16 +321,36 @@ void TForm1::TSpeedTrackbarChange()
 // ---------------------------------------------------------------------------
 // The board
 
+// Only what changed since the last frame is drawn anew: the board's pixels
+// elsewhere stay as they are on the screen.
 void TForm1::RepaintBoard()
 {
-    DrawArea->Repaint();
+    DrawArea->Repaint(NextFrame());
+}
+
+std::vector<platform::TRect> TForm1::NextFrame()
+{
+    std::optional<SpritePlacement> sprite;
+    if (SpriteMode)
+        sprite = SpritePlacement{SpriteBitmap.get(), SpriteBitmap->Width(), SpriteBitmap->Height(),
+                                 walk_.X(), walk_.Y(), walk_.Step()};
+    return frame_.Show(Engine->GetBoard(), GetDisplayMode(), sprite);
 }
 
 void TForm1::PaintBoard(platform::Canvas& canvas)
 {
-    DrawBoard(canvas, Engine->GetBoard(), Engine->GetWidth(), Engine->GetHeight(), GetDisplayMode());
-    if (SpriteMode)
-        DrawSprite(canvas);
+    // A paint event the window did not ask for (the window uncovered, a
+    // grab) shows the board as it is now, like any other; the rest of what
+    // changed meanwhile is repainted next.
+    DrawArea->Invalidate(NextFrame());
+
+    // The grid is drawn once for each mode and copied under the cells.
+    if (gridLayerMode_ != frame_.Mode()) {
+        gridLayer_ = platform::DrawPicture(DrawArea->width(), DrawArea->height(),
+                                           [this](platform::Canvas& layer) { frame_.PaintGrid(layer); });
+        gridLayerMode_ = frame_.Mode();
+    }
+    frame_.Paint(canvas, gridLayer_);
 }
 
 void TForm1::DrawAreaMouseDown(int x, int y)
@@ -490,14 +512,4 @@ void TForm1::AdvanceSprite()
     if (walk_.Advance())
         StopSpriteMode();
     walk_.Eat(*Engine);
-}
-
-void TForm1::DrawSprite(platform::Canvas& canvas)
-{
-    const int left = 8 * walk_.X();
-    const int top = 8 * walk_.Y();
-    if (walk_.Step() > 0)
-        canvas.Draw(left, top, *SpriteBitmap);
-    else
-        canvas.StretchDraw({left + SpriteBitmap->Width(), top + SpriteBitmap->Height(), left, top}, *SpriteBitmap);
 }

@@ -4,12 +4,14 @@
 // sprite walk.
 
 #include "Bitmap.h"
+#include "BoardFrame.h"
 #include "LifeSimulation.h"
 #include "SpriteWalk.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -112,7 +114,9 @@ private:
 
     void OnFormCreate();
     void PaintBoard(platform::Canvas& canvas);
-    void DrawSprite(platform::Canvas& canvas);
+    // Hands the frame the board, the mode and the sprite as they are now;
+    // returns the parts of the board to repaint.
+    std::vector<platform::TRect> NextFrame();
     void AdvanceSprite();
     void SetWalkLockedButtonsEnabled(bool enabled);
     void NoteFocus(QWidget* now);
@@ -140,6 +144,11 @@ private:
     std::unique_ptr<platform::Bitmap> SpriteBitmap;
     // The sprite's position and direction, and the cells it eats.
     SpriteWalk walk_;
+    // What the board shows, and its grid drawn once for the mode it was
+    // drawn in (-1: none yet).
+    BoardFrame frame_;
+    platform::Bitmap gridLayer_;
+    std::int32_t gridLayerMode_ = -1;
     // The last control of this window that had the focus, and the one that
     // had it when the walk started. The walk disables the track bar, which
     // drops the focus; the end of the walk gives it back.

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <cmath>
 
 namespace platform {
@@ -16,13 +17,42 @@ TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+namespace {
+
+QRegion RegionOf(const std::vector<TRect>& parts)
+{
+    QRegion region;
+    for (const TRect& part : parts)
+        region += QRect(part.Left, part.Top, part.Right - part.Left, part.Bottom - part.Top);
+    return region;
+}
+
+} // namespace
+
+void TPaintBox::Repaint(const std::vector<TRect>& parts)
+{
+    if (const QRegion region = RegionOf(parts); !region.isEmpty())
+        repaint(region);
+}
+
+void TPaintBox::Invalidate(const std::vector<TRect>& parts)
+{
+    if (const QRegion region = RegionOf(parts); !region.isEmpty())
+        update(region);
+}
+
 void TPaintBox::paintEvent(QPaintEvent* event)
 {
     if (!OnPaint)
         return;
     QPainter painter(this);
-    QtCanvas canvas(painter, event->rect());
-    Guarded([&] { OnPaint(canvas); });
+    // One failure is one message, however many rectangles are left.
+    Guarded([&] {
+        for (const QRect& part : event->region()) {
+            QtCanvas canvas(painter, part);
+            OnPaint(canvas);
+        }
+    });
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent* event)

@@ -48,6 +48,10 @@ QtCanvas::QtCanvas(QPainter& painter, const QRect& clip) : painter_(painter), cl
 {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // With a rectangle for its clip, QPainter copies only the part of a
+    // picture that lies inside it, and a paint event that asks for several
+    // rectangles draws each through a canvas of its own.
+    painter_.setClipRect(clip);
 }
 
 void QtCanvas::SetBrushColor(TColor color) { brushColor_ = ToQColor(color); }
@@ -127,6 +131,19 @@ void QtCanvas::StretchDraw(const TRect& rect, const Bitmap& picture)
                        std::abs(rect.Right - rect.Left), std::abs(rect.Bottom - rect.Top));
     const QImage& image = picture.Image();
     painter_.drawImage(target, (mirrorX || mirrorY) ? image.mirrored(mirrorX, mirrorY) : image);
+}
+
+Bitmap DrawPicture(int width, int height, const std::function<void(Canvas&)>& draw)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter, image.rect());
+        draw(canvas);
+    }
+    Bitmap picture;
+    picture.Assign(image);
+    return picture;
 }
 
 } // namespace platform

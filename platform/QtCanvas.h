@@ -1,11 +1,13 @@
 #pragma once
-// Canvas over a QPainter: pixel-exact, no antialiasing.
+// Canvas over a QPainter: pixel-exact, no antialiasing, and nothing drawn
+// outside its clip rectangle.
 
 #include "Canvas.h"
 
 #include <QColor>
 #include <QPoint>
 #include <QRect>
+#include <functional>
 
 class QPainter;
 
@@ -14,7 +16,7 @@ namespace platform {
 class QtCanvas final : public Canvas {
 public:
     // clip is what ClipRect reports: the paint area, or the part of it that
-    // a paint event asks to be repainted.
+    // a paint event asks to be repainted. The painter is clipped to it.
     QtCanvas(QPainter& painter, const QRect& clip);
 
     void SetBrushColor(TColor color) override;
@@ -41,5 +43,9 @@ private:
     int penWidth_ = 1;
     QPoint penPos_;
 };
+
+// A picture of width x height pixels, drawn by draw through a canvas over
+// the whole of it; what draw leaves out is undefined.
+Bitmap DrawPicture(int width, int height, const std::function<void(Canvas&)>& draw);
 
 } // namespace platform

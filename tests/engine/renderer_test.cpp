@@ -99,18 +99,45 @@ TEST(Renderer, LiveBorderCellIsNotDrawn)
             ASSERT_EQ(image.pixel(x, y), OnGrid(x, y) ? Black : White) << x << "," << y;
 }
 
-TEST(Renderer, OnlyTheClipRectangleIsFilledWithTheBackground)
+TEST(Renderer, DrawsNothingOutsideTheClipRectangle)
 {
-    // Inside a paint event only the area to repaint is cleared; the grid and
-    // cells are drawn whole and the painter clips them.
+    // Inside a paint event only the area to repaint is drawn; what lies
+    // around it keeps the picture it had.
     QImage image(64, 64, QImage::Format_RGB32);
     image.fill(Qt::magenta);
     QPainter painter(&image);
     platform::QtCanvas canvas(painter, QRect(8, 8, 16, 16));
-    DrawBoard(canvas, Board(8, 8, {}), 8, 8, 0);
-    EXPECT_EQ(image.pixel(9, 9), White);
-    EXPECT_EQ(image.pixel(30, 30), QColor(Qt::magenta).rgb());
-    EXPECT_EQ(image.pixel(30, 32), Black);
+    DrawBoard(canvas, Board(8, 8, {{2, 2, 1}, {6, 6, 1}}), 8, 8, 0);
+    EXPECT_EQ(image.pixel(9, 9), Black);  // the live cell (2, 2)
+    EXPECT_EQ(image.pixel(17, 17), White);
+    EXPECT_EQ(image.pixel(16, 20), Black); // a grid line inside
+    for (const QPoint outside : {QPoint(30, 30), QPoint(30, 32), QPoint(7, 7), QPoint(24, 8), QPoint(43, 43)})
+        EXPECT_EQ(image.pixel(outside), QColor(Qt::magenta).rgb()) << outside.x() << "," << outside.y();
+}
+
+TEST(Renderer, AClipRectangleThatCutsCellsShowsThemAsTheWholeDrawingDoes)
+{
+    // A paint event may ask for any rectangle, such as the part of the
+    // window another one uncovered.
+    std::mt19937 random(7);
+    LSArray_t cells(static_cast<std::size_t>(66 * 66));
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        cells[i] = random() % 3 == 0 ? static_cast<std::uint8_t>(1 + random() % 4) : 0;
+    const QImage whole = Render(cells, 64, 64, 1);
+    for (const QRect clip : {QRect(3, 5, 9, 1), QRect(7, 7, 2, 2), QRect(1, 9, 100, 47), QRect(505, 300, 7, 212),
+                             QRect(0, 0, 1, 512), QRect(255, 255, 1, 1)}) {
+        QImage image(512, 512, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        {
+            QPainter painter(&image);
+            platform::QtCanvas canvas(painter, clip);
+            DrawBoard(canvas, cells, 64, 64, 1);
+        }
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 512; ++x)
+                ASSERT_EQ(image.pixel(x, y), clip.contains(x, y) ? whole.pixel(x, y) : QColor(Qt::magenta).rgb())
+                    << x << "," << y << " in " << clip.x() << "," << clip.y() << " " << clip.width() << "x" << clip.height();
+    }
 }
 
 TEST(Renderer, MatchesACellByCellDrawingOnRandomBoards)

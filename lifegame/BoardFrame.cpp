@@ -1,0 +1,140 @@
+#include "BoardFrame.h"
+
+#include "Canvas.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::int32_t CellPixels = 8;
+
+void DrawSprite(platform::Canvas& canvas, const SpritePlacement& sprite)
+{
+    if (!sprite.Picture)
+        return;
+    const std::int32_t left = CellPixels * sprite.Column;
+    const std::int32_t top = CellPixels * sprite.Row;
+    if (sprite.Step > 0)
+        canvas.Draw(left, top, *sprite.Picture);
+    else
+        canvas.StretchDraw({left + sprite.Width, top + sprite.Height, left, top}, *sprite.Picture);
+}
+
+bool Overlap(const platform::TRect& a, const platform::TRect& b)
+{
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+bool IsEmpty(const platform::TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
+
+std::int64_t Area(const platform::TRect& r)
+{
+    return static_cast<std::int64_t>(r.Right - r.Left) * (r.Bottom - r.Top);
+}
+
+// Every part repainted on its own costs far more than its pixels: a clip, a
+// copy of the grid, the cells, a transfer to the screen. So when the parts
+// cover at least half of the rectangle around them, as on a busy board,
+// that one rectangle is repainted instead.
+void Coalesce(std::vector<platform::TRect>& parts)
+{
+    if (parts.size() < 2)
+        return;
+    platform::TRect around = parts.front();
+    std::int64_t covered = 0;
+    for (const platform::TRect& part : parts) {
+        around = {std::min(around.Left, part.Left), std::min(around.Top, part.Top), std::max(around.Right, part.Right),
+                  std::max(around.Bottom, part.Bottom)};
+        covered += Area(part);
+    }
+    if (2 * covered >= Area(around))
+        parts.assign(1, around);
+}
+
+} // namespace
+
+BoardFrame::BoardFrame(std::int32_t width, std::int32_t height)
+    : width_(width), height_(height),
+      cells_(static_cast<std::size_t>(width + 2) * static_cast<std::size_t>(height + 2))
+{
+}
+
+std::vector<platform::TRect> BoardFrame::Show(const LSArray_t& cells, std::int32_t mode,
+                                              const std::optional<SpritePlacement>& sprite)
+{
+    std::vector<platform::TRect> changed;
+    if (!shown_ || mode != mode_) {
+        std::memcpy(cells_.data(), cells.data(), std::min(cells_.size(), cells.size()));
+        changed.push_back({0, 0, CellPixels * width_, CellPixels * height_});
+    } else {
+        AddChangedCells(changed, cells, mode);
+        if (sprite != sprite_) {
+            for (const std::optional<SpritePlacement>& place : {sprite_, sprite})
+                if (place && !IsEmpty(SpriteArea(*place)))
+                    changed.push_back(SpriteArea(*place));
+        }
+    }
+    Coalesce(changed);
+    shown_ = true;
+    mode_ = mode;
+    sprite_ = sprite;
+    return changed;
+}
+
+// A cell's pixels depend on its colour alone: its square covers the grid
+// pixels on its own left and upper edges, and those on its right and lower
+// edges belong to its neighbours. So a changed colour changes exactly its
+// square, and a row's changes lie between its first and last changed cell.
+void BoardFrame::AddChangedCells(std::vector<platform::TRect>& changed, const LSArray_t& cells, std::int32_t mode)
+{
+    // The colours of the values 0 to 4; other values draw like 1.
+    platform::TColor colour[5];
+    for (std::uint8_t value = 0; value <= 4; ++value)
+        colour[value] = CellColour(mode, value);
+    const auto stride = static_cast<std::size_t>(width_) + 2;
+    for (std::int32_t row = 1; row <= height_; ++row) {
+        const std::uint8_t* now = cells.data() + static_cast<std::size_t>(row) * stride;
+        std::uint8_t* shown = cells_.data() + static_cast<std::size_t>(row) * stride;
+        if (std::memcmp(now + 1, shown + 1, static_cast<std::size_t>(width_)) == 0)
+            continue;
+        std::int32_t first = 0;
+        std::int32_t last = 0;
+        for (std::int32_t column = 1; column <= width_; ++column) {
+            if (now[column] == shown[column])
+                continue;
+            if (colour[now[column] <= 4 ? now[column] : 1] != colour[shown[column] <= 4 ? shown[column] : 1]) {
+                first = first ? first : column;
+                last = column;
+            }
+            shown[column] = now[column];
+        }
+        if (first)
+            changed.push_back({CellPixels * (first - 1), CellPixels * (row - 1), CellPixels * last, CellPixels * row});
+    }
+}
+
+// The pixels the sprite covers, within the paint area: the picture overhangs
+// it at the right-hand turn.
+platform::TRect BoardFrame::SpriteArea(const SpritePlacement& sprite) const
+{
+    const std::int32_t left = CellPixels * sprite.Column;
+    const std::int32_t top = CellPixels * sprite.Row;
+    if (!sprite.Picture)
+        return {};
+    return {std::max(left, 0), std::max(top, 0), std::min(left + sprite.Width, CellPixels * width_),
+            std::min(top + sprite.Height, CellPixels * height_)};
+}
+
+void BoardFrame::PaintGrid(platform::Canvas& canvas) const
+{
+    DrawGrid(canvas, width_, height_, mode_);
+}
+
+void BoardFrame::Paint(platform::Canvas& canvas, const platform::Bitmap& gridLayer) const
+{
+    canvas.Draw(0, 0, gridLayer);
+    DrawCells(canvas, cells_, width_, height_, mode_);
+    if (sprite_ && Overlap(SpriteArea(*sprite_), canvas.ClipRect()))
+        DrawSprite(canvas, *sprite_);
+}

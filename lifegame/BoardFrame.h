@@ -1,0 +1,67 @@
+#pragma once
+// The look of the main board in one frame: the board in its display mode
+// and, while the sprite walks, the sprite over it. The frame keeps what it
+// shows, so that the next one need be drawn only where it differs.
+
+#include "LifeSimulation.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace platform { class Bitmap; class Canvas; }
+
+// Where the sprite stands in a frame, and which way it faces.
+struct SpritePlacement {
+    const platform::Bitmap* Picture = nullptr;
+    // The picture's size in pixels; 0 x 0 for an empty one.
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    // The 0-based cell column of the picture's left edge and the row of its
+    // top edge.
+    std::int32_t Column = 0;
+    std::int32_t Row = 0;
+    // The columns the walk moves a step: +2 to the right, -2 to the left, 0
+    // before the first walk. Facing right the picture is drawn as it is,
+    // otherwise mirrored in both axes.
+    std::int32_t Step = 0;
+
+    bool operator==(const SpritePlacement&) const = default;
+};
+
+class BoardFrame {
+public:
+    // A frame of a board of width x height cells, on a paint area of 8 x 8
+    // pixels a cell. It shows nothing until the first Show.
+    BoardFrame(std::int32_t width, std::int32_t height);
+
+    // Makes the board (a copy of it), the mode and the sprite, if any, what
+    // the frame shows, and returns the parts of the paint area whose pixels
+    // may differ from those of the frame shown before: the whole area at
+    // first and when the mode changes; otherwise, row by row, the cells from
+    // the first to the last whose colour changed, and the sprite's old and
+    // new places when it moved. Nothing when nothing changed.
+    std::vector<platform::TRect> Show(const LSArray_t& cells, std::int32_t mode,
+                                      const std::optional<SpritePlacement>& sprite);
+
+    std::int32_t Mode() const { return mode_; }
+
+    // Draws, inside the canvas's clip rectangle, the frame's background and
+    // grid: the layer under the cells, the same for every frame of a mode.
+    void PaintGrid(platform::Canvas& canvas) const;
+    // Draws the frame inside the canvas's clip rectangle: the part of the
+    // grid layer (a picture of the whole area drawn by PaintGrid in the
+    // frame's mode) there, and the live cells and the sprite over it.
+    void Paint(platform::Canvas& canvas, const platform::Bitmap& gridLayer) const;
+
+private:
+    void AddChangedCells(std::vector<platform::TRect>& changed, const LSArray_t& cells, std::int32_t mode);
+    platform::TRect SpriteArea(const SpritePlacement& sprite) const;
+
+    std::int32_t width_;
+    std::int32_t height_;
+    LSArray_t cells_;
+    std::int32_t mode_ = DisplayBlackWhite;
+    std::optional<SpritePlacement> sprite_;
+    bool shown_ = false;
+};

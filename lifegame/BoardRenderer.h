@@ -1,0 +1,34 @@
+#pragma once
+// The board renderer: draws a board as a grid of 8 x 8 pixel cells onto a
+// canvas, in the palette of a display mode. The main window draws its board
+// with it, the shape tool its preview.
+
+#include "Canvas.h"
+
+#include <cstdint>
+
+class LSArray_t;
+
+// Display modes of DrawBoard.
+enum : std::int32_t { DisplayBlackWhite = 0, DisplayColour = 1, DisplaySprite = 2 };
+
+// Draws the board as a grid of 8 x 8 pixel cells in the palette of the mode:
+// 1 colour, 2 sprite, any other black and white. The same as DrawGrid, then
+// DrawCells.
+void DrawBoard(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width, std::int32_t height,
+               std::int32_t mode);
+
+// The board without its cells: the canvas's clip rectangle in the mode's
+// background colour, crossed by the grid lines.
+void DrawGrid(platform::Canvas& canvas, std::int32_t width, std::int32_t height, std::int32_t mode);
+
+// The live cells whose squares reach into the canvas's clip rectangle, over
+// the grid: a live cell's square covers the grid pixels on its left and upper
+// edges. Cells outside the clip rectangle are left out, since nothing of them
+// would show.
+void DrawCells(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width, std::int32_t height,
+               std::int32_t mode);
+
+// The colour in which the mode draws a cell of the value: the background for
+// a dead cell.
+platform::TColor CellColour(std::int32_t mode, std::uint8_t value);

@@ -1,0 +1,210 @@
+// The main board's frame repainted part by part, as the window does it: only
+// where Show reports a change, each part with the grid layer under it. The
+// picture must always equal a full redraw of what the frame shows.
+
+#include "BoardFrame.h"
+#include "Bitmap.h"
+#include "QtCanvas.h"
+#include "SpriteWalk.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <map>
+#include <optional>
+#include <random>
+
+namespace {
+
+constexpr int Cells = 64;
+constexpr int Pixels = 8 * Cells;
+
+// A 32 x 32 picture with every pixel different, so that a sprite drawn the
+// wrong way round or a pixel off shows.
+platform::Bitmap TestPicture()
+{
+    QImage image(32, 32, QImage::Format_RGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            image.setPixel(x, y, qRgb(8 * x, 8 * y, 128));
+    platform::Bitmap picture;
+    picture.Assign(image);
+    return picture;
+}
+
+} // namespace
+
+namespace platform {
+bool operator==(const TRect& a, const TRect& b)
+{
+    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+}
+std::ostream& operator<<(std::ostream& out, const TRect& r)
+{
+    return out << "{" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << "}";
+}
+} // namespace platform
+
+namespace {
+
+QRect ToQRect(const platform::TRect& r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
+
+// The board everything is drawn on at once: the board, then the sprite at
+// its own size, mirrored in both axes unless it faces right.
+QImage FullRedraw(const LSArray_t& cells, int mode, const std::optional<SpritePlacement>& sprite)
+{
+    QImage image(Pixels, Pixels, QImage::Format_RGB32);
+    QPainter painter(&image);
+    platform::QtCanvas canvas(painter, image.rect());
+    DrawBoard(canvas, cells, Cells, Cells, mode);
+    if (sprite) {
+        const QImage& picture = sprite->Picture->Image();
+        painter.drawImage(8 * sprite->Column, 8 * sprite->Row, sprite->Step > 0 ? picture : picture.mirrored(true, true));
+    }
+    return image;
+}
+
+// A paint area that keeps its pixels between frames, like a widget's backing
+// store, and repaints only the parts Show reports.
+class Screen {
+public:
+    Screen() : image_(Pixels, Pixels, QImage::Format_RGB32) { image_.fill(Qt::magenta); }
+
+    // Shows the next frame; returns the parts repainted.
+    std::vector<platform::TRect> Show(const LSArray_t& cells, int mode, const std::optional<SpritePlacement>& sprite)
+    {
+        const std::vector<platform::TRect> parts = frame_.Show(cells, mode, sprite);
+        if (!layers_.count(mode))
+            layers_[mode] = platform::DrawPicture(Pixels, Pixels, [this](platform::Canvas& c) { frame_.PaintGrid(c); });
+        QPainter painter(&image_);
+        for (const platform::TRect& part : parts) {
+            platform::QtCanvas canvas(painter, ToQRect(part));
+            frame_.Paint(canvas, layers_[mode]);
+        }
+        return parts;
+    }
+
+    const QImage& Image() const { return image_; }
+
+private:
+    BoardFrame frame_{Cells, Cells};
+    std::map<int, platform::Bitmap> layers_;
+    QImage image_;
+};
+
+LSArray_t EmptyBoard() { return LSArray_t(static_cast<std::size_t>((Cells + 2) * (Cells + 2))); }
+
+std::size_t At(int column, int row) { return static_cast<std::size_t>(column + row * (Cells + 2)); }
+
+} // namespace
+
+TEST(BoardFrame, PartialRepaintsMatchAFullRedrawThroughEditsStepsModesStampsAndSpriteFrames)
+{
+    const platform::Bitmap picture = TestPicture();
+    std::mt19937 random(18);
+    auto uniform = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+
+    CLifeSimulation engine(Cells, Cells);
+    for (int row = 1; row <= Cells; ++row)
+        for (int column = 1; column <= Cells; ++column)
+            if (uniform(0, 2) == 0)
+                engine.SetCell(column, row, 0);
+    SpriteWalk walk(Pixels, Pixels);
+    bool walking = false;
+    int mode = DisplayColour;
+    Screen screen;
+
+    for (int frame = 0; frame < 400; ++frame) {
+        LSArray_t board = engine.GetBoard();
+        bool walkStarts = false;
+        std::string what;
+        switch (uniform(0, 9)) {
+        case 0: // a few cells toggled or recoloured, as clicks do
+            what = "edit";
+            for (int k = uniform(1, 5); k > 0; --k)
+                board[At(uniform(1, Cells), uniform(1, Cells))] = static_cast<std::uint8_t>(uniform(0, 4));
+            break;
+        case 1: // a shape stamped through the board handle
+            what = "stamp";
+            for (int row = 0, top = uniform(1, Cells - 5), left = uniform(1, Cells - 5); row < 6; ++row)
+                for (int column = 0; column < 6; ++column)
+                    if (uniform(0, 1))
+                        board[At(left + column, top + row)] = static_cast<std::uint8_t>(uniform(1, 4));
+            break;
+        case 2: // another display mode, or the same again
+            what = "mode";
+            mode = uniform(0, 2);
+            break;
+        case 3: // the sprite walk starts, first shown where the last one ended, or ends
+            what = "sprite on/off";
+            walking = !walking;
+            walkStarts = walking;
+            break;
+        case 4:
+            what = "reset";
+            if (uniform(0, 3) == 0)
+                engine.Reset();
+            break;
+        default: // a generation, with the sprite's step while it walks
+            what = "step";
+            engine.NextGeneration();
+            if (walking && walk.Advance())
+                walk.Start(32, 32);
+            if (walking)
+                walk.Eat(engine);
+            break;
+        }
+        std::optional<SpritePlacement> sprite;
+        if (walking)
+            sprite = SpritePlacement{&picture, 32, 32, walk.X(), walk.Y(), walk.Step()};
+
+        screen.Show(engine.GetBoard(), mode, sprite);
+        ASSERT_TRUE(screen.Image() == FullRedraw(engine.GetBoard(), mode, sprite))
+            << "frame " << frame << " after " << what << ", mode " << mode;
+        if (walkStarts)
+            walk.Start(32, 32);
+    }
+}
+
+TEST(BoardFrame, ReportsOnlyThePixelsThatChange)
+{
+    const platform::Bitmap picture = TestPicture();
+    using Parts = std::vector<platform::TRect>;
+    const Parts whole = {{0, 0, Pixels, Pixels}};
+    BoardFrame frame(Cells, Cells);
+    LSArray_t board = EmptyBoard();
+
+    EXPECT_EQ(frame.Show(board, DisplayBlackWhite, {}), whole) << "the first frame";
+    EXPECT_EQ(frame.Show(board, DisplayBlackWhite, {}), Parts{}) << "nothing changed";
+
+    board[At(3, 2)] = 1;
+    EXPECT_EQ(frame.Show(board, DisplayBlackWhite, {}), (Parts{{16, 8, 24, 16}})) << "one cell born";
+    board[At(3, 2)] = 3;
+    EXPECT_EQ(frame.Show(board, DisplayBlackWhite, {}), Parts{}) << "a new colour black and white does not show";
+    EXPECT_EQ(frame.Show(board, DisplayColour, {}), whole) << "another mode";
+    board[At(3, 2)] = 2;
+    EXPECT_EQ(frame.Show(board, DisplayColour, {}), (Parts{{16, 8, 24, 16}})) << "a new colour in colour";
+
+    board[At(1, 5)] = 1;
+    board[At(10, 5)] = 4;
+    board[At(64, 64)] = 1;
+    EXPECT_EQ(frame.Show(board, DisplayColour, {}), (Parts{{0, 32, 80, 40}, {504, 504, 512, 512}}))
+        << "a row from its first to its last change";
+
+    board[At(0, 7)] = 1; // the border is never drawn
+    EXPECT_EQ(frame.Show(board, DisplayColour, {}), Parts{}) << "a border cell";
+
+    const SpritePlacement left{&picture, 32, 32, 0, 0, 0}, right{&picture, 32, 32, 62, 2, 2};
+    EXPECT_EQ(frame.Show(board, DisplayColour, left), (Parts{{0, 0, 32, 32}})) << "the sprite appears";
+    EXPECT_EQ(frame.Show(board, DisplayColour, right), (Parts{{0, 0, 32, 32}, {496, 16, 512, 48}}))
+        << "the sprite moves, overhanging the right edge";
+    EXPECT_EQ(frame.Show(board, DisplayColour, {}), (Parts{{496, 16, 512, 48}})) << "the sprite goes";
+
+    for (int column = 1; column <= Cells; ++column)
+        board[At(column, 20)] = board[At(column, 22)] = 1;
+    EXPECT_EQ(frame.Show(board, DisplayColour, {}), (Parts{{0, 152, 512, 176}}))
+        << "parts that cover half the rectangle around them become that rectangle";
+}
