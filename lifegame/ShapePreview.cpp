@@ -53,7 +53,7 @@ std::uint8_t PreviewCell(const ShapePreview& state, std::int64_t column, std::in
 
 } // namespace
 
-void StampPreview(const ShapePreview& state, LSArray_t cells, std::int32_t width,
+void StampPreview(const ShapePreview& state, const LSArray_t& cells, std::int32_t width,
                   std::int32_t height, std::int32_t column, std::int32_t row)
 {
     if (cells.empty())

@@ -61,5 +61,5 @@ private:
 // bottom edges it is cut. Only live shape cells are copied, with their
 // colours, and only interior board cells are written. An empty board handle
 // does nothing.
-void StampPreview(const ShapePreview& state, LSArray_t cells, std::int32_t width,
+void StampPreview(const ShapePreview& state, const LSArray_t& cells, std::int32_t width,
                   std::int32_t height, std::int32_t column, std::int32_t row);

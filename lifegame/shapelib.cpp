@@ -172,7 +172,7 @@ void TShapeToolForm::PaintPreview(platform::Canvas& canvas)
     DrawBoard(canvas, state_.Preview, state_.PreviewWidth, state_.PreviewHeight, DisplayBlackWhite);
 }
 
-void TShapeToolForm::StampShape(LSArray_t cells, std::int32_t width, std::int32_t height, std::int32_t column,
+void TShapeToolForm::StampShape(const LSArray_t& cells, std::int32_t width, std::int32_t height, std::int32_t column,
                                 std::int32_t row)
 {
     StampPreview(state_, cells, width, height, column, row);

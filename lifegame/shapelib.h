@@ -30,7 +30,7 @@ public:
 
     // Writes the previewed shape into the board around the 0-based cell
     // (column, row): live cells only, interior only, no counter touched.
-    void StampShape(LSArray_t cells, std::int32_t width, std::int32_t height, std::int32_t column,
+    void StampShape(const LSArray_t& cells, std::int32_t width, std::int32_t height, std::int32_t column,
                     std::int32_t row);
 
     // The preview and the shape it holds, for tests.

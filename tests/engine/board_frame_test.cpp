@@ -76,7 +76,7 @@ public:
     // Shows the next frame; returns the parts repainted.
     std::vector<platform::TRect> Show(const LSArray_t& cells, int mode, const std::optional<SpritePlacement>& sprite)
     {
-        const std::vector<platform::TRect> parts = frame_.Show(cells, mode, sprite);
+        std::vector<platform::TRect> parts = frame_.Show(cells, mode, sprite);
         if (!layers_.count(mode))
             layers_[mode] = platform::DrawPicture(Pixels, Pixels, [this](platform::Canvas& c) { frame_.PaintGrid(c); });
         QPainter painter(&image_);

@@ -149,7 +149,7 @@ TEST(Engine, HandlesShareTheBoardAndAStepLeavesOldHandlesOnTheClearedScratch)
 {
     CLifeSimulation engine(64, 64);
     LSArray_t first = engine.GetBoard();
-    LSArray_t copy = first;
+    LSArray_t copy = first; // NOLINT(performance-unnecessary-copy-initialization): the copy is what is tested
     copy[static_cast<std::size_t>(engine.CellIndex(2, 2))] = 3;
     EXPECT_EQ(engine.CellAt(2, 2), 3) << "a write through any handle is seen";
 

@@ -91,10 +91,12 @@ Outcome RunProgram(const Program& program, const std::vector<std::string>& argum
         if (::chdir(SHIPPED_DATA_DIR) != 0)
             ::_exit(120);
         std::vector<char*> argv{const_cast<char*>(program.Path)};
+        argv.reserve(arguments.size() + 2);
         for (const std::string& a : arguments)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         std::vector<char*> envp;
+        envp.reserve(environment.size() + 1);
         for (const std::string& e : environment)
             envp.push_back(const_cast<char*>(e.c_str()));
         envp.push_back(nullptr);
