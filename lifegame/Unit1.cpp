@@ -343,14 +343,7 @@ void TForm1::PaintBoard(platform::Canvas& canvas)
     // grab) shows the board as it is now, like any other; the rest of what
     // changed meanwhile is repainted next.
     DrawArea->Invalidate(NextFrame());
-
-    // The grid is drawn once for each mode and copied under the cells.
-    if (gridLayerMode_ != frame_.Mode()) {
-        gridLayer_ = platform::DrawPicture(DrawArea->width(), DrawArea->height(),
-                                           [this](platform::Canvas& layer) { frame_.PaintGrid(layer); });
-        gridLayerMode_ = frame_.Mode();
-    }
-    frame_.Paint(canvas, gridLayer_);
+    frame_.Paint(canvas);
 }
 
 void TForm1::DrawAreaMouseDown(int x, int y)
