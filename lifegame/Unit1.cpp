@@ -229,6 +229,13 @@ void TForm1::CreateStatusBar()
         // The last panel reaches to the right end of the bar.
         StatusBar1->addWidget(panels_[i], widths[i] ? 0 : 1);
     }
+    // The bar has its size for good, so each panel keeps the place its layout
+    // gives it now. A panel of fixed size takes new text without asking the
+    // bar to lay itself out again, which would measure every panel's text
+    // and repaint the whole bar at every step.
+    StatusBar1->layout()->activate();
+    for (QLabel* panel : panels_)
+        panel->setFixedSize(panel->size());
 }
 
 QString TForm1::PanelText(int panel) const
