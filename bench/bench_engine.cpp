@@ -90,7 +90,7 @@ void BM_DrawBoard(benchmark::State& state)
 BENCHMARK(BM_DrawBoard)->Arg(0)->Arg(1);
 
 // A frame of a soup that is stepped on, in colour, repainted as the window
-// does it: the parts that changed, each over the grid layer. Argument 0: a
+// does it: the parts that changed. Argument 0: a
 // busy board, a fresh soup every 16 generations; 1: a soup left to settle.
 void BM_FrameRepaint(benchmark::State& state)
 {
@@ -101,7 +101,6 @@ void BM_FrameRepaint(benchmark::State& state)
     QImage image(512, 512, QImage::Format_RGB32);
     BoardFrame frame(64, 64);
     frame.Show(engine.GetBoard(), DisplayColour, {});
-    const platform::Bitmap layer = platform::DrawPicture(512, 512, [&](platform::Canvas& c) { frame.PaintGrid(c); });
     QPainter painter(&image);
     long steps = 0;
     for (auto _ : state) {
@@ -113,7 +112,7 @@ void BM_FrameRepaint(benchmark::State& state)
         }
         for (const platform::TRect& part : frame.Show(engine.GetBoard(), DisplayColour, {})) {
             platform::QtCanvas canvas(painter, QRect(part.Left, part.Top, part.Right - part.Left, part.Bottom - part.Top));
-            frame.Paint(canvas, layer);
+            frame.Paint(canvas);
         }
         benchmark::DoNotOptimize(image.constBits());
     }

@@ -56,7 +56,9 @@ void Coalesce(std::vector<platform::TRect>& parts)
 
 BoardFrame::BoardFrame(std::int32_t width, std::int32_t height)
     : width_(width), height_(height),
-      cells_(static_cast<std::size_t>(width + 2) * static_cast<std::size_t>(height + 2))
+      cells_(static_cast<std::size_t>(width + 2) * static_cast<std::size_t>(height + 2)),
+      picture_{CellPixels * width, CellPixels * height,
+               std::vector<std::uint32_t>(static_cast<std::size_t>(CellPixels * width) * static_cast<std::size_t>(CellPixels * height))}
 {
 }
 
@@ -66,9 +68,11 @@ std::vector<platform::TRect> BoardFrame::Show(const LSArray_t& cells, std::int32
     std::vector<platform::TRect> changed;
     if (!shown_ || mode != mode_) {
         std::memcpy(cells_.data(), cells.data(), std::min(cells_.size(), cells.size()));
+        mode_ = mode;
+        DrawAllSquares();
         changed.push_back({0, 0, CellPixels * width_, CellPixels * height_});
     } else {
-        AddChangedCells(changed, cells, mode);
+        AddChangedCells(changed, cells);
         if (sprite != sprite_) {
             for (const std::optional<SpritePlacement>& place : {sprite_, sprite})
                 if (place && !IsEmpty(SpriteArea(*place)))
@@ -77,21 +81,16 @@ std::vector<platform::TRect> BoardFrame::Show(const LSArray_t& cells, std::int32
     }
     Coalesce(changed);
     shown_ = true;
-    mode_ = mode;
     sprite_ = sprite;
     return changed;
 }
 
-// A cell's pixels depend on its colour alone: its square covers the grid
+// A cell's pixels depend on its look alone: its square covers the grid
 // pixels on its own left and upper edges, and those on its right and lower
-// edges belong to its neighbours. So a changed colour changes exactly its
+// edges belong to its neighbours. So a changed look changes exactly its
 // square, and a row's changes lie between its first and last changed cell.
-void BoardFrame::AddChangedCells(std::vector<platform::TRect>& changed, const LSArray_t& cells, std::int32_t mode)
+void BoardFrame::AddChangedCells(std::vector<platform::TRect>& changed, const LSArray_t& cells)
 {
-    // The colours of the values 0 to 4; other values draw like 1.
-    platform::TColor colour[5];
-    for (std::uint8_t value = 0; value <= 4; ++value)
-        colour[value] = CellColour(mode, value);
     const auto stride = static_cast<std::size_t>(width_) + 2;
     for (std::int32_t row = 1; row <= height_; ++row) {
         const std::uint8_t* now = cells.data() + static_cast<std::size_t>(row) * stride;
@@ -103,7 +102,9 @@ void BoardFrame::AddChangedCells(std::vector<platform::TRect>& changed, const LS
         for (std::int32_t column = 1; column <= width_; ++column) {
             if (now[column] == shown[column])
                 continue;
-            if (colour[now[column] <= 4 ? now[column] : 1] != colour[shown[column] <= 4 ? shown[column] : 1]) {
+            const std::uint32_t look = LookOf(now[column]);
+            if (look != LookOf(shown[column])) {
+                DrawSquare(column, row, look);
                 first = first ? first : column;
                 last = column;
             }
@@ -112,6 +113,37 @@ void BoardFrame::AddChangedCells(std::vector<platform::TRect>& changed, const LS
         if (first)
             changed.push_back({CellPixels * (first - 1), CellPixels * (row - 1), CellPixels * last, CellPixels * row});
     }
+}
+
+// The squares of every cell, in the palette of the frame's mode.
+void BoardFrame::DrawAllSquares()
+{
+    for (int value = 0; value < 256; ++value)
+        look_[value] = value == 0 ? Dead : platform::PixelOf(CellColour(mode_, static_cast<std::uint8_t>(value)));
+    const std::uint32_t background = platform::PixelOf(CellColour(mode_, 0));
+    const std::uint32_t grid = platform::PixelOf(GridColour(mode_));
+    std::fill(std::begin(deadTop_), std::end(deadTop_), grid);
+    std::fill(std::begin(deadLine_), std::end(deadLine_), background);
+    deadLine_[0] = grid;
+    const auto stride = static_cast<std::size_t>(width_) + 2;
+    for (std::int32_t row = 1; row <= height_; ++row)
+        for (std::int32_t column = 1; column <= width_; ++column)
+            DrawSquare(column, row, LookOf(cells_[static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(column)]));
+}
+
+// The square of a cell (1-based): all in its colour when live; when dead,
+// the background with the grid lines on its upper and left edges, as
+// DrawGrid draws them.
+void BoardFrame::DrawSquare(std::int32_t column, std::int32_t row, std::uint32_t look)
+{
+    static_assert(sizeof deadLine_ == CellPixels * sizeof(std::uint32_t));
+    std::uint32_t live[CellPixels];
+    std::fill(std::begin(live), std::end(live), look);
+    const auto pitch = static_cast<std::size_t>(picture_.Width);
+    std::uint32_t* line = picture_.Pixels.data() + static_cast<std::size_t>(CellPixels * (row - 1)) * pitch
+                          + static_cast<std::size_t>(CellPixels * (column - 1));
+    for (std::int32_t y = 0; y < CellPixels; ++y, line += pitch)
+        std::memcpy(line, look != Dead ? live : y == 0 ? deadTop_ : deadLine_, sizeof live);
 }
 
 // The pixels the sprite covers, within the paint area: the picture overhangs
@@ -126,15 +158,9 @@ platform::TRect BoardFrame::SpriteArea(const SpritePlacement& sprite) const
             std::min(top + sprite.Height, CellPixels * height_)};
 }
 
-void BoardFrame::PaintGrid(platform::Canvas& canvas) const
+void BoardFrame::Paint(platform::Canvas& canvas) const
 {
-    DrawGrid(canvas, width_, height_, mode_);
-}
-
-void BoardFrame::Paint(platform::Canvas& canvas, const platform::Bitmap& gridLayer) const
-{
-    canvas.Draw(0, 0, gridLayer);
-    DrawCells(canvas, cells_, width_, height_, mode_);
+    canvas.DrawPixels(0, 0, picture_);
     if (sprite_ && Overlap(SpriteArea(*sprite_), canvas.ClipRect()))
         DrawSprite(canvas, *sprite_);
 }

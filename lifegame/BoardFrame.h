@@ -3,13 +3,14 @@
 // and, while the sprite walks, the sprite over it. The frame keeps what it
 // shows, so that the next one need be drawn only where it differs.
 
+#include "Canvas.h"
 #include "LifeSimulation.h"
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-namespace platform { class Bitmap; class Canvas; }
+namespace platform { class Bitmap; }
 
 // Where the sprite stands in a frame, and which way it faces.
 struct SpritePlacement {
@@ -46,22 +47,33 @@ public:
 
     std::int32_t Mode() const { return mode_; }
 
-    // Draws, inside the canvas's clip rectangle, the frame's background and
-    // grid: the layer under the cells, the same for every frame of a mode.
-    void PaintGrid(platform::Canvas& canvas) const;
-    // Draws the frame inside the canvas's clip rectangle: the part of the
-    // grid layer (a picture of the whole area drawn by PaintGrid in the
-    // frame's mode) there, and the live cells and the sprite over it.
-    void Paint(platform::Canvas& canvas, const platform::Bitmap& gridLayer) const;
+    // Draws the frame inside the canvas's clip rectangle: the board as Show
+    // last took it, the same pixels DrawBoard draws, and the sprite over it.
+    void Paint(platform::Canvas& canvas) const;
 
 private:
-    void AddChangedCells(std::vector<platform::TRect>& changed, const LSArray_t& cells, std::int32_t mode);
+    void AddChangedCells(std::vector<platform::TRect>& changed, const LSArray_t& cells);
+    std::uint32_t LookOf(std::uint8_t value) const { return look_[value]; }
+    void DrawAllSquares();
+    void DrawSquare(std::int32_t column, std::int32_t row, std::uint32_t look);
     platform::TRect SpriteArea(const SpritePlacement& sprite) const;
 
     std::int32_t width_;
     std::int32_t height_;
     LSArray_t cells_;
     std::int32_t mode_ = DisplayBlackWhite;
+    // The board's picture as shown: each cell's 8 x 8 square, redrawn when
+    // the cell's look changes. Drawing a square by hand is far cheaper than
+    // a toolkit's fill, and a paint then copies only pixels.
+    platform::PixelPicture picture_;
+    // How a cell of each value looks in the mode: the pixel of its colour,
+    // or Dead for the background crossed by the grid lines. Values above 4,
+    // which a board does not hold, look like 1.
+    static constexpr std::uint32_t Dead = 0;
+    std::uint32_t look_[256] = {};
+    // A dead cell's square: its top line, on the grid line, and the others.
+    std::uint32_t deadTop_[8] = {};
+    std::uint32_t deadLine_[8] = {};
     std::optional<SpritePlacement> sprite_;
     bool shown_ = false;
 };

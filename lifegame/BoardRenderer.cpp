@@ -47,6 +47,8 @@ platform::TColor CellColour(std::int32_t mode, std::uint8_t value)
     return PaletteOf(mode).Cell[value <= 4 ? value : 1];
 }
 
+platform::TColor GridColour(std::int32_t mode) { return PaletteOf(mode).Grid; }
+
 void DrawBoard(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width, std::int32_t height,
                std::int32_t mode)
 {

@@ -32,3 +32,5 @@ void DrawCells(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t wi
 // The colour in which the mode draws a cell of the value: the background for
 // a dead cell.
 platform::TColor CellColour(std::int32_t mode, std::uint8_t value);
+// The colour of the mode's grid lines.
+platform::TColor GridColour(std::int32_t mode);

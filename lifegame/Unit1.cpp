@@ -229,6 +229,13 @@ void TForm1::CreateStatusBar()
         // The last panel reaches to the right end of the bar.
         StatusBar1->addWidget(panels_[i], widths[i] ? 0 : 1);
     }
+    // The bar has its size for good, so each panel keeps the place its layout
+    // gives it now. A panel of fixed size takes new text without asking the
+    // bar to lay itself out again, which would measure every panel's text
+    // and repaint the whole bar at every step.
+    StatusBar1->layout()->activate();
+    for (QLabel* panel : panels_)
+        panel->setFixedSize(panel->size());
 }
 
 QString TForm1::PanelText(int panel) const
@@ -343,14 +350,7 @@ void TForm1::PaintBoard(platform::Canvas& canvas)
     // grab) shows the board as it is now, like any other; the rest of what
     // changed meanwhile is repainted next.
     DrawArea->Invalidate(NextFrame());
-
-    // The grid is drawn once for each mode and copied under the cells.
-    if (gridLayerMode_ != frame_.Mode()) {
-        gridLayer_ = platform::DrawPicture(DrawArea->width(), DrawArea->height(),
-                                           [this](platform::Canvas& layer) { frame_.PaintGrid(layer); });
-        gridLayerMode_ = frame_.Mode();
-    }
-    frame_.Paint(canvas, gridLayer_);
+    frame_.Paint(canvas);
 }
 
 void TForm1::DrawAreaMouseDown(int x, int y)

@@ -144,11 +144,8 @@ private:
     std::unique_ptr<platform::Bitmap> SpriteBitmap;
     // The sprite's position and direction, and the cells it eats.
     SpriteWalk walk_;
-    // What the board shows, and its grid drawn once for the mode it was
-    // drawn in (-1: none yet).
+    // What the board shows.
     BoardFrame frame_;
-    platform::Bitmap gridLayer_;
-    std::int32_t gridLayerMode_ = -1;
     // The last control of this window that had the focus, and the one that
     // had it when the walk started. The walk disables the track bar, which
     // drops the focus; the end of the walk gives it back.

@@ -4,6 +4,7 @@
 // measured on its own; QtCanvas draws it with QPainter.
 
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -34,6 +35,21 @@ struct TRect {
 
 class Bitmap;
 
+// A picture held as plain pixels, row after row from the top, each pixel
+// 0xFFRRGGBB: one a toolkit-free drawing can write itself and a canvas
+// copies with DrawPixels.
+struct PixelPicture {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint32_t> Pixels;
+};
+
+constexpr std::uint32_t PixelOf(TColor c)
+{
+    return 0xFF000000u | static_cast<std::uint32_t>(RedOf(c)) << 16 | static_cast<std::uint32_t>(GreenOf(c)) << 8
+           | static_cast<std::uint32_t>(BlueOf(c));
+}
+
 class Canvas {
 public:
     virtual ~Canvas() = default;
@@ -59,6 +75,8 @@ public:
     // Stretches the picture into the rectangle; left > right mirrors it left
     // to right and top > bottom mirrors it top to bottom.
     virtual void StretchDraw(const TRect& rect, const Bitmap& picture) = 0;
+    // Draws the pixels at their own size, their top-left corner at (x, y).
+    virtual void DrawPixels(int x, int y, const PixelPicture& picture) = 0;
 };
 
 } // namespace platform

@@ -133,6 +133,17 @@ void QtCanvas::StretchDraw(const TRect& rect, const Bitmap& picture)
     painter_.drawImage(target, (mirrorX || mirrorY) ? image.mirrored(mirrorX, mirrorY) : image);
 }
 
+void QtCanvas::DrawPixels(int x, int y, const PixelPicture& picture)
+{
+    if (picture.Width <= 0 || picture.Height <= 0)
+        return;
+    // The image only looks at the pixels; nothing is copied but the part
+    // inside the clip rectangle.
+    const QImage image(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width, picture.Height,
+                       picture.Width * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_RGB32);
+    painter_.drawImage(QPoint(x, y), image);
+}
+
 Bitmap DrawPicture(int width, int height, const std::function<void(Canvas&)>& draw)
 {
     QImage image(width, height, QImage::Format_RGB32);

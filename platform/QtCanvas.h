@@ -30,6 +30,7 @@ public:
     void LineTo(int x, int y) override;
     void Draw(int x, int y, const Bitmap& picture) override;
     void StretchDraw(const TRect& rect, const Bitmap& picture) override;
+    void DrawPixels(int x, int y, const PixelPicture& picture) override;
 
     static QColor ToQColor(TColor color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
 

@@ -1,6 +1,6 @@
 // The main board's frame repainted part by part, as the window does it: only
-// where Show reports a change, each part with the grid layer under it. The
-// picture must always equal a full redraw of what the frame shows.
+// where Show reports a change. The picture must always equal a full redraw of
+// what the frame shows.
 
 #include "BoardFrame.h"
 #include "Bitmap.h"
@@ -13,7 +13,6 @@
 
 #include <ostream>
 
-#include <map>
 #include <optional>
 #include <random>
 
@@ -77,12 +76,10 @@ public:
     std::vector<platform::TRect> Show(const LSArray_t& cells, int mode, const std::optional<SpritePlacement>& sprite)
     {
         std::vector<platform::TRect> parts = frame_.Show(cells, mode, sprite);
-        if (!layers_.count(mode))
-            layers_[mode] = platform::DrawPicture(Pixels, Pixels, [this](platform::Canvas& c) { frame_.PaintGrid(c); });
         QPainter painter(&image_);
         for (const platform::TRect& part : parts) {
             platform::QtCanvas canvas(painter, ToQRect(part));
-            frame_.Paint(canvas, layers_[mode]);
+            frame_.Paint(canvas);
         }
         return parts;
     }
@@ -91,7 +88,6 @@ public:
 
 private:
     BoardFrame frame_{Cells, Cells};
-    std::map<int, platform::Bitmap> layers_;
     QImage image_;
 };
 

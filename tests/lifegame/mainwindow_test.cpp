@@ -10,9 +10,11 @@
 #include "shapelib.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QDir>
 #include <QMenu>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -38,6 +40,27 @@ std::vector<std::uint8_t> BoardBytes()
     return {board.data(), board.data() + board.size()};
 }
 
+// Counts the events of one type that reach a widget while it lives.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject* watched, QEvent::Type type, int& count) : type_(type), count_(count)
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == type_)
+            ++count_;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    int& count_;
+};
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -45,6 +68,7 @@ class MainWindowTest : public QObject {
 private slots:
     void startsInItsInitialState();
     void oneStepFromStartUpWritesTheStatusBar();
+    void statusBarPanelsStayWhereTheBarLaysThemOut();
     void pressesToggleTheCellUnderThePointer();
     void pressesOutsideTheBoardDoNothing_data();
     void pressesOutsideTheBoardDoNothing();
@@ -102,6 +126,53 @@ void MainWindowTest::oneStepFromStartUpWritesTheStatusBar()
     QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 2"));
     QCOMPARE(Form1->PanelText(1), QString("Urodziło się komórek: 2"));
     QCOMPARE(Form1->PanelText(2), QString("Umarło komórek: 2"));
+}
+
+void MainWindowTest::statusBarPanelsStayWhereTheBarLaysThemOut()
+{
+    // The panels sit where a status bar of the window's size and font lays
+    // out three such panels, and stay there while the counters grow: new
+    // text repaints a panel but never lays the bar out again, which would
+    // measure every panel's text at each step of a running simulation.
+    FormsFixture forms;
+    auto* bar = Find<QStatusBar>(Form1, "StatusBar1");
+    QStatusBar reference;
+    reference.setFont(bar->font());
+    reference.setSizeGripEnabled(false);
+    reference.setFixedSize(bar->size());
+    const char* texts[3] = {"Pokolenie: 0", "Urodziło się komórek: 0", "Umarło komórek: 0"};
+    for (int i = 0; i < 3; ++i) {
+        auto* label = new QLabel(QString::fromUtf8(texts[i]), &reference);
+        if (i < 2)
+            label->setFixedWidth(i == 0 ? 100 : 200);
+        reference.addWidget(label, i < 2 ? 0 : 1);
+    }
+    reference.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reference));
+    QList<QRect> expected;
+    for (QLabel* label : reference.findChildren<QLabel*>())
+        expected.append(label->geometry());
+
+    auto shownPlaces = [] {
+        QList<QRect> places;
+        for (int i = 0; i < 3; ++i)
+            places.append(Find<QLabel>(Form1, QString("Panel%1").arg(i).toUtf8().constData())->geometry());
+        return places;
+    };
+    QCOMPARE(shownPlaces(), expected);
+
+    int layouts = 0;
+    EventCounter counter(bar, QEvent::LayoutRequest, layouts);
+    for (int column = 2; column <= 63; column += 4)
+        for (int row = 2; row <= 63; row += 2)
+            Form1->GetEngine().SetCell(column, row, 0);
+    for (int step = 0; step < 12; ++step) {
+        Form1->DoStep();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 12"));
+    QCOMPARE(layouts, 0);
+    QCOMPARE(shownPlaces(), expected);
 }
 
 void MainWindowTest::pressesToggleTheCellUnderThePointer()
