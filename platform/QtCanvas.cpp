@@ -144,17 +144,4 @@ void QtCanvas::DrawPixels(int x, int y, const PixelPicture& picture)
     painter_.drawImage(QPoint(x, y), image);
 }
 
-Bitmap DrawPicture(int width, int height, const std::function<void(Canvas&)>& draw)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    {
-        QPainter painter(&image);
-        QtCanvas canvas(painter, image.rect());
-        draw(canvas);
-    }
-    Bitmap picture;
-    picture.Assign(image);
-    return picture;
-}
-
 } // namespace platform

@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QPoint>
 #include <QRect>
-#include <functional>
 
 class QPainter;
 
@@ -44,9 +43,5 @@ private:
     int penWidth_ = 1;
     QPoint penPos_;
 };
-
-// A picture of width x height pixels, drawn by draw through a canvas over
-// the whole of it; what draw leaves out is undefined.
-Bitmap DrawPicture(int width, int height, const std::function<void(Canvas&)>& draw);
 
 } // namespace platform
