@@ -195,7 +195,7 @@ TEST(DetectEncoding, ReadsPolishNamesInEitherEncoding)
         names.push_back("X" + run + "X");
 
     for (const std::string& name : names) {
-        const std::string line = name + " " + name + ".shp\r\n";
+        const std::string line = std::string(name).append(" ").append(name).append(".shp\r\n");
         for (const TextEncoding encoding : {TextEncoding::Windows1250, TextEncoding::Utf8}) {
             const std::string text = encoding == TextEncoding::Utf8 ? line : ToCp1250(line);
             const TextEncoding detected = DetectEncoding(text);

@@ -26,7 +26,8 @@ std::atomic<int> readsBeforeFailure{-1};
 // Every read(2) of this program comes here first: the data files are read
 // through platform::DataFile, which calls read. Defined in the program, it
 // takes precedence over the C library's (and a sanitizer's) read.
-extern "C" ssize_t read(int fd, void* buffer, size_t count)
+// glibc names the parameters with reserved names, which this file may not use.
+extern "C" ssize_t read(int fd, void* buffer, size_t count) // NOLINT(readability-inconsistent-declaration-parameter-name)
 {
     if (readsBeforeFailure.load() >= 0 && readsBeforeFailure.fetch_sub(1) == 0) {
         errno = EIO;

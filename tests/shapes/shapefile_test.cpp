@@ -79,7 +79,9 @@ TEST_F(ShapeFileTest, HeaderLayoutsLoadTheSameGlider)
     const std::string files[] = {
         "\n\n3\n3\n" + GliderRows,                         // numbers on their own lines
         "3 3 and further words\n" + GliderRows,           // rest of the header line ignored
-        " \t3\x01\x1F" "3\r\n.*.\r\n..*\r\n***\r\n",      // control bytes as blanks, CR LF
+        // control bytes as blanks, CR LF; the literal is split so that the
+        // hex escape ends before the second 3
+        " \t3\x01\x1F" "3\r\n.*.\r\n..*\r\n***\r\n", // NOLINT(bugprone-suspicious-missing-comma)
         "3 3\r..*..*\n" + GliderRows,                     // a lone CR does not end the header line
         "3 3\x1A junk\n" + GliderRows,                    // nor does a Ctrl-Z after the numbers
         "+3 0x3\n.*.\n..*\n***",                          // no break after the last row
