@@ -2,8 +2,8 @@
 // the main board's frame repainted where it changed.
 //   cmake --build --preset release --target bench && build/release/bench/bench_engine
 
-#include "BoardFrame.h"
 #include "Bitmap.h"
+#include "BoardFrame.h"
 #include "LifeSimulation.h"
 #include "QtCanvas.h"
 #include "Random.h"
@@ -111,7 +111,8 @@ void BM_FrameRepaint(benchmark::State& state)
             state.ResumeTiming();
         }
         for (const platform::TRect& part : frame.Show(engine.GetBoard(), DisplayColour, {})) {
-            platform::QtCanvas canvas(painter, QRect(part.Left, part.Top, part.Right - part.Left, part.Bottom - part.Top));
+            platform::QtCanvas canvas(painter,
+                                      QRect(part.Left, part.Top, part.Right - part.Left, part.Bottom - part.Top));
             frame.Paint(canvas);
         }
         benchmark::DoNotOptimize(image.constBits());

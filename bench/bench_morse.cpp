@@ -32,10 +32,7 @@ double SecondsOf(const std::string& fileName)
     return static_cast<double>(bytes) / frameBytes / spec.freq;
 }
 
-const char* FileFor(QChar c)
-{
-    return c == '.' ? "dot.wav" : c == '-' ? "dash.wav" : "silentdot.wav";
-}
+const char* FileFor(QChar c) { return c == '.' ? "dot.wav" : c == '-' ? "dash.wav" : "silentdot.wav"; }
 
 } // namespace
 

@@ -82,10 +82,7 @@ struct Run {
     double ReturnAfterEndMs = 0;
 };
 
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 Run PlayAndRecord(const std::vector<std::string>& files)
 {
@@ -122,7 +119,9 @@ double LargestHoleMs(const std::vector<soundtest::Tone>& tones)
 
 double SpanMs(const std::vector<soundtest::Tone>& tones)
 {
-    return tones.empty() ? 0 : soundtest::SamplesToMilliseconds(static_cast<double>(tones.back().End - tones.front().Begin));
+    return tones.empty()
+               ? 0
+               : soundtest::SamplesToMilliseconds(static_cast<double>(tones.back().End - tones.front().Begin));
 }
 
 } // namespace

@@ -123,7 +123,9 @@ double CpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -167,12 +169,12 @@ int main(int argc, char** argv)
     const char* mode = argc > 1 ? argv[1] : "";
     const char* board = argc > 2 ? argv[2] : "";
     const bool cpu = std::strcmp(mode, "cpu") == 0;
-    int (*run)() = std::strcmp(mode, "frame") == 0            ? Frame
-                   : std::strcmp(mode, "timer") == 0          ? Timer
-                   : std::strcmp(mode, "sprite") == 0         ? Sprite
-                   : cpu && std::strcmp(board, "busy") == 0   ? CpuBusy
-                   : cpu && std::strcmp(board, "empty") == 0  ? CpuEmpty
-                                                              : nullptr;
+    int (*run)() = std::strcmp(mode, "frame") == 0           ? Frame
+                   : std::strcmp(mode, "timer") == 0         ? Timer
+                   : std::strcmp(mode, "sprite") == 0        ? Sprite
+                   : cpu && std::strcmp(board, "busy") == 0  ? CpuBusy
+                   : cpu && std::strcmp(board, "empty") == 0 ? CpuEmpty
+                                                             : nullptr;
     if (!run) {
         std::fprintf(stderr, "usage: bench_window frame|timer|sprite|cpu busy|cpu empty\n");
         return 2;

@@ -12,10 +12,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#define FUZZ_CHECK(condition)                                                                \
-    do {                                                                                     \
-        if (!(condition))                                                                    \
-            fuzzsupport::Fail(#condition, __FILE__, __LINE__);                               \
+#define FUZZ_CHECK(condition)                                                                                          \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            fuzzsupport::Fail(#condition, __FILE__, __LINE__);                                                         \
     } while (false)
 
 namespace fuzzsupport {
@@ -83,11 +83,17 @@ inline bool NextCodePoint(std::string_view text, std::size_t& i, char32_t& cp)
         return true;
     }
     if ((lead & 0xE0) == 0xC0) {
-        extra = 1; min = 0x80; cp = lead & 0x1Fu;
+        extra = 1;
+        min = 0x80;
+        cp = lead & 0x1Fu;
     } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2; min = 0x800; cp = lead & 0x0Fu;
+        extra = 2;
+        min = 0x800;
+        cp = lead & 0x0Fu;
     } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3; min = 0x10000; cp = lead & 0x07u;
+        extra = 3;
+        min = 0x10000;
+        cp = lead & 0x07u;
     } else {
         ++i;
         return false;

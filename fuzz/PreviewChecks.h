@@ -46,7 +46,8 @@ inline Cells CheckPreview(const ShapePreview& state)
     Cells live;
     for (std::int32_t row = 0; row <= PreviewSide + 1; ++row) {
         for (std::int32_t column = 0; column <= PreviewSide + 1; ++column) {
-            const std::uint8_t cell = state.Preview[static_cast<std::size_t>(column) + static_cast<std::size_t>(row) * span];
+            const std::uint8_t cell =
+                state.Preview[static_cast<std::size_t>(column) + static_cast<std::size_t>(row) * span];
             FUZZ_CHECK(cell <= 4);
             if (cell == 0)
                 continue;

@@ -22,7 +22,7 @@ using fuzzsupport::Cells;
 constexpr std::int64_t MaxShown = 51; // a side of 52 or more is left out
 
 struct Reference {
-    bool Valid = true;   // only . and O in the rows
+    bool Valid = true; // only . and O in the rows
     std::int64_t Width = 0;
     std::int64_t Height = 0;
     Cells Live;

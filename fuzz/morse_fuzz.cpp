@@ -74,8 +74,7 @@ void CheckEncoding(const morse::MCTType& table, const std::u32string& text, char
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const morse::MCTType& table = CheckedTable();
-    const std::u32string text =
-        fuzzsupport::DecodeUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::u32string text = fuzzsupport::DecodeUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
     CheckEncoding(table, text, ' ');
     CheckEncoding(table, text, '/');
     return 0;

@@ -28,10 +28,7 @@ bool Overlap(const platform::TRect& a, const platform::TRect& b)
 
 bool IsEmpty(const platform::TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
 
-std::int64_t Area(const platform::TRect& r)
-{
-    return static_cast<std::int64_t>(r.Right - r.Left) * (r.Bottom - r.Top);
-}
+std::int64_t Area(const platform::TRect& r) { return static_cast<std::int64_t>(r.Right - r.Left) * (r.Bottom - r.Top); }
 
 // Every part repainted on its own costs far more than its pixels: a clip, a
 // copy of the grid, the cells, a transfer to the screen. So when the parts
@@ -55,10 +52,12 @@ void Coalesce(std::vector<platform::TRect>& parts)
 } // namespace
 
 BoardFrame::BoardFrame(std::int32_t width, std::int32_t height)
-    : width_(width), height_(height),
+    : width_(width),
+      height_(height),
       cells_(static_cast<std::size_t>(width + 2) * static_cast<std::size_t>(height + 2)),
       picture_{CellPixels * width, CellPixels * height,
-               std::vector<std::uint32_t>(static_cast<std::size_t>(CellPixels * width) * static_cast<std::size_t>(CellPixels * height))}
+               std::vector<std::uint32_t>(static_cast<std::size_t>(CellPixels * width) *
+                                          static_cast<std::size_t>(CellPixels * height))}
 {
 }
 
@@ -128,7 +127,8 @@ void BoardFrame::DrawAllSquares()
     const auto stride = static_cast<std::size_t>(width_) + 2;
     for (std::int32_t row = 1; row <= height_; ++row)
         for (std::int32_t column = 1; column <= width_; ++column)
-            DrawSquare(column, row, LookOf(cells_[static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(column)]));
+            DrawSquare(column, row,
+                       LookOf(cells_[static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(column)]));
 }
 
 // The square of a cell (1-based): all in its colour when live; when dead,
@@ -140,8 +140,8 @@ void BoardFrame::DrawSquare(std::int32_t column, std::int32_t row, std::uint32_t
     std::uint32_t live[CellPixels];
     std::fill(std::begin(live), std::end(live), look);
     const auto pitch = static_cast<std::size_t>(picture_.Width);
-    std::uint32_t* line = picture_.Pixels.data() + static_cast<std::size_t>(CellPixels * (row - 1)) * pitch
-                          + static_cast<std::size_t>(CellPixels * (column - 1));
+    std::uint32_t* line = picture_.Pixels.data() + static_cast<std::size_t>(CellPixels * (row - 1)) * pitch +
+                          static_cast<std::size_t>(CellPixels * (column - 1));
     for (std::int32_t y = 0; y < CellPixels; ++y, line += pitch)
         std::memcpy(line, look != Dead ? live : y == 0 ? deadTop_ : deadLine_, sizeof live);
 }

@@ -10,7 +10,9 @@
 #include <optional>
 #include <vector>
 
-namespace platform { class Bitmap; }
+namespace platform {
+class Bitmap;
+}
 
 // Where the sprite stands in a frame, and which way it faces.
 struct SpritePlacement {

@@ -1,9 +1,9 @@
 #include "Catalogue.h"
 
 #include "CodePage.h"
+#include "DataFile.h"
 #include "DataPath.h"
 #include "Errors.h"
-#include "DataFile.h"
 
 #include <algorithm>
 
@@ -39,11 +39,10 @@ const std::string& CatalogueEntry::Field(std::size_t index) const
 {
     if (index >= Fields.size()) {
         const std::string source = FileName.empty()
-            ? std::string()
-            : " (plik \u201E" + FileName + "\u201D, wiersz " + std::to_string(Line) + ")";
-        throw platform::ListIndexError("Indeks listy poza zakresem (" + std::to_string(index)
-                                       + "): pozycja \u201E" + DisplayName + "\u201D" + source
-                                       + " nie ma pola o tym numerze.");
+                                       ? std::string()
+                                       : " (plik \u201E" + FileName + "\u201D, wiersz " + std::to_string(Line) + ")";
+        throw platform::ListIndexError("Indeks listy poza zakresem (" + std::to_string(index) + "): pozycja \u201E" +
+                                       DisplayName + "\u201D" + source + " nie ma pola o tym numerze.");
     }
     return Fields[index];
 }
@@ -114,7 +113,4 @@ std::vector<CatalogueEntry> ReadCatalogue(const std::string& fileName)
     return entries;
 }
 
-std::string FieldToFileName(std::string_view field, TextEncoding encoding)
-{
-    return DecodeField(field, encoding);
-}
+std::string FieldToFileName(std::string_view field, TextEncoding encoding) { return DecodeField(field, encoding); }

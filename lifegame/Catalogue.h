@@ -68,5 +68,4 @@ std::vector<CatalogueEntry> ReadCatalogue(const std::string& fileName);
 
 // Turns a file-name field into a name for this system's UTF-8 file names,
 // so that a name written in Windows-1250 finds the file on disk.
-std::string FieldToFileName(std::string_view field,
-                            TextEncoding encoding = TextEncoding::Windows1250);
+std::string FieldToFileName(std::string_view field, TextEncoding encoding = TextEncoding::Windows1250);

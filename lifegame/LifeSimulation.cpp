@@ -10,10 +10,7 @@
 // ---------------------------------------------------------------------------
 // LSArray_t
 
-LSArray_t::LSArray_t(std::size_t size)
-    : bytes_(size ? std::make_shared<std::uint8_t[]>(size) : nullptr), size_(size)
-{
-}
+LSArray_t::LSArray_t(std::size_t size) : bytes_(size ? std::make_shared<std::uint8_t[]>(size) : nullptr), size_(size) {}
 
 void LSArray_t::SetLength(std::size_t size)
 {

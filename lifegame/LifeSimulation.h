@@ -73,10 +73,7 @@ public:
     std::string GetSurviveRule() const;
     std::string GetBirthRule() const;
 
-    std::int32_t CellIndex(std::int32_t column, std::int32_t row) const
-    {
-        return column + row * (BoardWidth + 2);
-    }
+    std::int32_t CellIndex(std::int32_t column, std::int32_t row) const { return column + row * (BoardWidth + 2); }
 
     // The value of one cell, border included: 0 dead, 1 to 4 its colour. A
     // cell whose index falls outside the board reads as dead.

@@ -163,18 +163,15 @@ public:
             else if (c == EndOfFile)
                 stream_.Fail("plik kończy się przed znakiem \u201E!\u201D, który zamyka wzór");
             else if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
-                stream_.Fail("nieoczekiwany znak " + Shown(c)
-                             + " (wzór RLE składa się z b, o, $ i liczb powtórzeń, a kończy go !)");
+                stream_.Fail("nieoczekiwany znak " + Shown(c) +
+                             " (wzór RLE składa się z b, o, $ i liczb powtórzeń, a kończy go !)");
         }
     }
 
 private:
     // Rows from ShapeHeight on, and rows below the preview's interior, are
     // not needed.
-    bool RowsLeft() const
-    {
-        return row_ < state_.ShapeHeight && state_.ShapeTop + row_ <= state_.PreviewHeight;
-    }
+    bool RowsLeft() const { return row_ < state_.ShapeHeight && state_.ShapeTop + row_ <= state_.PreviewHeight; }
 
     void AddDigit(int c)
     {
@@ -240,8 +237,8 @@ struct PlaintextRows {
 
 bool FitsPreview(std::int32_t previewCells, std::size_t cells)
 {
-    return cells <= static_cast<std::size_t>(previewCells) + 3
-           && CentredStart(previewCells, static_cast<std::int32_t>(cells)) >= 0;
+    return cells <= static_cast<std::size_t>(previewCells) + 3 &&
+           CentredStart(previewCells, static_cast<std::int32_t>(cells)) >= 0;
 }
 
 // Reads one row line of . and O, up to its LF; a CR just before the LF (or
@@ -256,8 +253,8 @@ bool ReadPlaintextRow(PatternStream& stream, const ShapePreview& state, std::str
         if (c == '\r' && (stream.Peek() == '\n' || stream.Peek() == EndOfFile))
             continue;
         if (c != '.' && c != 'O')
-            stream.Fail("nieoczekiwany znak " + Shown(c) + " w kolumnie " + std::to_string(row.size() + 1)
-                        + " (wiersz wzoru składa się z \u201E.\u201D i \u201EO\u201D)");
+            stream.Fail("nieoczekiwany znak " + Shown(c) + " w kolumnie " + std::to_string(row.size() + 1) +
+                        " (wiersz wzoru składa się z \u201E.\u201D i \u201EO\u201D)");
         row += static_cast<char>(c);
         if (!FitsPreview(state.PreviewWidth, row.size()))
             return false;

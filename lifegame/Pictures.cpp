@@ -29,8 +29,8 @@ QImage TransparentImage(int size)
 // Sets the pixels marked in a pattern of rows, its top-left corner at
 // (left, top): '#' takes the first colour, '+' the second. Small symbols are
 // laid out pixel by pixel because at 16 x 16 a drawn shape goes soft.
-void PutPattern(QImage& image, std::initializer_list<const char*> rows, int left, int top,
-                QColor hash, QColor plus = QColor())
+void PutPattern(QImage& image, std::initializer_list<const char*> rows, int left, int top, QColor hash,
+                QColor plus = QColor())
 {
     int y = top;
     for (const char* row : rows) {
@@ -46,15 +46,9 @@ void PutPattern(QImage& image, std::initializer_list<const char*> rows, int left
 
 // The round ground of the pictures that show a disc: the full 16 x 16 square
 // less half a pixel all round, so the outline falls on whole pixels.
-QRectF DiscRect()
-{
-    return QRectF(0.5, 0.5, ToolSize - 1, ToolSize - 1);
-}
+QRectF DiscRect() { return QRectF(0.5, 0.5, ToolSize - 1, ToolSize - 1); }
 
-void StartSmooth(QPainter& painter)
-{
-    painter.setRenderHint(QPainter::Antialiasing, true);
-}
+void StartSmooth(QPainter& painter) { painter.setRenderHint(QPainter::Antialiasing, true); }
 
 // A lit grey disc with a darker rim: the ground of the play, stop and step
 // pictures.
@@ -78,10 +72,7 @@ void FillTriangle(QPainter& painter, QPointF a, QPointF b, QPointF c, const QCol
 
 // Boundaries of the emblem's grid: line i covers [Boundary(i), Boundary(i) +
 // line) and the squares lie between the lines.
-int GridBoundary(int index, int size, int line)
-{
-    return static_cast<int>(std::lround(index * (size - line) / 3.0));
-}
+int GridBoundary(int index, int size, int line) { return static_cast<int>(std::lround(index * (size - line) / 3.0)); }
 
 void DrawEmblemDisc(QPainter& painter, const QRect& square)
 {
@@ -153,14 +144,7 @@ void PutBlock(QImage& image, int left, int top)
     const QColor face(0xb4, 0xb4, 0xb4);
     const QColor light(0xec, 0xec, 0xec);
     const QColor edge(0x50, 0x50, 0x50);
-    PutPattern(image,
-               {"######",
-                "#+++##",
-                "#+...#",
-                "#+...#",
-                "##...#",
-                "######"},
-               left, top, edge, light);
+    PutPattern(image, {"######", "#+++##", "#+...#", "#+...#", "##...#", "######"}, left, top, edge, light);
     for (int y = top + 2; y < top + 5; ++y)
         for (int x = left + 2; x < left + 5; ++x)
             image.setPixelColor(x, y, face);
@@ -179,8 +163,7 @@ QImage GliderEmblem(int size)
     auto square = [&](int column, int row) {
         const int left = GridBoundary(column, size, line) + line;
         const int top = GridBoundary(row, size, line) + line;
-        return QRect(left, top, GridBoundary(column + 1, size, line) - left,
-                     GridBoundary(row + 1, size, line) - top);
+        return QRect(left, top, GridBoundary(column + 1, size, line) - left, GridBoundary(row + 1, size, line) - top);
     };
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
@@ -216,13 +199,8 @@ QPixmap PictureNew()
                 image.setPixelColor(x, y, rowEdge || columnEdge ? rim : orange);
         }
     // N, E and W, five pixels tall.
-    PutPattern(image,
-               {"#..#.###.#...#",
-                "##.#.#...#...#",
-                "#.##.###.#.#.#",
-                "#..#.#...#.#.#",
-                "#..#.###..#.#."},
-               1, 6, Qt::white);
+    PutPattern(image, {"#..#.###.#...#", "##.#.#...#...#", "#.##.###.#.#.#", "#..#.#...#.#.#", "#..#.###..#.#."}, 1, 6,
+               Qt::white);
     return QPixmap::fromImage(image);
 }
 
@@ -320,16 +298,8 @@ QPixmap PictureInsertShapes()
     PutBlock(image, 5, 1);
     PutBlock(image, 0, 6);
     PutPattern(image,
-               {"...####...",
-                "...#++#...",
-                "...#++#...",
-                "####++####",
-                "#++++++++#",
-                "#++++++++#",
-                "####++####",
-                "...#++#...",
-                "...#++#...",
-                "...####..."},
+               {"...####...", "...#++#...", "...#++#...", "####++####", "#++++++++#", "#++++++++#", "####++####",
+                "...#++#...", "...#++#...", "...####..."},
                6, 6, QColor(0x1e, 0x6b, 0x1e), QColor(0x3c, 0xc0, 0x3c));
     return QPixmap::fromImage(image);
 }
@@ -347,17 +317,8 @@ QPixmap PictureAbout()
         painter.setBrush(light);
         painter.drawEllipse(DiscRect());
     }
-    PutPattern(image,
-               {".####.",
-                "##..##",
-                "....##",
-                "...##.",
-                "..##..",
-                "..##..",
-                "......",
-                "..##..",
-                "..##.."},
-               5, 3, Qt::white);
+    PutPattern(image, {".####.", "##..##", "....##", "...##.", "..##..", "..##..", "......", "..##..", "..##.."}, 5, 3,
+               Qt::white);
     return QPixmap::fromImage(image);
 }
 

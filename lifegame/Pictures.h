@@ -19,15 +19,15 @@ QIcon GliderIcon();
 
 // Tool bar pictures, 16 x 16 pixels. The ground is transparent, so the
 // pictures sit on whatever colour the tool bar has.
-QPixmap PictureNew();           // the word NEW in white on orange
-QPixmap PictureColourWheel();   // a colour wheel
-QPixmap PictureNoColour();      // a disc divided diagonally into white and black
-QPixmap PicturePlay();          // a grey disc with a dark triangle pointing right
-QPixmap PictureStop();          // a grey disc with a dark square
-QPixmap PictureStep();          // a grey disc with two dark triangles pointing right
-QPixmap PictureRules();         // a grey gear with a yellow pencil
-QPixmap PictureInsertShapes();  // grey blocks with a green plus sign
-QPixmap PictureAbout();         // a blue disc with a white question mark
+QPixmap PictureNew();          // the word NEW in white on orange
+QPixmap PictureColourWheel();  // a colour wheel
+QPixmap PictureNoColour();     // a disc divided diagonally into white and black
+QPixmap PicturePlay();         // a grey disc with a dark triangle pointing right
+QPixmap PictureStop();         // a grey disc with a dark square
+QPixmap PictureStep();         // a grey disc with two dark triangles pointing right
+QPixmap PictureRules();        // a grey gear with a yellow pencil
+QPixmap PictureInsertShapes(); // grey blocks with a green plus sign
+QPixmap PictureAbout();        // a blue disc with a white question mark
 
 // A green check mark on a transparent ground, at 16 and 32 pixels: the
 // picture of a button that confirms and closes a window.

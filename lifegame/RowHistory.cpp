@@ -76,7 +76,6 @@ Word AnyOf(const Count& n, unsigned counts)
     return match;
 }
 
-
 // The colour choice of ChooseColour for every column at once, as one word per
 // colour with exactly one of the four bits set in each column.
 std::array<Word, 4> ChooseColours(const Count (&tally)[4], const Count& count)
@@ -129,8 +128,8 @@ std::array<Word, 4> ChooseColours(const Count (&tally)[4], const Count& count)
 
 // One row of the next generation from three rows of the current one.
 // columns marks the board's columns; births and deaths are those of the row.
-Row StepRow(const Row& above, const Row& here, const Row& below, const RuleMasks& rules, Word columns,
-            int& births, int& deaths)
+Row StepRow(const Row& above, const Row& here, const Row& below, const RuleMasks& rules, Word columns, int& births,
+            int& deaths)
 {
     Count tally[4];
     for (int k = 0; k < 4; ++k)
@@ -138,9 +137,9 @@ Row StepRow(const Row& above, const Row& here, const Row& below, const RuleMasks
     const Count count = Neighbours(above.Live(), here.Live(), below.Live());
 
     const Word alive = here.Live();
-    const Word lives = (AnyOf(count, rules.Either) | (alive & AnyOf(count, rules.SurviveOnly))
-                        | (~alive & AnyOf(count, rules.BirthOnly)))
-                       & columns;
+    const Word lives = (AnyOf(count, rules.Either) | (alive & AnyOf(count, rules.SurviveOnly)) |
+                        (~alive & AnyOf(count, rules.BirthOnly))) &
+                       columns;
     const std::array<Word, 4> colour = ChooseColours(tally, count);
 
     Row next;
@@ -169,8 +168,8 @@ void StoreRow(const Row& row, std::uint8_t* cells, int width)
     const Word bit1 = row.Colour[1] | row.Colour[2];
     const Word bit2 = row.Colour[3];
     for (int at = 0; at < width; at += 8) {
-        const Word bytes = Spread[(bit0 >> at) & 0xFF] | Spread[(bit1 >> at) & 0xFF] << 1
-                           | Spread[(bit2 >> at) & 0xFF] << 2;
+        const Word bytes =
+            Spread[(bit0 >> at) & 0xFF] | Spread[(bit1 >> at) & 0xFF] << 1 | Spread[(bit2 >> at) & 0xFF] << 2;
         const int n = std::min(8, width - at);
         if constexpr (std::endian::native == std::endian::little) {
             std::memcpy(cells + at, &bytes, static_cast<std::size_t>(n));
@@ -199,7 +198,9 @@ using namespace bitsliced;
 // The row history
 
 RowHistory::RowHistory(std::int32_t width, std::int32_t height)
-    : width_(width), height_(height), stride_(static_cast<std::size_t>(width) + 2),
+    : width_(width),
+      height_(height),
+      stride_(static_cast<std::size_t>(width) + 2),
       size_(stride_ * (static_cast<std::size_t>(height) + 2)),
       columns_(width >= 64 ? AllColumns : (Word{1} << width) - 1)
 {
@@ -274,8 +275,7 @@ void RowHistory::MakeRow(int row, const Generation& from, Generation& into)
     into.Deaths[r] = static_cast<std::uint8_t>(deaths);
 }
 
-bool RowHistory::Step(const std::uint8_t* from, std::uint8_t* to, std::int32_t& births,
-                                      std::int32_t& deaths)
+bool RowHistory::Step(const std::uint8_t* from, std::uint8_t* to, std::int32_t& births, std::int32_t& deaths)
 {
     if (latest_ >= 0 && std::memcmp(from, made_[static_cast<std::size_t>(latest_)].Cells.data(), size_) == 0) {
         cleanSteps_ = std::min(cleanSteps_ + 1, Period + 1);

@@ -19,10 +19,7 @@ constexpr std::size_t MaxNumberLength = 32;
 // stream; from then on it reports its end.
 using ShapeStream = platform::DataStream;
 
-bool IsHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 std::uint32_t HexValue(char c)
 {
@@ -34,8 +31,7 @@ std::uint32_t HexValue(char c)
 // One to eight hex digits, taken as a 32-bit two's-complement value.
 std::optional<std::int32_t> ParseHex(std::string_view digits, bool negative)
 {
-    if (digits.empty() || digits.size() > 8
-        || !std::all_of(digits.begin(), digits.end(), IsHexDigit))
+    if (digits.empty() || digits.size() > 8 || !std::all_of(digits.begin(), digits.end(), IsHexDigit))
         return std::nullopt;
     std::uint32_t value = 0;
     for (char c : digits)
@@ -109,8 +105,8 @@ HeaderNumber ReadHeaderNumber(ShapeStream& stream)
 
 [[noreturn]] void ThrowInvalidNumber(const std::string& path, const std::string& text)
 {
-    throw platform::InOutError(path, "nieprawidłowa liczba \u201E" + platform::Cp1250ToUtf8(text)
-                                         + "\u201D w nagłówku");
+    throw platform::InOutError(path,
+                               "nieprawidłowa liczba \u201E" + platform::Cp1250ToUtf8(text) + "\u201D w nagłówku");
 }
 
 // Reads one row line. Only the first ShapeWidth characters count; a lone CR

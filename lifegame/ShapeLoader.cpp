@@ -26,10 +26,10 @@ std::string FindShapeFile(const std::string& cataloguePath, std::string_view fie
 PatternFormat PatternFormatOf(std::string_view path)
 {
     const auto endsWith = [path](std::string_view extension) {
-        return path.size() >= extension.size()
-               && std::equal(extension.begin(), extension.end(),
-                             path.end() - static_cast<std::ptrdiff_t>(extension.size()),
-                             [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
+        return path.size() >= extension.size() &&
+               std::equal(extension.begin(), extension.end(),
+                          path.end() - static_cast<std::ptrdiff_t>(extension.size()),
+                          [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
     };
     if (endsWith(".rle"))
         return PatternFormat::Rle;
@@ -43,22 +43,16 @@ namespace {
 void ReadWith(PatternFormat format, ShapePreview& state, const std::string& path)
 {
     switch (format) {
-    case PatternFormat::Rle:
-        return LoadRleFile(state, path);
-    case PatternFormat::Plaintext:
-        return LoadPlaintextFile(state, path);
-    case PatternFormat::Shape:
-        break;
+    case PatternFormat::Rle: return LoadRleFile(state, path);
+    case PatternFormat::Plaintext: return LoadPlaintextFile(state, path);
+    case PatternFormat::Shape: break;
     }
     LoadShapeFile(state, path);
 }
 
 } // namespace
 
-void LoadPattern(ShapePreview& state, const std::string& path)
-{
-    LoadPattern(state, path, PatternFormatOf(path));
-}
+void LoadPattern(ShapePreview& state, const std::string& path) { LoadPattern(state, path, PatternFormatOf(path)); }
 
 void LoadPattern(ShapePreview& state, const std::string& path, PatternFormat format)
 {
@@ -75,4 +69,3 @@ void LoadCatalogueShape(ShapePreview& state, const std::string& cataloguePath, s
     ClearPreview(state);
     LoadPattern(state, FindShapeFile(cataloguePath, field, encoding));
 }
-

@@ -33,8 +33,8 @@ void SetShapeCell(ShapePreview& state, std::int32_t column, std::int32_t row)
 {
     if (column < 1 || column > state.PreviewWidth || row < 1 || row > state.PreviewHeight)
         return;
-    const auto index = static_cast<std::size_t>(column)
-                       + static_cast<std::size_t>(row) * static_cast<std::size_t>(state.PreviewWidth + 2);
+    const auto index = static_cast<std::size_t>(column) +
+                       static_cast<std::size_t>(row) * static_cast<std::size_t>(state.PreviewWidth + 2);
     state.Preview[index] = static_cast<std::uint8_t>(platform::Random(4) + 1);
 }
 
@@ -44,8 +44,8 @@ namespace {
 // a dead cell.
 std::uint8_t PreviewCell(const ShapePreview& state, std::int64_t column, std::int64_t row)
 {
-    if (column < 0 || column > std::int64_t{state.PreviewWidth} + 1 || row < 0
-        || row > std::int64_t{state.PreviewHeight} + 1)
+    if (column < 0 || column > std::int64_t{state.PreviewWidth} + 1 || row < 0 ||
+        row > std::int64_t{state.PreviewHeight} + 1)
         return 0;
     const auto index = static_cast<std::size_t>(column + row * (std::int64_t{state.PreviewWidth} + 2));
     return index < state.Preview.size() ? state.Preview[index] : 0;
@@ -53,8 +53,8 @@ std::uint8_t PreviewCell(const ShapePreview& state, std::int64_t column, std::in
 
 } // namespace
 
-void StampPreview(const ShapePreview& state, const LSArray_t& cells, std::int32_t width,
-                  std::int32_t height, std::int32_t column, std::int32_t row)
+void StampPreview(const ShapePreview& state, const LSArray_t& cells, std::int32_t width, std::int32_t height,
+                  std::int32_t column, std::int32_t row)
 {
     if (cells.empty())
         return;
@@ -69,8 +69,8 @@ void StampPreview(const ShapePreview& state, const LSArray_t& cells, std::int32_
 
     for (std::int64_t i = firstRow; i <= lastRow; ++i) {
         for (std::int64_t j = firstColumn; j <= lastColumn; ++j) {
-            const std::uint8_t source = PreviewCell(state, state.ShapeLeft + j - firstColumn,
-                                                    state.ShapeTop + i - firstRow);
+            const std::uint8_t source =
+                PreviewCell(state, state.ShapeLeft + j - firstColumn, state.ShapeTop + i - firstRow);
             if (source < 1 || source > 4)
                 continue;
             const auto index = static_cast<std::size_t>((j + 1) + (i + 1) * stride);

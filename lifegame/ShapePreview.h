@@ -35,7 +35,6 @@ std::int32_t CentredStart(std::int32_t previewCells, std::int32_t shapeCells);
 // into the border or past it).
 void SetShapeCell(ShapePreview& state, std::int32_t column, std::int32_t row);
 
-
 // Clears the preview at once, and again on every way out but a successful
 // read, so that a file that fails to load leaves it empty.
 class ClearOnFailure {
@@ -61,5 +60,5 @@ private:
 // bottom edges it is cut. Only live shape cells are copied, with their
 // colours, and only interior board cells are written. An empty board handle
 // does nothing.
-void StampPreview(const ShapePreview& state, const LSArray_t& cells, std::int32_t width,
-                  std::int32_t height, std::int32_t column, std::int32_t row);
+void StampPreview(const ShapePreview& state, const LSArray_t& cells, std::int32_t width, std::int32_t height,
+                  std::int32_t column, std::int32_t row);

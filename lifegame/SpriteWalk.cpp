@@ -11,8 +11,7 @@ constexpr std::int32_t TurnRows = 2;
 
 } // namespace
 
-SpriteWalk::SpriteWalk(std::int32_t areaWidth, std::int32_t areaHeight)
-    : areaWidth_(areaWidth), areaHeight_(areaHeight)
+SpriteWalk::SpriteWalk(std::int32_t areaWidth, std::int32_t areaHeight) : areaWidth_(areaWidth), areaHeight_(areaHeight)
 {
 }
 

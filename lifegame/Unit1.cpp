@@ -27,7 +27,7 @@ namespace {
 constexpr int ClientWidth = 513;
 constexpr int ClientHeight = 572;
 constexpr int BoardPixels = 512;
-constexpr int SpriteSpeed = 25;   // track bar position during the sprite walk
+constexpr int SpriteSpeed = 25; // track bar position during the sprite walk
 constexpr const char* PacmanIdle = "        ";
 constexpr const char* PacmanWalking = ";)      ";
 
@@ -40,8 +40,8 @@ TForm1::TForm1(QWidget* parent)
     setWindowTitle("Gra \"Life\"");
     setWindowIcon(GliderIcon());
     setFont(platform::WindowFont());
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
 
     auto* client = new QWidget(this);
     client->setObjectName("ClientArea");
@@ -64,7 +64,8 @@ TForm1::TForm1(QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(362, 270);
     TSpeedTrackbar->setFocus();
-    focusTracking_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { NoteFocus(now); });
+    focusTracking_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { NoteFocus(now); });
 
     platform::Guarded([this] { OnFormCreate(); });
 }
@@ -111,8 +112,8 @@ void TForm1::CreateMenu()
     N4 = separator("N4");
     Uruchomsymulacj1 = item("Uruchomsymulacj1", "W&ykonuj symulację", &TForm1::Uruchomsymulacj1Click);
     Uruchomsymulacj1->setCheckable(true);
-    Wykonajjedenkroksymulacji1 = item("Wykonajjedenkroksymulacji1", "Wykonaj jeden k&rok symulacji",
-                                      &TForm1::Wykonajjedenkroksymulacji1Click);
+    Wykonajjedenkroksymulacji1 =
+        item("Wykonajjedenkroksymulacji1", "Wykonaj jeden k&rok symulacji", &TForm1::Wykonajjedenkroksymulacji1Click);
     N3 = separator("N3");
     Koniec1 = item("Koniec1", "&Koniec", &TForm1::Koniec1Click);
 
@@ -238,10 +239,7 @@ void TForm1::CreateStatusBar()
         panel->setFixedSize(panel->size());
 }
 
-QString TForm1::PanelText(int panel) const
-{
-    return panels_[panel]->text();
-}
+QString TForm1::PanelText(int panel) const { return panels_[panel]->text(); }
 
 // ---------------------------------------------------------------------------
 // Creation and closing
@@ -320,27 +318,21 @@ void TForm1::SimTimerAction()
         DoStep();
 }
 
-void TForm1::TSpeedTrackbarChange()
-{
-    SimulationTimer->setInterval(1000 / TSpeedTrackbar->value());
-}
+void TForm1::TSpeedTrackbarChange() { SimulationTimer->setInterval(1000 / TSpeedTrackbar->value()); }
 
 // ---------------------------------------------------------------------------
 // The board
 
 // Only what changed since the last frame is drawn anew: the board's pixels
 // elsewhere stay as they are on the screen.
-void TForm1::RepaintBoard()
-{
-    DrawArea->Repaint(NextFrame());
-}
+void TForm1::RepaintBoard() { DrawArea->Repaint(NextFrame()); }
 
 std::vector<platform::TRect> TForm1::NextFrame()
 {
     std::optional<SpritePlacement> sprite;
     if (SpriteMode)
-        sprite = SpritePlacement{SpriteBitmap.get(), SpriteBitmap->Width(), SpriteBitmap->Height(),
-                                 walk_.X(), walk_.Y(), walk_.Step()};
+        sprite = SpritePlacement{SpriteBitmap.get(), SpriteBitmap->Width(), SpriteBitmap->Height(), walk_.X(),
+                                 walk_.Y(),          walk_.Step()};
     return frame_.Show(Engine->GetBoard(), GetDisplayMode(), sprite);
 }
 
@@ -413,20 +405,11 @@ void TForm1::Wstawksztat1Click()
     shapeToolForm_->setFocus();
 }
 
-void TForm1::Uruchomsymulacj1Click()
-{
-    SetRunning(!Running);
-}
+void TForm1::Uruchomsymulacj1Click() { SetRunning(!Running); }
 
-void TForm1::Wykonajjedenkroksymulacji1Click()
-{
-    DoStep();
-}
+void TForm1::Wykonajjedenkroksymulacji1Click() { DoStep(); }
 
-void TForm1::Koniec1Click()
-{
-    close();
-}
+void TForm1::Koniec1Click() { close(); }
 
 void TForm1::OGrze2Click()
 {

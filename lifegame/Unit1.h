@@ -25,7 +25,10 @@ class QToolButton;
 class TAboutForm;
 class TSettingsForm;
 class TShapeToolForm;
-namespace platform { class Canvas; class TPaintBox; }
+namespace platform {
+class Canvas;
+class TPaintBox;
+} // namespace platform
 
 class TForm1 : public QMainWindow {
     Q_OBJECT

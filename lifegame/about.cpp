@@ -4,11 +4,11 @@
 #include "Fonts.h"
 #include "Pictures.h"
 
+#include "BitBtn.h"
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include "BitBtn.h"
 
 #include <algorithm>
 #include <array>
@@ -21,29 +21,24 @@ constexpr int ClientHeight = 393;
 constexpr int Left = 670;
 constexpr int Top = 381;
 
-const char* const CourseText =
-    "Program ten powstał jako praca zaliczeniowa z przedmiotu \"Podstawy Informatyki\". "
-    "Jest to średnio zaawansowany symulator gry w \"Życie\". Pozwala ustalać dowolne "
-    "zasady oprócz standardowego 23/3 Conway'a, wstawiać przygotowane wcześniej kształty "
-    "i wyświetlać całość w wersji kolorowej oraz czarno-białej.";
+const char* const CourseText = "Program ten powstał jako praca zaliczeniowa z przedmiotu \"Podstawy Informatyki\". "
+                               "Jest to średnio zaawansowany symulator gry w \"Życie\". Pozwala ustalać dowolne "
+                               "zasady oprócz standardowego 23/3 Conway'a, wstawiać przygotowane wcześniej kształty "
+                               "i wyświetlać całość w wersji kolorowej oraz czarno-białej.";
 
-const char* const GliderText =
-    "Widoczny w rogu kształt, nazywany 'glider' (szybowiec) to tylko jedna z wielu "
-    "ciekawych form powstających podczas przebiegu gry w \"Życie\". Symbol ten stał się "
-    "emblematem Hackerów.  Oprócz 'glidera' opisano dużą ilość innych interesujących "
-    "wzorów - np. statki kosmiczne, oscylatory, czy glider guns.";
+const char* const GliderText = "Widoczny w rogu kształt, nazywany 'glider' (szybowiec) to tylko jedna z wielu "
+                               "ciekawych form powstających podczas przebiegu gry w \"Życie\". Symbol ten stał się "
+                               "emblematem Hackerów.  Oprócz 'glidera' opisano dużą ilość innych interesujących "
+                               "wzorów - np. statki kosmiczne, oscylatory, czy glider guns.";
 
-const char* const ToolsText =
-    "Program napisano w języku C++ z użyciem biblioteki Qt 6 w edytorze Kate "
-    "(kod wygląda w nim ładniej). Wyświetlanie grafiki oparte jest w całości o nie za "
-    "szybki Canvas, przez co przy dużych szybkościach mogą być widoczne smugi.";
+const char* const ToolsText = "Program napisano w języku C++ z użyciem biblioteki Qt 6 w edytorze Kate "
+                              "(kod wygląda w nim ładniej). Wyświetlanie grafiki oparte jest w całości o nie za "
+                              "szybki Canvas, przez co przy dużych szybkościach mogą być widoczne smugi.";
 
-const char* const ThanksText =
-    "Dziękuję betatesterom za pomoc w odnalezieniu różnych błędów funkcjonalnych "
-    "programu. Podziękowania otrzymują: użytkownicy wersji testowych.";
+const char* const ThanksText = "Dziękuję betatesterom za pomoc w odnalezieniu różnych błędów funkcjonalnych "
+                               "programu. Podziękowania otrzymują: użytkownicy wersji testowych.";
 
-const char* const EasterEggText =
-    "W programie ukryty jest ciekawy Easter-Egg. Zachęcam do jego odnalezienia.";
+const char* const EasterEggText = "W programie ukryty jest ciekawy Easter-Egg. Zachęcam do jego odnalezienia.";
 
 // Below this a text is hard to read at all.
 constexpr int SmallestLabelFont = 8;
@@ -62,9 +57,8 @@ bool TextFits(const QLabel& label, const QFont& font)
 } // namespace
 
 TAboutForm::TAboutForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("O Grze"));
@@ -74,7 +68,8 @@ TAboutForm::TAboutForm(QWidget* parent)
 
     CreateButton();
     Label1 = CreateLabel("Label1", QStringLiteral("Gra w \"Życie\""), {144, 16, 67, 13}, false);
-    Label2 = CreateLabel("Label2", QStringLiteral("v") + QString::fromUtf8(platform::ProgramVersion), {232, 16, 51, 13}, false);
+    Label2 = CreateLabel("Label2", QStringLiteral("v") + QString::fromUtf8(platform::ProgramVersion), {232, 16, 51, 13},
+                         false);
     Label3 = CreateLabel("Label3", QStringLiteral("Autor: zespół lifegame"), {144, 32, 103, 13}, false);
     Label4 = CreateLabel("Label4", QString::fromUtf8(CourseText), {144, 48, 273, 78}, true);
     Label5 = CreateLabel("Label5", QString::fromUtf8(GliderText), {8, 144, 415, 52}, true);
@@ -87,10 +82,7 @@ TAboutForm::TAboutForm(QWidget* parent)
     BitBtn1->setFocus();
 }
 
-void TAboutForm::BitBtn1Click()
-{
-    close();
-}
+void TAboutForm::BitBtn1Click() { close(); }
 
 void TAboutForm::CreateButton()
 {

@@ -5,9 +5,9 @@
 #include "DataFolders.h"
 #include "ErrorHandler.h"
 #include "Forms.h"
-#include "Unit1.h"
 #include "Shutdown.h"
 #include "Translations.h"
+#include "Unit1.h"
 
 #include <iostream>
 

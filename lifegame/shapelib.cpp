@@ -146,10 +146,7 @@ void TShapeToolForm::LoadShape(const std::string& name, TextEncoding encoding)
 // ---------------------------------------------------------------------------
 // Buttons
 
-void TShapeToolForm::BitBtn2Click()
-{
-    emit InsertModeChanged(true);
-}
+void TShapeToolForm::BitBtn2Click() { emit InsertModeChanged(true); }
 
 void TShapeToolForm::BitBtn1Click()
 {
@@ -160,10 +157,7 @@ void TShapeToolForm::BitBtn1Click()
 // ---------------------------------------------------------------------------
 // Preview and stamp
 
-void TShapeToolForm::DrawPreview()
-{
-    PaintBox1->Repaint();
-}
+void TShapeToolForm::DrawPreview() { PaintBox1->Repaint(); }
 
 void TShapeToolForm::PaintPreview(platform::Canvas& canvas)
 {

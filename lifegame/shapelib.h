@@ -15,7 +15,10 @@
 
 class QComboBox;
 class QPushButton;
-namespace platform { class Canvas; class TPaintBox; }
+namespace platform {
+class Canvas;
+class TPaintBox;
+} // namespace platform
 
 class TShapeToolForm : public QDialog {
     Q_OBJECT

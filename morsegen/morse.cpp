@@ -3,13 +3,13 @@
 #include "Fonts.h"
 #include "Sound.h"
 
+#include "BitBtn.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include "BitBtn.h"
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStyle>
@@ -85,8 +85,8 @@ QString MorseFileFor(QChar symbol)
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName("Form1");
     setWindowTitle("Morse Code Generator - Kestrin");
@@ -106,8 +106,7 @@ void TForm1::CreateControls()
     CreateOptions();
 
     Btn_Text2Morse = Place(new QPushButton("Tekst -> Morse", this), "Btn_Text2Morse", 120, 104, 113, 33);
-    ExitBtn = Place(platform::MakeBitBtn(platform::BitBtnKind::Close, "&Koniec", this),
-                    "ExitBtn", 400, 176, 113, 41);
+    ExitBtn = Place(platform::MakeBitBtn(platform::BitBtnKind::Close, "&Koniec", this), "ExitBtn", 400, 176, 113, 41);
     // Neither button reacts to Enter or Esc typed elsewhere in the window.
     for (QPushButton* button : {Btn_Text2Morse, ExitBtn}) {
         button->setAutoDefault(false);
@@ -124,10 +123,10 @@ void TForm1::CreateOptions()
     // A captioned frame only: the radio buttons lie over it as its siblings,
     // so the two of them exclude each other within GroupBox1.
     RadioGroup1 = Place(new QGroupBox("Oddziel znaki:", GroupBox1), "RadioGroup1", 8, 24, 185, 73);
-    Radio_SepSpace = Place(new QRadioButton("Spacjami, np. --- .--- - .---", GroupBox1), "Radio_SepSpace",
-                           16, 48, 153, 17);
-    Radio_SepSlash = Place(new QRadioButton("Znakiem '/', np. ---/.---/-/.---//", GroupBox1),
-                           "Radio_SepSlash", 16, 72, 161, 17);
+    Radio_SepSpace =
+        Place(new QRadioButton("Spacjami, np. --- .--- - .---", GroupBox1), "Radio_SepSpace", 16, 48, 153, 17);
+    Radio_SepSlash =
+        Place(new QRadioButton("Znakiem '/', np. ---/.---/-/.---//", GroupBox1), "Radio_SepSlash", 16, 72, 161, 17);
     Chb_Sound = Place(new QCheckBox("Odtwórz dźwięk", GroupBox1), "Chb_Sound", 8, 104, 145, 25);
     Radio_SepSpace->setChecked(true);
 
@@ -161,15 +160,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::OnCreate()
-{
-    FillCodeTable();
-}
+void TForm1::OnCreate() { FillCodeTable(); }
 
-void TForm1::ExitBtnClick()
-{
-    close();
-}
+void TForm1::ExitBtnClick() { close(); }
 
 void TForm1::Btn_Text2MorseClick()
 {
@@ -214,15 +207,9 @@ void TForm1::PlayMorse(const QString& morseText)
     platform::EndSoundRun();
 }
 
-void TForm1::FillCodeTable()
-{
-    morse::FillCodeTable(CodeTable);
-}
+void TForm1::FillCodeTable() { morse::FillCodeTable(CodeTable); }
 
-char TForm1::GetSeparator() const
-{
-    return Radio_SepSpace->isChecked() ? ' ' : '/';
-}
+char TForm1::GetSeparator() const { return Radio_SepSpace->isChecked() ? ' ' : '/'; }
 
 QString TForm1::TextToMorse(const QString& text)
 {

@@ -5,10 +5,7 @@
 
 namespace platform {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
-{
-    InstallDesktopConventions(*this);
-}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { InstallDesktopConventions(*this); }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {

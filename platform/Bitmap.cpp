@@ -1,7 +1,7 @@
 #include "Bitmap.h"
 
-#include "Errors.h"
 #include "DataFile.h"
+#include "Errors.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -79,18 +79,19 @@ void CheckLayout(const std::string& fileName, const std::string& bytes)
     if (!layout.Valid)
         throw InOutError(fileName, "plik jest obcięty (niepełny nagłówek obrazu BMP)");
     if (layout.Width > 0 && layout.Height > 0 && layout.Width * layout.Height > MaxPixels)
-        throw InOutError(fileName, "obraz jest za duży (" + std::to_string(layout.Width) + " × "
-                                       + std::to_string(layout.Height) + " pikseli, najwyżej "
-                                       + std::to_string(MaxPixels) + ")");
-    const bool uncompressed = layout.Compression == BiRgb || layout.Compression == BiBitfields
-                              || layout.Compression == BiAlphaBitfields;
+        throw InOutError(fileName, "obraz jest za duży (" + std::to_string(layout.Width) + " × " +
+                                       std::to_string(layout.Height) + " pikseli, najwyżej " +
+                                       std::to_string(MaxPixels) + ")");
+    const bool uncompressed =
+        layout.Compression == BiRgb || layout.Compression == BiBitfields || layout.Compression == BiAlphaBitfields;
     if (!uncompressed || layout.Width <= 0 || layout.BitsPerPixel == 0)
         return;
     const std::int64_t rowBytes = (layout.Width * layout.BitsPerPixel + 31) / 32 * 4;
     const std::int64_t end = std::int64_t{layout.PixelOffset} + rowBytes * layout.Height;
     if (static_cast<std::int64_t>(bytes.size()) < end)
-        throw InOutError(fileName, "plik jest obcięty (brakuje " + std::to_string(end - static_cast<std::int64_t>(bytes.size()))
-                                       + " bajtów danych obrazu)");
+        throw InOutError(fileName, "plik jest obcięty (brakuje " +
+                                       std::to_string(end - static_cast<std::int64_t>(bytes.size())) +
+                                       " bajtów danych obrazu)");
 }
 
 } // namespace
@@ -108,8 +109,8 @@ void Bitmap::LoadFromFile(const std::string& fileName)
     QImageReader reader(&buffer, "BMP");
     QImage image;
     if (!reader.read(&image))
-        throw InOutError(fileName, "plik obrazu BMP jest uszkodzony albo ma nieobsługiwany format ("
-                                       + reader.errorString().toStdString() + ")");
+        throw InOutError(fileName, "plik obrazu BMP jest uszkodzony albo ma nieobsługiwany format (" +
+                                       reader.errorString().toStdString() + ")");
     QImage converted = image.convertToFormat(QImage::Format_RGB32);
     if (converted.isNull())
         throw InOutError(fileName, "brak pamięci na obraz");

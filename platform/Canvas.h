@@ -46,8 +46,8 @@ struct PixelPicture {
 
 constexpr std::uint32_t PixelOf(TColor c)
 {
-    return 0xFF000000u | static_cast<std::uint32_t>(RedOf(c)) << 16 | static_cast<std::uint32_t>(GreenOf(c)) << 8
-           | static_cast<std::uint32_t>(BlueOf(c));
+    return 0xFF000000u | static_cast<std::uint32_t>(RedOf(c)) << 16 | static_cast<std::uint32_t>(GreenOf(c)) << 8 |
+           static_cast<std::uint32_t>(BlueOf(c));
 }
 
 class Canvas {

@@ -11,6 +11,7 @@ namespace {
 constexpr char32_t Undefined = 0xFFFD;
 
 // Code points of the bytes 0x80 to 0xFF; the lower half is ASCII.
+// clang-format off
 constexpr char32_t UpperHalf[128] = {
     // 0x80
     0x20AC, Undefined, 0x201A, Undefined, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -37,6 +38,7 @@ constexpr char32_t UpperHalf[128] = {
     0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
+// clang-format on
 
 // Every code point of the table lies below U+10000, so three bytes suffice.
 void AppendUtf8(std::string& out, char32_t code)
@@ -96,11 +98,17 @@ std::size_t Utf8SequenceLength(std::string_view bytes)
     if (lead < 0x80)
         return 1;
     if ((lead & 0xE0) == 0xC0) {
-        length = 2; code = lead & 0x1Fu; least = 0x80;
+        length = 2;
+        code = lead & 0x1Fu;
+        least = 0x80;
     } else if ((lead & 0xF0) == 0xE0) {
-        length = 3; code = lead & 0x0Fu; least = 0x800;
+        length = 3;
+        code = lead & 0x0Fu;
+        least = 0x800;
     } else if ((lead & 0xF8) == 0xF0) {
-        length = 4; code = lead & 0x07u; least = 0x10000;
+        length = 4;
+        code = lead & 0x07u;
+        least = 0x10000;
     } else {
         return 0;
     }

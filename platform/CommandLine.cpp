@@ -5,8 +5,7 @@
 
 namespace platform {
 
-std::optional<int> AnswerInfoOptions(int argc, const char* const* argv, const ProgramInfo& program,
-                                     std::ostream& out)
+std::optional<int> AnswerInfoOptions(int argc, const char* const* argv, const ProgramInfo& program, std::ostream& out)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];

@@ -23,8 +23,7 @@ struct ProgramInfo {
 // Answers --help or --version, whichever comes first among the arguments:
 // writes the usage or "<name> <version>" to out and gives the exit status
 // 0. Gives nothing when neither is present: the program starts as usual.
-std::optional<int> AnswerInfoOptions(int argc, const char* const* argv, const ProgramInfo& program,
-                                     std::ostream& out);
+std::optional<int> AnswerInfoOptions(int argc, const char* const* argv, const ProgramInfo& program, std::ostream& out);
 
 // The arguments after the program's own name, which the program ignores,
 // each with its control characters shown as "?".

@@ -68,9 +68,6 @@ void DataFile::ThrowTooLarge() const
     throw InOutError(path_, "plik jest za duży (ponad " + std::to_string(MaxDataFileSize / (1024 * 1024)) + " MiB)");
 }
 
-std::string ReadFileBytes(const std::string& path)
-{
-    return DataFile(path).ReadAll();
-}
+std::string ReadFileBytes(const std::string& path) { return DataFile(path).ReadAll(); }
 
 } // namespace platform

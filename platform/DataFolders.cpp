@@ -25,9 +25,6 @@ std::vector<std::string> StandardDataFolders(const QString& program)
     return result;
 }
 
-void UseStandardDataFolders(const QString& program)
-{
-    SetDataFolders(StandardDataFolders(program));
-}
+void UseStandardDataFolders(const QString& program) { SetDataFolders(StandardDataFolders(program)); }
 
 } // namespace platform

@@ -35,15 +35,9 @@ std::string InFolder(const std::string& folder, const std::string& name)
 
 } // namespace
 
-void SetDataFolders(std::vector<std::string> folders)
-{
-    Folders() = std::move(folders);
-}
+void SetDataFolders(std::vector<std::string> folders) { Folders() = std::move(folders); }
 
-const std::vector<std::string>& DataFolders()
-{
-    return Folders();
-}
+const std::vector<std::string>& DataFolders() { return Folders(); }
 
 std::string AbsolutePath(const std::string& fileName)
 {

@@ -89,8 +89,7 @@ bool PressForEnter(QWidget* receiver)
 bool PressForEsc(QWidget* receiver)
 {
     QWidget* window = receiver->window();
-    QPushButton* cancel =
-        FindButton(window, [](QPushButton* b) { return b->property(CancelButtonProperty).toBool(); });
+    QPushButton* cancel = FindButton(window, [](QPushButton* b) { return b->property(CancelButtonProperty).toBool(); });
     if (cancel != nullptr) {
         if (cancel->isEnabled())
             cancel->click();
@@ -150,8 +149,8 @@ QWidget* FirstControl(QWidget* window)
     SetRadioTabStops(window);
     for (QWidget* widget = window->nextInFocusChain(); widget != nullptr && widget != window;
          widget = widget->nextInFocusChain()) {
-        if (widget->window() == window && widget->focusProxy() == nullptr
-            && (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(window))
+        if (widget->window() == window && widget->focusProxy() == nullptr && (widget->focusPolicy() & Qt::TabFocus) &&
+            widget->isEnabled() && widget->isVisibleTo(window))
             return widget;
     }
     return nullptr;
@@ -222,9 +221,6 @@ void InstallDesktopConventions(QApplication& application)
     application.installEventFilter(new DesktopConventions(&application));
 }
 
-void SetCancelButton(QPushButton* button)
-{
-    button->setProperty(CancelButtonProperty, true);
-}
+void SetCancelButton(QPushButton* button) { button->setProperty(CancelButtonProperty, true); }
 
 } // namespace platform

@@ -38,15 +38,9 @@ void ReturnActivation(QWidget* window, QWidget* focus)
 
 } // namespace
 
-void SetApplicationTitle(const QString& title)
-{
-    CurrentTitle() = title;
-}
+void SetApplicationTitle(const QString& title) { CurrentTitle() = title; }
 
-QString ApplicationTitle()
-{
-    return CurrentTitle().isEmpty() ? QApplication::applicationName() : CurrentTitle();
-}
+QString ApplicationTitle() { return CurrentTitle().isEmpty() ? QApplication::applicationName() : CurrentTitle(); }
 
 ErrorSink SetErrorSink(ErrorSink sink)
 {
@@ -68,8 +62,8 @@ void ShowError(const std::string& message)
     std::cerr << "Błąd: " << line << std::endl;
     const QPointer<QWidget> window = QApplication::activeWindow();
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(),
-                    QString::fromStdString(message), QMessageBox::Ok, window);
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), QString::fromStdString(message), QMessageBox::Ok,
+                    window);
     box.exec();
     ReturnActivation(window, focus);
 }

@@ -9,10 +9,7 @@ namespace platform {
 
 namespace {
 
-std::string Quoted(const std::string& text)
-{
-    return "\u201E" + text + "\u201D";
-}
+std::string Quoted(const std::string& text) { return "\u201E" + text + "\u201D"; }
 
 // The sentence that lists the other places a file was looked for in.
 std::string PlacesTried(const std::vector<std::string>& places)
@@ -28,8 +25,8 @@ std::string PlacesTried(const std::vector<std::string>& places)
 } // namespace
 
 FileOpenError::FileOpenError(const std::string& fileName, int errnum, const std::vector<std::string>& alsoTried)
-    : Error("Nie można otworzyć pliku " + Quoted(AbsolutePath(fileName)) + ". "
-            + SystemReason(errnum) + "." + PlacesTried(alsoTried))
+    : Error("Nie można otworzyć pliku " + Quoted(AbsolutePath(fileName)) + ". " + SystemReason(errnum) + "." +
+            PlacesTried(alsoTried))
 {
 }
 

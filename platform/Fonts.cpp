@@ -13,8 +13,8 @@ namespace {
 void InstallSubstitutes()
 {
     static const bool installed = [] {
-        QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "DejaVu Sans Condensed",
-                                                     "DejaVu Sans", "Liberation Sans"});
+        QFont::insertSubstitutions("MS Sans Serif",
+                                   {"Microsoft Sans Serif", "DejaVu Sans Condensed", "DejaVu Sans", "Liberation Sans"});
         QFont::insertSubstitutions("Courier New", {"Liberation Mono", "DejaVu Sans Mono", "Noto Mono"});
         return true;
     }();

@@ -57,8 +57,8 @@ bool PulseSoundDevice::Open()
     buffer.minreq = static_cast<std::uint32_t>(-1);
     buffer.fragsize = static_cast<std::uint32_t>(-1);
     int error = 0;
-    stream_ = pa_simple_new(nullptr, "morsegen", PA_STREAM_PLAYBACK, nullptr, "Morse", &format, nullptr, &buffer,
-                            &error);
+    stream_ =
+        pa_simple_new(nullptr, "morsegen", PA_STREAM_PLAYBACK, nullptr, "Morse", &format, nullptr, &buffer, &error);
     failed_ = false;
     if (stream_ == nullptr)
         return false;
@@ -68,10 +68,7 @@ bool PulseSoundDevice::Open()
     return stream_ != nullptr;
 }
 
-bool PulseSoundDevice::IsOpen()
-{
-    return stream_ != nullptr || failed_;
-}
+bool PulseSoundDevice::IsOpen() { return stream_ != nullptr || failed_; }
 
 SoundDevice::Result PulseSoundDevice::Play(const SoundSamples& samples, const StopRequested& stop)
 {
@@ -128,10 +125,7 @@ SoundDevice::Result PulseSoundDevice::Finish(const StopRequested& stop)
     }
 }
 
-void PulseSoundDevice::BeginRun()
-{
-    failed_ = false;
-}
+void PulseSoundDevice::BeginRun() { failed_ = false; }
 
 void PulseSoundDevice::Close()
 {
@@ -151,8 +145,8 @@ void PulseSoundDevice::Drop()
 
 void PulseSoundDevice::Fail(int error)
 {
-    ReportSoundLine(std::string("Serwer dźwięku przestał działać (") + pa_strerror(error)
-                    + "); do końca tego odtwarzania dźwięki nie zabrzmią, następne spróbuje ponownie.");
+    ReportSoundLine(std::string("Serwer dźwięku przestał działać (") + pa_strerror(error) +
+                    "); do końca tego odtwarzania dźwięki nie zabrzmią, następne spróbuje ponownie.");
     CloseStream();
     failed_ = true;
 }

@@ -110,8 +110,14 @@ void QtCanvas::LineTo(int x, int y)
         painter_.fillRect(QRect(cx - lead, cy - lead, w, w), penColor_);
         AfterFill();
         const int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; cx += sx; }
-        if (e2 <= dx) { err += dx; cy += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            cx += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            cy += sy;
+        }
     }
 }
 

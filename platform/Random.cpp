@@ -21,10 +21,7 @@ void Randomize()
     Generator().seed(static_cast<std::uint64_t>(now));
 }
 
-void RandSeed(std::uint64_t seed)
-{
-    Generator().seed(seed);
-}
+void RandSeed(std::uint64_t seed) { Generator().seed(seed); }
 
 int Random(int range)
 {

@@ -40,8 +40,8 @@ SoundDevice::Result SdlSoundDevice::Play(const SoundSamples& samples, const Stop
     std::unique_lock lock(mutex_);
     if (!EnsurePlaying())
         return state_ == State::Failed ? Result::Failed : Result::Played;
-    if (!samples.empty()
-        && SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(samples[0]))) < 0) {
+    if (!samples.empty() &&
+        SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(samples[0]))) < 0) {
         Fail(std::string("nie przyjmuje dźwięku: ") + SDL_GetError());
         return Result::Failed;
     }
@@ -127,8 +127,8 @@ bool SdlSoundDevice::EnsurePlaying()
                 watcher_ = std::thread([this] { Watch(); });
             watcherWake_.notify_all();
         } else {
-            ReportSoundLine("Nie ma urządzenia do odtwarzania dźwięku (" + reason
-                            + "); następne odtwarzanie spróbuje ponownie.");
+            ReportSoundLine("Nie ma urządzenia do odtwarzania dźwięku (" + reason +
+                            "); następne odtwarzanie spróbuje ponownie.");
             state_ = State::Failed;
         }
     }
@@ -177,8 +177,8 @@ void SdlSoundDevice::CloseDevice()
 // and the rest of the run stays silent.
 void SdlSoundDevice::Fail(const std::string& reason)
 {
-    ReportSoundLine("Urządzenie dźwiękowe " + reason
-                    + "; do końca tego odtwarzania dźwięki nie zabrzmią, następne spróbuje ponownie.");
+    ReportSoundLine("Urządzenie dźwiękowe " + reason +
+                    "; do końca tego odtwarzania dźwięki nie zabrzmią, następne spróbuje ponownie.");
     SDL_ClearQueuedAudio(device_);
     CloseDevice();
     state_ = State::Failed;
@@ -226,10 +226,7 @@ SoundDevice::Result SdlSoundDevice::WatchQueue(std::unique_lock<std::mutex>& loc
     return Result::Played;
 }
 
-Uint32 SdlSoundDevice::LeadBytes() const
-{
-    return 2 * spec_.size + FramesFor(LeadMilliseconds) * BytesPerFrame;
-}
+Uint32 SdlSoundDevice::LeadBytes() const { return 2 * spec_.size + FramesFor(LeadMilliseconds) * BytesPerFrame; }
 
 // The watcher, while no caller waits on the device: pauses it once its queue
 // has drained, closes it once it has stayed paused for the idle time, and
@@ -256,9 +253,7 @@ void SdlSoundDevice::Watch()
                 watcherWake_.wait_until(lock, idleSince_ + timings_.IdleClose);
             break;
         case State::Closed:
-        case State::Failed:
-            watcherWake_.wait(lock);
-            break;
+        case State::Failed: watcherWake_.wait(lock); break;
         }
     }
 }

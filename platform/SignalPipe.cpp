@@ -57,15 +57,9 @@ SignalPipe::SignalPipe(const std::vector<int>& signalNumbers)
     }
 }
 
-SignalPipe::~SignalPipe()
-{
-    Restore();
-}
+SignalPipe::~SignalPipe() { Restore(); }
 
-int SignalPipe::ReadDescriptor() const
-{
-    return readEnd_;
-}
+int SignalPipe::ReadDescriptor() const { return readEnd_; }
 
 int SignalPipe::TakeSignal()
 {
@@ -73,10 +67,7 @@ int SignalPipe::TakeSignal()
     return ::read(readEnd_, &byte, 1) == 1 ? byte : 0;
 }
 
-bool SignalPipe::Caught() const
-{
-    return caught.load();
-}
+bool SignalPipe::Caught() const { return caught.load(); }
 
 void SignalPipe::Install(int signalNumber)
 {

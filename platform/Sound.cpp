@@ -35,9 +35,8 @@ std::string ReadWavBytes(const std::string& path)
     constexpr std::size_t RiffHeaderSize = 12;
     DataFile file(path);
     std::string bytes = file.Read(RiffHeaderSize);
-    const std::uint32_t chunkSize = bytes.size() == RiffHeaderSize && bytes.starts_with("RIFF")
-        ? LittleEndian32(bytes, 4)
-        : 0;
+    const std::uint32_t chunkSize =
+        bytes.size() == RiffHeaderSize && bytes.starts_with("RIFF") ? LittleEndian32(bytes, 4) : 0;
     // The chunk's length counts the four bytes of "WAVE" already read.
     bytes += chunkSize >= 4 ? file.Read(chunkSize - 4) : file.ReadAll();
     return bytes;
@@ -182,10 +181,7 @@ bool PlaySound(const std::string& fileName)
     return TheOutput().Play(fileName);
 }
 
-void BeginSoundRun()
-{
-    TheOutput().BeginRun();
-}
+void BeginSoundRun() { TheOutput().BeginRun(); }
 
 void EndSoundRun()
 {
@@ -193,20 +189,11 @@ void EndSoundRun()
         TheOutput().EndRun();
 }
 
-void CloseSound()
-{
-    TheOutput().Close();
-}
+void CloseSound() { TheOutput().Close(); }
 
-void StopSoundWhen(SoundStopCheck check)
-{
-    TheOutput().SetStopCheck(std::move(check));
-}
+void StopSoundWhen(SoundStopCheck check) { TheOutput().SetStopCheck(std::move(check)); }
 
-SoundTimings SetSoundTimings(const SoundTimings& timings)
-{
-    return TheOutput().SetTimings(timings);
-}
+SoundTimings SetSoundTimings(const SoundTimings& timings) { return TheOutput().SetTimings(timings); }
 
 SoundSink SetSoundSink(SoundSink sink)
 {

@@ -8,9 +8,6 @@
 namespace platform {
 
 // Writes one whole line at once, so that lines from several sources never mix.
-inline void ReportSoundLine(const std::string& line)
-{
-    std::cerr << (line + '\n') << std::flush;
-}
+inline void ReportSoundLine(const std::string& line) { std::cerr << (line + '\n') << std::flush; }
 
 } // namespace platform

@@ -14,10 +14,7 @@ const char* const Catalogue = "qtbase_pl.qm";
 
 } // namespace
 
-QString QtTranslationsFolder()
-{
-    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-}
+QString QtTranslationsFolder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
 
 bool InstallPolishTranslations(QCoreApplication& application)
 {

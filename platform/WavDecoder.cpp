@@ -41,8 +41,7 @@ std::size_t OutputLength(std::size_t frames, int rate)
 }
 
 // Converts whole frames of PCM data in the given format to the output format.
-bool Convert(const SDL_AudioSpec& source, const Uint8* data, Uint32 length, SoundSamples& samples,
-             std::string& reason)
+bool Convert(const SDL_AudioSpec& source, const Uint8* data, Uint32 length, SoundSamples& samples, std::string& reason)
 {
     const Uint32 frameSize = SDL_AUDIO_BITSIZE(source.format) / 8 * source.channels;
     if (frameSize == 0 || source.freq <= 0) {
@@ -51,21 +50,21 @@ bool Convert(const SDL_AudioSpec& source, const Uint8* data, Uint32 length, Soun
     }
     // The converter takes whole frames only; a torn last frame is dropped.
     const Uint32 frames = length / frameSize;
-    std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(SDL_NewAudioStream(
-        source.format, source.channels, source.freq, OutputFormat, OutputChannels, SoundSampleRate));
+    std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(
+        SDL_NewAudioStream(source.format, source.channels, source.freq, OutputFormat, OutputChannels, SoundSampleRate));
     // Of the formats a WAV file decodes to, only 8-bit samples are unsigned.
     const Uint8 silence = SDL_AUDIO_ISSIGNED(source.format) ? 0x00 : 0x80;
     const std::vector<Uint8> padding(static_cast<std::size_t>(source.freq / TailPaddingDivisor + 1) * frameSize,
                                      silence);
-    if (!stream || SDL_AudioStreamPut(stream.get(), data, static_cast<int>(frames * frameSize)) < 0
-        || SDL_AudioStreamPut(stream.get(), padding.data(), static_cast<int>(padding.size())) < 0
-        || SDL_AudioStreamFlush(stream.get()) < 0) {
+    if (!stream || SDL_AudioStreamPut(stream.get(), data, static_cast<int>(frames * frameSize)) < 0 ||
+        SDL_AudioStreamPut(stream.get(), padding.data(), static_cast<int>(padding.size())) < 0 ||
+        SDL_AudioStreamFlush(stream.get()) < 0) {
         reason = SDL_GetError();
         return false;
     }
     SoundSamples converted(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream.get())) / sizeof(std::int16_t));
-    const int got = SDL_AudioStreamGet(stream.get(), converted.data(),
-                                       static_cast<int>(converted.size() * sizeof(std::int16_t)));
+    const int got =
+        SDL_AudioStreamGet(stream.get(), converted.data(), static_cast<int>(converted.size() * sizeof(std::int16_t)));
     if (got < 0) {
         reason = SDL_GetError();
         return false;
@@ -106,8 +105,8 @@ SoundSamples DefaultTone()
         const int edge = std::min(n, frames - n);
         const double envelope = edge >= ramp ? 1.0 : 0.5 * (1.0 - std::cos(std::numbers::pi * edge / ramp));
         const double phase = 2.0 * std::numbers::pi * DefaultToneHertz * n / SoundSampleRate;
-        tone[static_cast<std::size_t>(n)]
-            = static_cast<std::int16_t>(std::lround(DefaultToneAmplitude * envelope * std::sin(phase)));
+        tone[static_cast<std::size_t>(n)] =
+            static_cast<std::int16_t>(std::lround(DefaultToneAmplitude * envelope * std::sin(phase)));
     }
     return tone;
 }

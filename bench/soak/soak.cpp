@@ -177,8 +177,9 @@ void Window(long generations)
     for (int i = 0; i < Samples; ++i)
         engine.NextGeneration();
     const double generation = static_cast<double>(allocations.load() - mark) / Samples;
-    std::printf("window: of which NextGeneration %.3f, RepaintBoard %.3f, the rest (status texts, sprite, events) %.3f\n",
-                generation, repaint, static_cast<double>(made) / static_cast<double>(steps) - generation - repaint);
+    std::printf(
+        "window: of which NextGeneration %.3f, RepaintBoard %.3f, the rest (status texts, sprite, events) %.3f\n",
+        generation, repaint, static_cast<double>(made) / static_cast<double>(steps) - generation - repaint);
     const long endKiB = ResidentKiB();
     std::printf("window: resident %ld KiB at the start, %ld KiB at the end (%+ld KiB)\n", startKiB, endKiB,
                 endKiB - startKiB);

@@ -22,10 +22,7 @@ void DrawGround(QPainter& painter)
 // One Morse sign, centred on the height y: a dot at x, or a dash from x on.
 // Signs are 12 units thick and a dash is 30 long; the gap between two signs
 // is a dot wide, so the signs stay apart even at 16 pixels.
-void DrawDot(QPainter& painter, qreal x, qreal y)
-{
-    painter.drawEllipse(QPointF(x + 6.0, y), 6.0, 6.0);
-}
+void DrawDot(QPainter& painter, qreal x, qreal y) { painter.drawEllipse(QPointF(x + 6.0, y), 6.0, 6.0); }
 
 void DrawDash(QPainter& painter, qreal x, qreal y)
 {

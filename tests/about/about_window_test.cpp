@@ -95,41 +95,36 @@ void AboutWindowTest::labels_data()
 
     QTest::newRow("title") << "Label1" << QStringLiteral("Gra w \"Życie\"") << QRect(144, 16, 67, 13) << false;
     QTest::newRow("version") << "Label2" << QStringLiteral("v0.94 RC5") << QRect(232, 16, 51, 13) << false;
-    QTest::newRow("author") << "Label3" << QStringLiteral("Autor: zespół lifegame") << QRect(144, 32, 103, 13)
-                            << false;
+    QTest::newRow("author") << "Label3" << QStringLiteral("Autor: zespół lifegame") << QRect(144, 32, 103, 13) << false;
     QTest::newRow("course") << "Label4"
-                            << QStringLiteral(
-                                   "Program ten powstał jako praca zaliczeniowa z przedmiotu \"Podstawy "
-                                   "Informatyki\". Jest to średnio zaawansowany symulator gry w \"Życie\". "
-                                   "Pozwala ustalać dowolne zasady oprócz standardowego 23/3 Conway'a, "
-                                   "wstawiać przygotowane wcześniej kształty i wyświetlać całość w wersji "
-                                   "kolorowej oraz czarno-białej.")
+                            << QStringLiteral("Program ten powstał jako praca zaliczeniowa z przedmiotu \"Podstawy "
+                                              "Informatyki\". Jest to średnio zaawansowany symulator gry w \"Życie\". "
+                                              "Pozwala ustalać dowolne zasady oprócz standardowego 23/3 Conway'a, "
+                                              "wstawiać przygotowane wcześniej kształty i wyświetlać całość w wersji "
+                                              "kolorowej oraz czarno-białej.")
                             << QRect(144, 48, 273, 78) << true;
     // Two blanks after "Hackerów." belong to the text.
     QTest::newRow("glider") << "Label5"
-                            << QStringLiteral(
-                                   "Widoczny w rogu kształt, nazywany 'glider' (szybowiec) to tylko jedna "
-                                   "z wielu ciekawych form powstających podczas przebiegu gry w \"Życie\". "
-                                   "Symbol ten stał się emblematem Hackerów.  Oprócz 'glidera' opisano dużą "
-                                   "ilość innych interesujących wzorów - np. statki kosmiczne, oscylatory, "
-                                   "czy glider guns.")
+                            << QStringLiteral("Widoczny w rogu kształt, nazywany 'glider' (szybowiec) to tylko jedna "
+                                              "z wielu ciekawych form powstających podczas przebiegu gry w \"Życie\". "
+                                              "Symbol ten stał się emblematem Hackerów.  Oprócz 'glidera' opisano dużą "
+                                              "ilość innych interesujących wzorów - np. statki kosmiczne, oscylatory, "
+                                              "czy glider guns.")
                             << QRect(8, 144, 415, 52) << true;
     QTest::newRow("easter egg") << "Label6"
                                 << QStringLiteral("W programie ukryty jest ciekawy Easter-Egg. Zachęcam do "
                                                   "jego odnalezienia.")
                                 << QRect(8, 312, 367, 13) << true;
     QTest::newRow("tools") << "Label7"
-                           << QStringLiteral(
-                                  "Program napisano w języku C++ z użyciem biblioteki Qt 6 w edytorze Kate "
-                                  "(kod wygląda w nim ładniej). Wyświetlanie grafiki oparte jest w całości "
-                                  "o nie za szybki Canvas, przez co przy dużych szybkościach mogą być "
-                                  "widoczne smugi.")
+                           << QStringLiteral("Program napisano w języku C++ z użyciem biblioteki Qt 6 w edytorze Kate "
+                                             "(kod wygląda w nim ładniej). Wyświetlanie grafiki oparte jest w całości "
+                                             "o nie za szybki Canvas, przez co przy dużych szybkościach mogą być "
+                                             "widoczne smugi.")
                            << QRect(8, 208, 399, 52) << true;
     QTest::newRow("thanks") << "Label8"
-                            << QStringLiteral(
-                                   "Dziękuję betatesterom za pomoc w odnalezieniu różnych błędów "
-                                   "funkcjonalnych programu. Podziękowania otrzymują: użytkownicy wersji "
-                                   "testowych.")
+                            << QStringLiteral("Dziękuję betatesterom za pomoc w odnalezieniu różnych błędów "
+                                              "funkcjonalnych programu. Podziękowania otrzymują: użytkownicy wersji "
+                                              "testowych.")
                             << QRect(8, 272, 384, 26) << true;
 }
 
@@ -156,8 +151,12 @@ void AboutWindowTest::labels()
     const QRect needed = metrics.boundingRect(QRect(0, 0, wrapping ? place.width() : 10000, 10000), flags, text);
     QVERIFY2(needed.width() <= place.width() && needed.height() <= place.height(),
              qPrintable(QStringLiteral("%1 needs %2 x %3 in %4 x %5 at %6 px")
-                            .arg(name).arg(needed.width()).arg(needed.height())
-                            .arg(place.width()).arg(place.height()).arg(label->font().pixelSize())));
+                            .arg(name)
+                            .arg(needed.width())
+                            .arg(needed.height())
+                            .arg(place.width())
+                            .arg(place.height())
+                            .arg(label->font().pixelSize())));
     // What the label itself lays out agrees with the measure.
     if (wrapping)
         QVERIFY(label->heightForWidth(place.width()) <= place.height());

@@ -65,7 +65,7 @@ void PicturesTest::emblem()
 
     const bool disc[3][3] = {{false, true, false}, {false, false, true}, {true, true, true}};
     const double cell = size / 3.0;
-    const int inset = std::max(1, int(0.12 * cell));  // past the grid line, short of the disc
+    const int inset = std::max(1, int(0.12 * cell)); // past the grid line, short of the disc
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const QColor middle = image.pixelColor(int((column + 0.5) * cell), int((row + 0.5) * cell));
@@ -147,7 +147,7 @@ void PicturesTest::spriteFile()
     QCOMPARE(char(header[0]), 'B');
     QCOMPARE(char(header[1]), 'M');
     QCOMPARE(LittleEndian(header, 28, 2), 24u);
-    QCOMPARE(LittleEndian(header, 22, 4), 32u);  // positive height: bottom-up
+    QCOMPARE(LittleEndian(header, 22, 4), 32u); // positive height: bottom-up
 
     platform::Bitmap sprite;
     sprite.LoadFromFile(SpriteFile);
@@ -160,8 +160,8 @@ void PicturesTest::spriteFile()
     const QColor body = image.pixelColor(6, 16);
     QVERIFY(body.red() > 200 && body.green() > 170 && body.blue() < 80);
     QVERIFY(!IsBlack(image.pixelColor(16, 24)));
-    QVERIFY(IsBlack(image.pixelColor(28, 16)));  // the mouth
-    QVERIFY(IsBlack(image.pixelColor(17, 7)));   // the eye
+    QVERIFY(IsBlack(image.pixelColor(28, 16))); // the mouth
+    QVERIFY(IsBlack(image.pixelColor(17, 7)));  // the eye
 }
 
 QTEST_MAIN(PicturesTest)

@@ -2,8 +2,8 @@
 // where Show reports a change. The picture must always equal a full redraw of
 // what the frame shows.
 
-#include "BoardFrame.h"
 #include "Bitmap.h"
+#include "BoardFrame.h"
 #include "QtCanvas.h"
 #include "SpriteWalk.h"
 
@@ -61,7 +61,8 @@ QImage FullRedraw(const LSArray_t& cells, int mode, const std::optional<SpritePl
     DrawBoard(canvas, cells, Cells, Cells, mode);
     if (sprite) {
         const QImage& picture = sprite->Picture->Image();
-        painter.drawImage(8 * sprite->Column, 8 * sprite->Row, sprite->Step > 0 ? picture : picture.mirrored(true, true));
+        painter.drawImage(8 * sprite->Column, 8 * sprite->Row,
+                          sprite->Step > 0 ? picture : picture.mirrored(true, true));
     }
     return image;
 }

@@ -126,12 +126,14 @@ private:
 
 TEST(CrossCheck, EngineMatchesTheLiteralStepOnRandomSoups)
 {
+    // clang-format off
     const struct { const char* survive; const char* birth; } rules[] = {
         {"23", "3"}, {"23", "36"}, {"-", "2"}, {"34678", "3678"}, {"1357", "1357"},
         {"012345678", "3"}, {"8", "08"}, {"", "0"}, {"5678", "35678"}, {"3323", "636"},
         {"01234567", "01234567"}, {"0", "0"}, {"8", "8"}, {"", ""}, {"45678", "0"}, {"1", "12"},
         {"238", "38"}, {"02468", "1357"},
     };
+    // clang-format on
     std::mt19937 random(20261215);
     for (const auto& rule : rules) {
         for (int soup = 0; soup < 3; ++soup) {
@@ -155,8 +157,8 @@ TEST(CrossCheck, EngineMatchesTheLiteralStepOnRandomSoups)
                 literal.Step();
                 const LSArray_t now = engine.GetBoard();
                 ASSERT_TRUE(std::equal(literal.Cells().begin(), literal.Cells().end(), now.data()))
-                    << "rule " << rule.survive << "/" << rule.birth << ", " << width << "x" << height
-                    << ", generation " << generation;
+                    << "rule " << rule.survive << "/" << rule.birth << ", " << width << "x" << height << ", generation "
+                    << generation;
                 ASSERT_EQ(engine.GetBirths(), literal.births) << "generation " << generation;
                 ASSERT_EQ(engine.GetDeaths(), literal.deaths) << "generation " << generation;
                 ASSERT_EQ(engine.GetGeneration(), generation);
@@ -203,8 +205,14 @@ TEST(CrossCheck, DensitiesAndPalettesReachEveryTally)
     // Dense soups of few colours give tallies up to 8 and ties of every kind;
     // sparse ones lone cells. 65 columns take the cell-by-cell path.
     const std::vector<std::vector<std::uint8_t>> palettes = {{3}, {1, 4}, {2, 3}, {1, 2, 3, 4}};
-    const struct { const char* survive; const char* birth; } rules[] = {
-        {"23", "3"}, {"01234567", "01234567"}, {"1357", "02468"}, {"45678", "5678"},
+    const struct {
+        const char* survive;
+        const char* birth;
+    } rules[] = {
+        {"23", "3"},
+        {"01234567", "01234567"},
+        {"1357", "02468"},
+        {"45678", "5678"},
     };
     std::mt19937 random(7);
     for (const int width : {64, 63, 1, 65})
@@ -218,9 +226,9 @@ TEST(CrossCheck, DensitiesAndPalettesReachEveryTally)
                     LiteralLife literal(width, height, rule.survive, rule.birth);
                     Soup(engine, literal, random, density, palette);
                     StepBoth(engine, literal, 40,
-                             std::string(rule.survive) + "/" + rule.birth + ", width " + std::to_string(width)
-                                 + ", density " + std::to_string(density) + ", " + std::to_string(palette.size())
-                                 + " colours");
+                             std::string(rule.survive) + "/" + rule.birth + ", width " + std::to_string(width) +
+                                 ", density " + std::to_string(density) + ", " + std::to_string(palette.size()) +
+                                 " colours");
                     if (HasFatalFailure())
                         return;
                 }
@@ -235,36 +243,42 @@ TEST(CrossCheck, EditsBetweenStepsOfASettledBoardAreSeen)
         const char* name;
         std::function<void(CLifeSimulation&, LiteralLife&)> edit;
     } edits[] = {
-        {"toggle cells", [](CLifeSimulation& engine, LiteralLife& literal) {
+        {"toggle cells",
+         [](CLifeSimulation& engine, LiteralLife& literal) {
              for (const auto& [column, row] : {std::pair{10, 10}, {11, 10}, {12, 10}, {40, 33}, {64, 64}}) {
                  engine.SetCell(column, row, 1);
                  const auto at = static_cast<std::size_t>(engine.CellIndex(column, row));
                  literal.Cells()[at] = engine.CellAt(column, row);
              }
          }},
-        {"recolour every live cell", [](CLifeSimulation& engine, LiteralLife& literal) {
+        {"recolour every live cell",
+         [](CLifeSimulation& engine, LiteralLife& literal) {
              LSArray_t board = engine.GetBoard();
              for (std::size_t i = 0; i < board.size(); ++i)
                  if (board[i] != 0)
                      literal.Cells()[i] = board[i] = static_cast<std::uint8_t>(board[i] % 4 + 1);
          }},
-        {"live border cells", [](CLifeSimulation& engine, LiteralLife& literal) {
+        {"live border cells",
+         [](CLifeSimulation& engine, LiteralLife& literal) {
              LSArray_t board = engine.GetBoard();
              for (const auto& [column, row] : {std::pair{0, 20}, {65, 31}, {30, 0}, {44, 65}, {0, 0}}) {
                  const auto at = static_cast<std::size_t>(engine.CellIndex(column, row));
                  literal.Cells()[at] = board[at] = 2;
              }
          }},
-        {"new rules", [](CLifeSimulation& engine, LiteralLife& literal) {
+        {"new rules",
+         [](CLifeSimulation& engine, LiteralLife& literal) {
              engine.SetSurviveRule("1357");
              engine.SetBirthRule("1357");
              literal.SetRules("1357", "1357");
          }},
-        {"the same rules given again", [](CLifeSimulation& engine, LiteralLife& literal) {
+        {"the same rules given again",
+         [](CLifeSimulation& engine, LiteralLife& literal) {
              engine.SetSurviveRule("23");
              literal.SetRules("23", "3");
          }},
-        {"reset and a new soup", [](CLifeSimulation& engine, LiteralLife& literal) {
+        {"reset and a new soup",
+         [](CLifeSimulation& engine, LiteralLife& literal) {
              engine.Reset();
              literal.Reset();
              std::mt19937 random(99);

@@ -28,8 +28,8 @@ LSArray_t Board(int width, int height, std::initializer_list<std::array<int, 3>>
     return cells;
 }
 
-constexpr QRgb White = 0xFFFFFFFF, Black = 0xFF000000, Red = 0xFFFF0000, Yellow = 0xFFFFFF00,
-               Blue = 0xFF0000FF, Green = 0xFF008000;
+constexpr QRgb White = 0xFFFFFFFF, Black = 0xFF000000, Red = 0xFFFF0000, Yellow = 0xFFFFFF00, Blue = 0xFF0000FF,
+               Green = 0xFF008000;
 
 bool OnGrid(int x, int y) { return x % 8 == 0 || y % 8 == 0; }
 
@@ -72,11 +72,12 @@ TEST(Renderer, AdjacentCellsJoinIntoOneBlock)
 TEST(Renderer, PalettesOfTheModes)
 {
     const LSArray_t cells = Board(8, 8, {{2, 2, 1}, {4, 2, 2}, {6, 2, 3}, {8, 2, 4}});
-    const struct { int mode; QRgb background, grid, v1, v2, v3, v4; } cases[] = {
-        {0, White, Black, Black, Black, Black, Black},
-        {1, White, Black, Blue, Green, Red, Yellow},
-        {2, Black, Black, Yellow, Yellow, Yellow, Yellow},
-        {5, White, Black, Black, Black, Black, Black},
+    const struct {
+        int mode;
+        QRgb background, grid, v1, v2, v3, v4;
+    } cases[] = {
+        {0, White, Black, Black, Black, Black, Black},     {1, White, Black, Blue, Green, Red, Yellow},
+        {2, Black, Black, Yellow, Yellow, Yellow, Yellow}, {5, White, Black, Black, Black, Black, Black},
         {-1, White, Black, Black, Black, Black, Black},
     };
     for (const auto& c : cases) {
@@ -108,7 +109,7 @@ TEST(Renderer, DrawsNothingOutsideTheClipRectangle)
     QPainter painter(&image);
     platform::QtCanvas canvas(painter, QRect(8, 8, 16, 16));
     DrawBoard(canvas, Board(8, 8, {{2, 2, 1}, {6, 6, 1}}), 8, 8, 0);
-    EXPECT_EQ(image.pixel(9, 9), Black);  // the live cell (2, 2)
+    EXPECT_EQ(image.pixel(9, 9), Black); // the live cell (2, 2)
     EXPECT_EQ(image.pixel(17, 17), White);
     EXPECT_EQ(image.pixel(16, 20), Black); // a grid line inside
     for (const QPoint outside : {QPoint(30, 30), QPoint(30, 32), QPoint(7, 7), QPoint(24, 8), QPoint(43, 43)})
@@ -136,7 +137,8 @@ TEST(Renderer, AClipRectangleThatCutsCellsShowsThemAsTheWholeDrawingDoes)
         for (int y = 0; y < 512; ++y)
             for (int x = 0; x < 512; ++x)
                 ASSERT_EQ(image.pixel(x, y), clip.contains(x, y) ? whole.pixel(x, y) : QColor(Qt::magenta).rgb())
-                    << x << "," << y << " in " << clip.x() << "," << clip.y() << " " << clip.width() << "x" << clip.height();
+                    << x << "," << y << " in " << clip.x() << "," << clip.y() << " " << clip.width() << "x"
+                    << clip.height();
     }
 }
 
@@ -156,7 +158,8 @@ TEST(Renderer, MatchesACellByCellDrawingOnRandomBoards)
             for (const int density : {3, 60, 97}) {
                 LSArray_t cells(static_cast<std::size_t>((size + 2) * (size + 2)));
                 for (std::size_t i = 0; i < cells.size(); ++i)
-                    cells[i] = static_cast<int>(random() % 100) < density ? static_cast<std::uint8_t>(1 + random() % 4) : 0;
+                    cells[i] =
+                        static_cast<int>(random() % 100) < density ? static_cast<std::uint8_t>(1 + random() % 4) : 0;
 
                 QImage expected(8 * size, 8 * size, QImage::Format_RGB32);
                 {

@@ -24,7 +24,9 @@ TEST(Engine, CreateGivesAnEmptyBoardWithConwaysRules)
 TEST(Engine, CellIndexIsRowMajorWithABorder)
 {
     CLifeSimulation engine(64, 64);
-    const struct { int column, row, index; } cases[] = {
+    const struct {
+        int column, row, index;
+    } cases[] = {
         {0, 0, 0}, {1, 1, 67}, {64, 64, 4288}, {65, 65, 4355}, {1, 0, 1}, {0, 1, 66},
     };
     for (const auto& c : cases)
@@ -35,7 +37,10 @@ TEST(Engine, CellAtReadsTheByteAtTheCellsIndex)
 {
     CLifeSimulation engine(64, 64);
     // Border and interior cells, each given its own value through the board.
-    const struct { int column, row; std::uint8_t value; } cells[] = {
+    const struct {
+        int column, row;
+        std::uint8_t value;
+    } cells[] = {
         {0, 0, 1}, {1, 1, 2}, {64, 64, 3}, {65, 65, 4}, {1, 0, 1}, {0, 1, 2}, {64, 1, 3}, {1, 64, 4},
     };
     LSArray_t board = engine.GetBoard();
@@ -52,7 +57,10 @@ TEST(Engine, CellAtReadsTheByteAtTheCellsIndex)
 
 TEST(Engine, RuleTextsAreReadUpToTheFirstNonDigitAndAtMostEightCharacters)
 {
-    const struct { const char* in; const char* out; } cases[] = {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
         {"23", "23"},
         {"123456789", "12345678"},
         {"012345678", "01234567"},
@@ -65,7 +73,9 @@ TEST(Engine, RuleTextsAreReadUpToTheFirstNonDigitAndAtMostEightCharacters)
         {"3323", "3323"},
         {"-", ""},
         {"8", "8"},
-        {"\xB3" "3", ""},
+        {"\xB3"
+         "3",
+         ""},
     };
     CLifeSimulation engine(8, 8);
     for (const auto& c : cases) {

@@ -39,11 +39,10 @@ TEST(SpriteWalk, CourseAndEndDependOnThePictureSize)
         int steps;                // the step that ends the walk
         int endX, endY, endStep;
     } cases[] = {
-        {32, 32, 62, 31, 930, 0, 60, 2},
-        {0, 0, 66, 33, 1056, 0, 64, 2},     // an empty picture, left by a failed load
-        {33, 32, 60, 30, 900, 0, 60, 2},    // one pixel wider turns a step earlier
-        {48, 16, 60, 30, 930, 60, 62, -2},  // low and wide: ends on a turn at the right
-        {16, 600, 0, 0, 1, 2, 0, 2},        // taller than the board: the first step ends it
+        {32, 32, 62, 31, 930, 0, 60, 2},   {0, 0, 66, 33, 1056, 0, 64, 2}, // an empty picture, left by a failed load
+        {33, 32, 60, 30, 900, 0, 60, 2},                                   // one pixel wider turns a step earlier
+        {48, 16, 60, 30, 930, 60, 62, -2},                                 // low and wide: ends on a turn at the right
+        {16, 600, 0, 0, 1, 2, 0, 2}, // taller than the board: the first step ends it
     };
     for (const auto& c : cases) {
         SpriteWalk walk(AreaPixels, AreaPixels);
@@ -106,8 +105,12 @@ TEST(SpriteWalk, WholeWalkOnAFullBoardLeavesOnlyWhatItPassesBy)
     // down at column 0 before it eats there, so columns 1 and 2 of rows 1 to
     // 4 stay. Passes overlap by two rows and cover the rest, except where the
     // walk ends before its last pass.
-    const struct { int width, height; std::vector<Cell> left; } cases[] = {
-        {32, 32, [] {
+    const struct {
+        int width, height;
+        std::vector<Cell> left;
+    } cases[] = {
+        {32, 32,
+         [] {
              std::vector<Cell> cells = Block(1, 2, 1, 4, 1);
              for (const Cell& cell : Block(5, 64, 63, 64, 1))
                  cells.push_back(cell);

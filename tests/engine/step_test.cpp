@@ -13,19 +13,18 @@ namespace {
 // The eight neighbours of a cell, in the order they are listed.
 constexpr int Around[8][2] = {{-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}};
 
-int At(const CLifeSimulation& engine, int column, int row)
-{
-    return engine.CellAt(column, row);
-}
+int At(const CLifeSimulation& engine, int column, int row) { return engine.CellAt(column, row); }
 
 } // namespace
 
 TEST(Step, ColourChoiceOfANewbornOrSurvivingCell)
 {
-    const struct { std::vector<int> neighbours; int colour; } cases[] = {
-        {{1, 2, 3}, 4},       {{2, 2, 3}, 2}, {{1, 3}, 4},          {{1, 2, 4}, 3},
-        {{4, 4, 1}, 4},       {{3, 3, 4, 4}, 3}, {{1, 1, 2, 2, 3, 3}, 1}, {{1, 2, 3, 4}, 1},
-        {{4}, 3},             {{2}, 4},       {{}, 1},
+    const struct {
+        std::vector<int> neighbours;
+        int colour;
+    } cases[] = {
+        {{1, 2, 3}, 4},          {{2, 2, 3}, 2},    {{1, 3}, 4}, {{1, 2, 4}, 3}, {{4, 4, 1}, 4}, {{3, 3, 4, 4}, 3},
+        {{1, 1, 2, 2, 3, 3}, 1}, {{1, 2, 3, 4}, 1}, {{4}, 3},    {{2}, 4},       {{}, 1},
     };
     for (const auto& c : cases) {
         for (int ownColour : {0, 2}) { // born, and surviving with another colour
@@ -54,19 +53,25 @@ TEST(Step, SmallPatterns)
     const Case cases[] = {
         {"blinker of colour 2 turns upright",
          {{10, 10, 2}, {11, 10, 2}, {12, 10, 2}},
-         {{11, 9, 2}, {11, 10, 2}, {11, 11, 2}}, 2, 2},
+         {{11, 9, 2}, {11, 10, 2}, {11, 11, 2}},
+         2,
+         2},
         {"four-colour block keeps every colour",
          {{5, 5, 1}, {6, 5, 2}, {5, 6, 3}, {6, 6, 4}},
-         {{5, 5, 1}, {6, 5, 2}, {5, 6, 3}, {6, 6, 4}}, 0, 0},
+         {{5, 5, 1}, {6, 5, 2}, {5, 6, 3}, {6, 6, 4}},
+         0,
+         0},
         {"block of two row colours swaps them",
          {{5, 5, 1}, {6, 5, 1}, {5, 6, 2}, {6, 6, 2}},
-         {{5, 5, 2}, {6, 5, 2}, {5, 6, 1}, {6, 6, 1}}, 0, 0},
+         {{5, 5, 2}, {6, 5, 2}, {5, 6, 1}, {6, 6, 1}},
+         0,
+         0},
         {"block of three 1s and a 2 becomes all 1",
          {{5, 5, 1}, {6, 5, 1}, {5, 6, 1}, {6, 6, 2}},
-         {{5, 5, 1}, {6, 5, 1}, {5, 6, 1}, {6, 6, 1}}, 0, 0},
-        {"corner cells are no neighbours across the board",
-         {{1, 1, 1}, {64, 1, 1}, {1, 64, 1}, {64, 64, 1}},
-         {}, 0, 4},
+         {{5, 5, 1}, {6, 5, 1}, {5, 6, 1}, {6, 6, 1}},
+         0,
+         0},
+        {"corner cells are no neighbours across the board", {{1, 1, 1}, {64, 1, 1}, {1, 64, 1}, {64, 64, 1}}, {}, 0, 4},
     };
     for (const Case& c : cases) {
         CLifeSimulation engine(64, 64);
@@ -165,7 +170,9 @@ TEST(Step, CountersWrapAroundPastTheirLargestValue)
     constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
     CLifeSimulationTestAccess::SetCounters(engine, Max - 1, Max - 100, Max - 100);
 
-    const struct { std::int32_t generation, births, deaths; } after[] = {
+    const struct {
+        std::int32_t generation, births, deaths;
+    } after[] = {
         {Max, Min + 3995, Max - 100},             // 4096 births cross the top
         {Min, Min + 3995, Min + 3995},            // so do 4096 deaths; one more generation wraps
         {Min + 1, Min + 3995 + 4096, Min + 3995}, // and the counters go on counting up

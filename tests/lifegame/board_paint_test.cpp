@@ -91,9 +91,7 @@ void BoardPaintTest::screenShowsTheBoardThroughClicksStepsModesAndTheSpriteWalk(
             // The walk's first frame shows the sprite where the last walk
             // left it; it starts from the corner at the first step.
             break;
-        default:
-            Form1->DoStep();
-            break;
+        default: Form1->DoStep(); break;
         }
         if (std::string(what) != "sprite walk on or off")
             sprite = SpriteNow();

@@ -99,10 +99,7 @@ private slots:
     void wheelChangesOnlyAFocusedControl();
 };
 
-void DesktopTest::initTestCase()
-{
-    NameApplication();
-}
+void DesktopTest::initTestCase() { NameApplication(); }
 
 void DesktopTest::windowsShowTheirExactCaptionAndFocusTheirFirstControl_data()
 {
@@ -110,10 +107,14 @@ void DesktopTest::windowsShowTheirExactCaptionAndFocusTheirFirstControl_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("firstControl");
 
-    QTest::newRow("main window") << Window::Main << "Gra \"Life\"" << "TSpeedTrackbar";
-    QTest::newRow("rules dialog") << Window::Rules << "Ustawienia" << "SaveBtn";
-    QTest::newRow("shape tool") << Window::ShapeTool << "Wstaw kształt" << "ShapeList";
-    QTest::newRow("About window") << Window::About << "O Grze" << "BitBtn1";
+    QTest::newRow("main window") << Window::Main << "Gra \"Life\""
+                                 << "TSpeedTrackbar";
+    QTest::newRow("rules dialog") << Window::Rules << "Ustawienia"
+                                  << "SaveBtn";
+    QTest::newRow("shape tool") << Window::ShapeTool << "Wstaw kształt"
+                                << "ShapeList";
+    QTest::newRow("About window") << Window::About << "O Grze"
+                                  << "BitBtn1";
 }
 
 void DesktopTest::windowsShowTheirExactCaptionAndFocusTheirFirstControl()
@@ -156,7 +157,8 @@ void DesktopTest::enterAndEscPressTheRightButton_data()
     QTest::newRow("rules, Enter on Zapisz") << Window::Rules << "SaveBtn" << enter << false << false << true;
     QTest::newRow("About, Enter on Zamknij") << Window::About << "BitBtn1" << enter << false << false << false;
     // ...and elsewhere the window's default button.
-    QTest::newRow("shape tool, Enter in the list") << Window::ShapeTool << "ShapeList" << enter << true << true << false;
+    QTest::newRow("shape tool, Enter in the list")
+        << Window::ShapeTool << "ShapeList" << enter << true << true << false;
     QTest::newRow("rules, Enter in a field") << Window::Rules << "StayAliveRule" << enter << false << false << true;
     QTest::newRow("rules, Enter in the list") << Window::Rules << "RulesList" << enter << false << false << true;
     // Esc presses the cancel button, where there is one.
@@ -221,9 +223,9 @@ void DesktopTest::wheelChangesOnlyAFocusedControl()
     QWidget* control = Control(window, name.toLatin1().constData());
     // Elsewhere: another button, or the main window itself, whose track bar
     // is its only control.
-    QWidget* elsewhere = window == Window::Main ? static_cast<QWidget*>(Form1)
-                       : window == Window::Rules ? static_cast<QWidget*>(Find<QPushButton>(SettingsForm, "SaveBtn"))
-                                                 : static_cast<QWidget*>(Find<QPushButton>(ShapeToolForm, "BitBtn2"));
+    QWidget* elsewhere = window == Window::Main    ? static_cast<QWidget*>(Form1)
+                         : window == Window::Rules ? static_cast<QWidget*>(Find<QPushButton>(SettingsForm, "SaveBtn"))
+                                                   : static_cast<QWidget*>(Find<QPushButton>(ShapeToolForm, "BitBtn2"));
     QWidget* focus = focused ? control : elsewhere;
     focus->setFocus(Qt::OtherFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), focus);
@@ -234,7 +236,8 @@ void DesktopTest::wheelChangesOnlyAFocusedControl()
     QCOMPARE(Value(control) != before, focused);
     QCOMPARE(QApplication::focusWidget(), focus);
     // A pick from the rules list would have overwritten the typed rules.
-    QCOMPARE(Find<QLineEdit>(SettingsForm, "StayAliveRule")->text(), QString(focused && window == Window::Rules ? "23" : "777"));
+    QCOMPARE(Find<QLineEdit>(SettingsForm, "StayAliveRule")->text(),
+             QString(focused && window == Window::Rules ? "23" : "777"));
     if (Get(window)->isVisible() && window != Window::Main)
         Get(window)->close();
 }

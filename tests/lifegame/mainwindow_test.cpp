@@ -10,8 +10,8 @@
 #include "shapelib.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QSlider>
 #include <QStatusBar>
@@ -101,12 +101,14 @@ void MainWindowTest::startsInItsInitialState()
     QVERIFY(!Find<QAction>(Form1, "Uruchomsymulacj1")->isChecked());
     QVERIFY(Find<QToolButton>(Form1, "BtnStep")->isEnabled());
     QCOMPARE(IconKey(Find<QToolButton>(Form1, "BtnPlay")), IconKey(Find<QToolButton>(Form1, "BtnIconHolder_Play")));
-    QCOMPARE(IconKey(Find<QToolButton>(Form1, "BtnColorChange")), IconKey(Find<QToolButton>(Form1, "BtnIconHolder_Color")));
+    QCOMPARE(IconKey(Find<QToolButton>(Form1, "BtnColorChange")),
+             IconKey(Find<QToolButton>(Form1, "BtnIconHolder_Color")));
     QCOMPARE(Find<QWidget>(Form1, "DrawArea")->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(Find<QAction>(Form1, "PacmanButton")->text(), QString(8, ' '));
     QCOMPARE(Form1->GetEngine().GetSurviveRule(), std::string("23"));
     QCOMPARE(Form1->GetSpriteBitmap().Width(), 32);
-    for (const char* name : {"BtnIconHolder_Color", "BtnIconHolder_Play", "BtnIconHolder_Stop", "BtnIconHolder_NoColor"})
+    for (const char* name :
+         {"BtnIconHolder_Color", "BtnIconHolder_Play", "BtnIconHolder_Stop", "BtnIconHolder_NoColor"})
         QVERIFY(!Form1->findChild<QToolButton*>(name)->isVisibleTo(Form1));
 }
 
@@ -178,14 +180,19 @@ void MainWindowTest::statusBarPanelsStayWhereTheBarLaysThemOut()
 void MainWindowTest::pressesToggleTheCellUnderThePointer()
 {
     FormsFixture forms;
-    const struct { QPoint at; int column, row; Qt::MouseButton button; } cases[] = {
-        {{0, 0}, 1, 1, Qt::LeftButton},     {{7, 8}, 1, 2, Qt::LeftButton},
-        {{511, 511}, 64, 64, Qt::LeftButton}, {{100, 50}, 13, 7, Qt::RightButton},
+    const struct {
+        QPoint at;
+        int column, row;
+        Qt::MouseButton button;
+    } cases[] = {
+        {{0, 0}, 1, 1, Qt::LeftButton},         {{7, 8}, 1, 2, Qt::LeftButton},
+        {{511, 511}, 64, 64, Qt::LeftButton},   {{100, 50}, 13, 7, Qt::RightButton},
         {{300, 200}, 38, 26, Qt::MiddleButton},
     };
     for (const auto& c : cases) {
         ClickAt(Find<QWidget>(Form1, "DrawArea"), c.button, c.at.x(), c.at.y());
-        QVERIFY2(Cell(c.column, c.row) >= 1 && Cell(c.column, c.row) <= 4, qPrintable(QString("%1,%2").arg(c.column).arg(c.row)));
+        QVERIFY2(Cell(c.column, c.row) >= 1 && Cell(c.column, c.row) <= 4,
+                 qPrintable(QString("%1,%2").arg(c.column).arg(c.row)));
         ClickAt(Find<QWidget>(Form1, "DrawArea"), c.button, c.at.x(), c.at.y());
         QCOMPARE(Cell(c.column, c.row), 0);
     }
@@ -224,11 +231,14 @@ void MainWindowTest::pressesOutsideTheBoardDoNothing()
     ReleaseOnWindow(Qt::LeftButton, middle);
     QVERIFY2(Cell(33, 33) != 0, "a press on the board edits it");
 
-    const struct { QPoint held, at; Qt::MouseButton button; } presses[] = {
-        {nearLeft, {530, 100}, Qt::RightButton}, {nearLeft, {515, 200}, Qt::MiddleButton},
-        {middle, {512, 0}, Qt::RightButton},   {middle, {0, 512}, Qt::RightButton},
-        {middle, {-1, 100}, Qt::RightButton},  {middle, {100, -1}, Qt::MiddleButton},
-        {middle, {-9, 300}, Qt::RightButton},  {middle, {300, -9}, Qt::RightButton},
+    const struct {
+        QPoint held, at;
+        Qt::MouseButton button;
+    } presses[] = {
+        {nearLeft, {530, 100}, Qt::RightButton},  {nearLeft, {515, 200}, Qt::MiddleButton},
+        {middle, {512, 0}, Qt::RightButton},      {middle, {0, 512}, Qt::RightButton},
+        {middle, {-1, 100}, Qt::RightButton},     {middle, {100, -1}, Qt::MiddleButton},
+        {middle, {-9, 300}, Qt::RightButton},     {middle, {300, -9}, Qt::RightButton},
         {middle, {-100, -100}, Qt::MiddleButton}, {middle, {600, 600}, Qt::RightButton},
     };
     for (const auto& p : presses) {
@@ -251,7 +261,9 @@ void MainWindowTest::pressesOutsideTheBoardDoNothing()
 void MainWindowTest::speedFollowsTheTrackBar()
 {
     FormsFixture forms;
-    const struct { int position, interval; } cases[] = {
+    const struct {
+        int position, interval;
+    } cases[] = {
         {2, 500}, {3, 333}, {7, 142}, {10, 100}, {25, 40}, {50, 20}, {1, 1000},
     };
     for (const auto& c : cases) {
@@ -325,12 +337,14 @@ void MainWindowTest::colourCommandSwitchesModeCheckMarkAndPicture()
     Find<QAction>(Form1, "Kolory1")->trigger();
     QCOMPARE(Form1->GetDisplayMode(), 1);
     QVERIFY(Find<QAction>(Form1, "Kolory1")->isChecked());
-    QCOMPARE(IconKey(Find<QToolButton>(Form1, "BtnColorChange")), IconKey(Find<QToolButton>(Form1, "BtnIconHolder_NoColor")));
+    QCOMPARE(IconKey(Find<QToolButton>(Form1, "BtnColorChange")),
+             IconKey(Find<QToolButton>(Form1, "BtnIconHolder_NoColor")));
 
     QTest::mouseClick(Find<QToolButton>(Form1, "BtnColorChange"), Qt::LeftButton);
     QCOMPARE(Form1->GetDisplayMode(), 0);
     QVERIFY(!Find<QAction>(Form1, "Kolory1")->isChecked());
-    QCOMPARE(IconKey(Find<QToolButton>(Form1, "BtnColorChange")), IconKey(Find<QToolButton>(Form1, "BtnIconHolder_Color")));
+    QCOMPARE(IconKey(Find<QToolButton>(Form1, "BtnColorChange")),
+             IconKey(Find<QToolButton>(Form1, "BtnIconHolder_Color")));
 }
 
 void MainWindowTest::rulesCommandStopsTheSimulationForGood()
@@ -412,7 +426,7 @@ void MainWindowTest::boardIsDrawnInBothDisplayModes()
 
     Find<QAction>(Form1, "Kolory1")->trigger();
     image = Grab();
-    QCOMPARE(image.pixel(10, 18), qRgb(0, 128, 0));     // colour 2 is green
+    QCOMPARE(image.pixel(10, 18), qRgb(0, 128, 0)); // colour 2 is green
     QCOMPARE(image.pixel(20, 18), qRgb(255, 255, 255));
 }
 

@@ -26,7 +26,8 @@ const QByteArray Catalogue = "Standard 23 3\r\n"
                              "Tylko_nazwa\n"
                              "Polowa 45\n"
                              "Don't_die 23 3\n"
-                             "\xA3\xF3" "d\x9F 1 2";
+                             "\xA3\xF3"
+                             "d\x9F 1 2";
 
 // The rules dialog alone, editing an engine of its own, in a scratch working
 // directory that holds the catalogue.
@@ -156,10 +157,15 @@ void SettingsTest::savedTextsAreReadByTheRuleParser()
 void SettingsTest::entriesWithMissingFieldsReportTheIndex()
 {
     RulesDialog rules;
-    const struct { int item; const char* index; const char* survive; const char* breed; } cases[] = {
-        {3, "1", "23", "3"},  // a name alone: neither field changes
-        {4, "2", "45", "3"},  // a name and one field: the survival field is taken
-        {5, "1", "23", "3"},  // an apostrophe made the whole line one field
+    const struct {
+        int item;
+        const char* index;
+        const char* survive;
+        const char* breed;
+    } cases[] = {
+        {3, "1", "23", "3"}, // a name alone: neither field changes
+        {4, "2", "45", "3"}, // a name and one field: the survival field is taken
+        {5, "1", "23", "3"}, // an apostrophe made the whole line one field
     };
     for (const auto& c : cases) {
         rules.Errors().clear();

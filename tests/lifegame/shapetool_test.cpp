@@ -27,7 +27,9 @@ const QByteArray Catalogue = "Szybowiec glider.shp\n"
                              "Kreska_dwie line_2.shp extra\n"
                              "Bez_pliku\n"
                              "Zgubiony missing.shp\n"
-                             "\xA3\xF3" "dka \xB3\xF3" "d\x9F.shp\n";
+                             "\xA3\xF3"
+                             "dka \xB3\xF3"
+                             "d\x9F.shp\n";
 
 void WriteShapes(const ScratchFolder& forms, bool withGlider = true)
 {
@@ -86,7 +88,10 @@ void OpenTool()
 }
 
 // A press on the main board at the middle of the 0-based cell (column, row).
-void PressCell(int column, int row) { ClickAt(Find<QWidget>(Form1, "DrawArea"), Qt::LeftButton, 8 * column + 4, 8 * row + 4); }
+void PressCell(int column, int row)
+{
+    ClickAt(Find<QWidget>(Form1, "DrawArea"), Qt::LeftButton, 8 * column + 4, 8 * row + 4);
+}
 
 } // namespace
 
@@ -265,7 +270,9 @@ void ShapeToolTest::utf8CatalogueListsPatternFiles()
     // Saved by a Linux editor: UTF-8 with its mark; the shapes in the three
     // formats, the extension in any case.
     shapes.WriteFile("shapelist.txt", "\xEF\xBB\xBF"
-                                      "\xC5\x81\xC3\xB3" "dka \xC5\x82\xC3\xB3" "d\xC5\xBA.shp\r\n"
+                                      "\xC5\x81\xC3\xB3"
+                                      "dka \xC5\x82\xC3\xB3"
+                                      "d\xC5\xBA.shp\r\n"
                                       "Statek statek.RLE\r\n"
                                       "Kreska kreska.cells\r\n"
                                       "Zepsuty zepsuty.rle\r\n");

@@ -10,8 +10,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMenuBar>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -42,7 +42,9 @@ void VerifyWalkOffState()
     QCOMPARE(Form1->GetDisplayMode(), 1);
     QVERIFY(Find<QMenu>(Form1, "Gra1")->menuAction()->isEnabled());
     QCOMPARE(Find<QAction>(Form1, "PacmanButton")->text(), QString(8, ' '));
-    for (QToolButton* b : {Find<QToolButton>(Form1, "BtnNew"), Find<QToolButton>(Form1, "BtnPlay"), Find<QToolButton>(Form1, "BtnStep"), Find<QToolButton>(Form1, "BtnColorChange"), Find<QToolButton>(Form1, "BtnModifyRules")})
+    for (QToolButton* b :
+         {Find<QToolButton>(Form1, "BtnNew"), Find<QToolButton>(Form1, "BtnPlay"), Find<QToolButton>(Form1, "BtnStep"),
+          Find<QToolButton>(Form1, "BtnColorChange"), Find<QToolButton>(Form1, "BtnModifyRules")})
         QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
 }
 
@@ -77,7 +79,9 @@ void SpriteWalkTest::startingSetsTheWalkControls()
     QCOMPARE(Find<QTimer>(Form1, "SimulationTimer")->interval(), 40);
     QVERIFY(!Find<QMenu>(Form1, "Gra1")->menuAction()->isEnabled());
     QCOMPARE(Find<QAction>(Form1, "PacmanButton")->text(), QString(";)      "));
-    for (QToolButton* b : {Find<QToolButton>(Form1, "BtnNew"), Find<QToolButton>(Form1, "BtnPlay"), Find<QToolButton>(Form1, "BtnStep"), Find<QToolButton>(Form1, "BtnColorChange"), Find<QToolButton>(Form1, "BtnModifyRules")})
+    for (QToolButton* b :
+         {Find<QToolButton>(Form1, "BtnNew"), Find<QToolButton>(Form1, "BtnPlay"), Find<QToolButton>(Form1, "BtnStep"),
+          Find<QToolButton>(Form1, "BtnColorChange"), Find<QToolButton>(Form1, "BtnModifyRules")})
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
     QVERIFY(Find<QToolButton>(Form1, "BtnInsertShapes")->isEnabled());
     QVERIFY(Find<QToolButton>(Form1, "BtnAboutScreen")->isEnabled());
@@ -253,7 +257,8 @@ void SpriteWalkTest::focusReturnsWhenTheWalkEnds()
         QTest::keyClick(Find<QMenuBar>(Form1, "MainMenu1"), Qt::Key_Right);
         QTest::keyClick(Find<QMenuBar>(Form1, "MainMenu1"), Qt::Key_Return);
     } else {
-        const QPoint item = Find<QMenuBar>(Form1, "MainMenu1")->actionGeometry(Find<QAction>(Form1, "PacmanButton")).center();
+        const QPoint item =
+            Find<QMenuBar>(Form1, "MainMenu1")->actionGeometry(Find<QAction>(Form1, "PacmanButton")).center();
         ClickAt(Find<QMenuBar>(Form1, "MainMenu1"), Qt::LeftButton, item.x(), item.y());
     }
     QVERIFY(Form1->IsSpriteMode());

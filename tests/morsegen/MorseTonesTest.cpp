@@ -33,8 +33,8 @@ TEST(MorseTones, EachSoundIsKeyedToneThenSilenceWithoutClicks)
 {
     // At full level a 700 Hz sine moves at most this much from one sample to
     // the next; a click (a hard start or stop) would jump further.
-    const double sineStep = wavgen::Amplitude * 32767.0 * 2.0 * std::numbers::pi * wavgen::ToneHertz
-                            / wavgen::SampleRate;
+    const double sineStep =
+        wavgen::Amplitude * 32767.0 * 2.0 * std::numbers::pi * wavgen::ToneHertz / wavgen::SampleRate;
     // 60 ms of 700 Hz is 42 periods.
     const int periodsPerUnit = 42;
 

@@ -65,10 +65,10 @@ void PostUserInput(QWindow* window, QEvent* event)
 void PostClick(QWindow* window, QPoint at)
 {
     const QPointF global = window->mapToGlobal(at);
-    PostUserInput(window, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                                          Qt::NoModifier));
-    PostUserInput(window, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                                          Qt::NoModifier));
+    PostUserInput(
+        window, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    PostUserInput(
+        window, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
 void PostTyping(QWindow* window, const QString& text)
@@ -272,11 +272,16 @@ void MorseWindowTest::tabEntersTheSeparatorGroupOnTheCheckedButton_data()
     QTest::addColumn<bool>("backwards");
     QTest::addColumn<QString>("lands");
 
-    QTest::newRow("Tab in, slash checked") << "Radio_SepSlash" << "Edit_Morse" << false << "Radio_SepSlash";
-    QTest::newRow("Shift+Tab in, slash checked") << "Radio_SepSlash" << "Chb_Sound" << true << "Radio_SepSlash";
-    QTest::newRow("Shift+Tab in, space checked") << "Radio_SepSpace" << "Chb_Sound" << true << "Radio_SepSpace";
-    QTest::newRow("Tab out, slash checked") << "Radio_SepSlash" << "Radio_SepSlash" << false << "Chb_Sound";
-    QTest::newRow("Shift+Tab out, slash checked") << "Radio_SepSlash" << "Radio_SepSlash" << true << "Edit_Morse";
+    QTest::newRow("Tab in, slash checked") << "Radio_SepSlash"
+                                           << "Edit_Morse" << false << "Radio_SepSlash";
+    QTest::newRow("Shift+Tab in, slash checked") << "Radio_SepSlash"
+                                                 << "Chb_Sound" << true << "Radio_SepSlash";
+    QTest::newRow("Shift+Tab in, space checked") << "Radio_SepSpace"
+                                                 << "Chb_Sound" << true << "Radio_SepSpace";
+    QTest::newRow("Tab out, slash checked") << "Radio_SepSlash"
+                                            << "Radio_SepSlash" << false << "Chb_Sound";
+    QTest::newRow("Shift+Tab out, slash checked") << "Radio_SepSlash"
+                                                  << "Radio_SepSlash" << true << "Edit_Morse";
 }
 
 void MorseWindowTest::tabEntersTheSeparatorGroupOnTheCheckedButton()
@@ -362,8 +367,8 @@ void MorseWindowTest::conversion_data()
                                << QStringList{"dash.wav", "silentdot.wav", "dot.wav", "silentdot.wav"};
     QTest::newRow("question mark") << "?" << false << true << " " << QStringList{"silentdot.wav"};
     QTest::newRow("Polish word") << QString::fromUtf8("Łódź") << true << true << "//-..//"
-                                 << QStringList{"silentdot.wav", "silentdot.wav", "dash.wav", "dot.wav",
-                                                "dot.wav", "silentdot.wav", "silentdot.wav"};
+                                 << QStringList{"silentdot.wav", "silentdot.wav", "dash.wav",     "dot.wav",
+                                                "dot.wav",       "silentdot.wav", "silentdot.wav"};
     QTest::newRow("sound off") << "SOS" << false << false << "... --- ... " << QStringList{};
     QTest::newRow("empty text") << "" << false << true << "" << QStringList{};
 }
@@ -477,10 +482,10 @@ void MorseWindowTest::clicksDuringPlaybackAreDropped()
         clickedDuringPlayback = true;
         const QPointF centre = button->rect().center();
         const QPointF global = button->mapToGlobal(centre);
-        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre, global,
-                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
-                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
+                                                            Qt::NoButton, Qt::NoModifier));
     });
 
     button->click();
@@ -498,11 +503,20 @@ void MorseWindowTest::inputDuringPlaybackReachesItsTarget_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("focused");
 
-    QTest::newRow("click during, type after") << true << "" << "AB CD" << "SOS SOSAB CD" << "Edit_Text";
-    QTest::newRow("click and type during, type after") << true << "AB" << " CD" << "SOS SOSAB CD" << "Edit_Text";
+    QTest::newRow("click during, type after") << true << ""
+                                              << "AB CD"
+                                              << "SOS SOSAB CD"
+                                              << "Edit_Text";
+    QTest::newRow("click and type during, type after") << true << "AB"
+                                                       << " CD"
+                                                       << "SOS SOSAB CD"
+                                                       << "Edit_Text";
     // Keys typed with no click were aimed at the button, which was disabled:
     // they reach nothing, and the button gets the focus back.
-    QTest::newRow("type during, no click") << false << "A B" << "" << "SOS SOS" << "Btn_Text2Morse";
+    QTest::newRow("type during, no click") << false << "A B"
+                                           << ""
+                                           << "SOS SOS"
+                                           << "Btn_Text2Morse";
 }
 
 void MorseWindowTest::inputDuringPlaybackReachesItsTarget()

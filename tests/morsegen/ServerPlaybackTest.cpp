@@ -47,9 +47,9 @@ constexpr SoundShape Shapes[] = {
 };
 
 // "SOS" as the window plays it with the space separator.
-const std::vector<std::string> Sos = {"dot.wav", "dot.wav", "dot.wav", "silentdot.wav",
+const std::vector<std::string> Sos = {"dot.wav",  "dot.wav",  "dot.wav",  "silentdot.wav",
                                       "dash.wav", "dash.wav", "dash.wav", "silentdot.wav",
-                                      "dot.wav", "dot.wav", "dot.wav", "silentdot.wav"};
+                                      "dot.wav",  "dot.wav",  "dot.wav",  "silentdot.wav"};
 
 // How far a tone's or a gap's length may be from the file's: the recording's
 // faint level cuts up to a millisecond off each soft edge (8-bit files).
@@ -68,8 +68,8 @@ std::vector<Expected> ExpectedTones(const std::vector<std::string>& files)
     std::vector<Expected> tones;
     double at = 0;
     for (const auto& file : files) {
-        const auto shape = std::find_if(std::begin(Shapes), std::end(Shapes),
-                                        [&](const SoundShape& s) { return file == s.Name; });
+        const auto shape =
+            std::find_if(std::begin(Shapes), std::end(Shapes), [&](const SoundShape& s) { return file == s.Name; });
         const double tone = shape->ToneUnits * wavgen::UnitMilliseconds;
         if (tone > 0)
             tones.push_back({at, at + tone});
@@ -82,8 +82,8 @@ std::vector<Expected> ExpectedTones(const std::vector<std::string>& files)
 struct Comparison {
     std::size_t Tones = 0;
     std::size_t ExpectedTones = 0;
-    double WorstToneMs = 0;  // the largest difference of a tone's length
-    double WorstGapMs = 0;   // the same for the pauses between tones
+    double WorstToneMs = 0; // the largest difference of a tone's length
+    double WorstGapMs = 0;  // the same for the pauses between tones
     double LargestHoleMs = 0;
     double TotalMs = 0;
     double ExpectedTotalMs = 0;
@@ -107,14 +107,12 @@ Comparison Compare(const std::vector<soundtest::Tone>& tones, const std::vector<
     }
     for (std::size_t i = 0; i < std::min(tones.size(), expected.size()); ++i) {
         const double length = tones[i].Milliseconds();
-        result.WorstToneMs = std::max(result.WorstToneMs,
-                                      std::abs(length - (expected[i].EndMs - expected[i].BeginMs)));
+        result.WorstToneMs = std::max(result.WorstToneMs, std::abs(length - (expected[i].EndMs - expected[i].BeginMs)));
         details << " " << std::lround(length);
         if (i + 1 < std::min(tones.size(), expected.size())) {
-            const double gap
-                = soundtest::SamplesToMilliseconds(static_cast<double>(tones[i + 1].Begin - tones[i].End));
-            result.WorstGapMs
-                = std::max(result.WorstGapMs, std::abs(gap - (expected[i + 1].BeginMs - expected[i].EndMs)));
+            const double gap = soundtest::SamplesToMilliseconds(static_cast<double>(tones[i + 1].Begin - tones[i].End));
+            result.WorstGapMs =
+                std::max(result.WorstGapMs, std::abs(gap - (expected[i + 1].BeginMs - expected[i].EndMs)));
             details << " (" << std::lround(gap) << ")";
         }
     }
@@ -179,13 +177,13 @@ protected:
     void WriteSounds(const wavgen::WavLayout& layout)
     {
         for (const auto& shape : Shapes)
-            WriteBytes(shape.Name, wavgen::WavFile(layout, wavgen::KeyedToneAt(layout.Rate, shape.ToneUnits,
-                                                                                 shape.SilenceUnits)));
+            WriteBytes(shape.Name,
+                       wavgen::WavFile(layout, wavgen::KeyedToneAt(layout.Rate, shape.ToneUnits, shape.SilenceUnits)));
     }
 
     struct Run {
         std::vector<soundtest::Tone> Tones;
-        double FirstSoundMs = 0;    // from the first call to the first tone heard
+        double FirstSoundMs = 0;     // from the first call to the first tone heard
         double ReturnAfterEndMs = 0; // from the last tone's end to the run's return
     };
 
@@ -232,10 +230,8 @@ protected:
 TEST_F(ServerPlayback, FilesOfEveryRateAndFormatPlayWholeAndInOrder)
 {
     const Layout layouts[] = {
-        {"48 kHz 16-bit mono", {48000, 1, 16, false}},
-        {"44.1 kHz 16-bit stereo", {44100, 2, 16, false}},
-        {"22.05 kHz 8-bit mono", {22050, 1, 8, false}},
-        {"96 kHz float stereo", {96000, 2, 32, true}},
+        {"48 kHz 16-bit mono", {48000, 1, 16, false}},  {"44.1 kHz 16-bit stereo", {44100, 2, 16, false}},
+        {"22.05 kHz 8-bit mono", {22050, 1, 8, false}}, {"96 kHz float stereo", {96000, 2, 32, true}},
         {"8 kHz 32-bit mono", {8000, 1, 32, false}},
     };
     for (const auto& layout : layouts) {
@@ -266,8 +262,7 @@ TEST_F(ServerPlayback, RunEndsWhenTheLastSampleHasBeenPlayed)
         SCOPED_TRACE(files.size());
         const Run run = PlayAndRecord(files);
         ExpectWholeInOrder(run, files);
-        std::cout << "first sound " << run.FirstSoundMs << " ms, return after end " << run.ReturnAfterEndMs
-                  << " ms\n";
+        std::cout << "first sound " << run.FirstSoundMs << " ms, return after end " << run.ReturnAfterEndMs << " ms\n";
         EXPECT_GE(run.ReturnAfterEndMs, 0.0) << "returned while the sound still played";
         EXPECT_LE(run.ReturnAfterEndMs, 60.0) << "returned long after the sound ended";
     }

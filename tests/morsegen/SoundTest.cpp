@@ -1,9 +1,9 @@
 // Playback through the real SDL path, recorded by SDL's disk audio driver,
 // which writes every sample the device plays into a file.
+#include "Sound.h"
 #include "ChildProcess.h"
 #include "MorseTones.h"
 #include "ScratchFolder.h"
-#include "Sound.h"
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -149,8 +149,8 @@ protected:
 
 TEST_F(SoundPlayback, ConsecutiveFilesPlayAsOneStreamWithoutGaps)
 {
-    const std::vector<std::string> sequence = {"dot.wav", "silentdot.wav", "dash.wav", "silentdot.wav",
-                                               "dot.wav", "silentdot.wav"};
+    const std::vector<std::string> sequence = {"dot.wav",       "silentdot.wav", "dash.wav",
+                                               "silentdot.wav", "dot.wav",       "silentdot.wav"};
     Samples expected;
     for (const auto& fileName : sequence) {
         const Samples samples = LoadWavSamples(fileName);
@@ -251,8 +251,7 @@ TEST_F(SoundPlayback, FailedDeviceIsTriedAgainOnTheNextRun)
         std::function<void()> make;
         const char* says;
     } faults[] = {
-        {"cannot be opened",
-         [&] { setenv("SDL_DISKAUDIOFILE", (folder / "unplugged" / "played.raw").c_str(), 1); },
+        {"cannot be opened", [&] { setenv("SDL_DISKAUDIOFILE", (folder / "unplugged" / "played.raw").c_str(), 1); },
          "Nie ma urządzenia"},
         // Every write fails, as with a device unplugged or a sound server
         // gone while it plays.

@@ -63,11 +63,7 @@ double LastSoundSeconds(const fs::path& recording)
     return static_cast<double>(last) / platform::SoundSampleRate;
 }
 
-
-double Milliseconds(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
+double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
 // Starts a conversion of a long text with sound on, sends itself the signal
 // from another thread while the window is blocked by playback, and leaves
@@ -134,8 +130,7 @@ TEST_P(TerminationDuringPlayback, StopsTheSoundAtOnceAndQuitsCleanly)
     EXPECT_EXIT(PlayUntilSignalled(signalNumber), ::testing::ExitedWithCode(0), "event loop left");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TerminationDuringPlayback, ::testing::Values(SIGTERM, SIGINT),
-                         SignalName);
+INSTANTIATE_TEST_SUITE_P(Signals, TerminationDuringPlayback, ::testing::Values(SIGTERM, SIGINT), SignalName);
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // The WAV decoder on generated files, without any sound device: every rate
 // and sample format comes out at the output's rate, whole, and unshifted.
-#include "MorseTones.h"
 #include "WavDecoder.h"
+#include "MorseTones.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,7 @@ constexpr int OutputRate = platform::SoundSampleRate;
 constexpr double Hertz = 700.0;
 constexpr double Amplitude = 0.5;
 
-std::string Bytes(const std::vector<std::uint8_t>& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
+std::string Bytes(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 // A steady tone at full level up to the file's very last frame, so that a
 // lost tail shows as missing or silent samples at the end.
@@ -73,12 +70,12 @@ TEST(WavDecoder, DecodesEveryRateAndFormatWholeAtTheOutputRate)
                 const wavgen::WavLayout layout{rate, channels, format.bits, format.isFloat};
                 platform::SoundSamples samples;
                 std::string reason;
-                ASSERT_TRUE(platform::DecodeWav(Bytes(wavgen::WavFile(layout, SteadyTone(rate, frames))), samples,
-                                                reason))
+                ASSERT_TRUE(
+                    platform::DecodeWav(Bytes(wavgen::WavFile(layout, SteadyTone(rate, frames))), samples, reason))
                     << reason;
 
-                const auto expectedLength = static_cast<std::size_t>(
-                    std::llround(static_cast<double>(frames) * OutputRate / rate));
+                const auto expectedLength =
+                    static_cast<std::size_t>(std::llround(static_cast<double>(frames) * OutputRate / rate));
                 ASSERT_EQ(samples.size(), expectedLength);
                 // The same tone, neither delayed nor distorted: the 8-bit
                 // files carry their coarse steps along (SDL's resampler itself is off

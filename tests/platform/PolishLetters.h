@@ -94,7 +94,7 @@ inline QStringList Problems(const QWidget* window)
     QList<const QWidget*> fontsChecked;
     for (const ShownText& shown : ShownTexts(window)) {
         const QString where = shown.Widget->objectName().isEmpty() ? QString(shown.Widget->metaObject()->className())
-                                                                    : shown.Widget->objectName();
+                                                                   : shown.Widget->objectName();
         if (LooksMangled(shown.Text))
             problems << where + ": mangled text \"" + shown.Text + "\"";
         const QString missing = MissingGlyphs(shown.Widget, shown.Text + PolishLetters);

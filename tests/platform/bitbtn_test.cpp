@@ -66,21 +66,27 @@ private slots:
         QTest::addColumn<QList<Probe>>("probes");
         // The check mark: its two arms and its foot, nothing in the corners it opens to.
         QTest::newRow("OK") << BitBtnKind::OK
-                            << QList<Probe>{{3.5, 9.5, Shade::Green}, {7, 13, Shade::Green}, {14.5, 4.5, Shade::Green},
-                                            {3, 3, Shade::Clear}, {13, 15, Shade::Clear}};
+                            << QList<Probe>{{3.5, 9.5, Shade::Green},
+                                            {7, 13, Shade::Green},
+                                            {14.5, 4.5, Shade::Green},
+                                            {3, 3, Shade::Clear},
+                                            {13, 15, Shade::Clear}};
         // The cross: both diagonals, nothing at the middle of the edges.
         QTest::newRow("Cancel") << BitBtnKind::Cancel
-                                << QList<Probe>{{9, 9, Shade::Red}, {4.5, 4.5, Shade::Red}, {12, 6, Shade::Red},
-                                                {9, 2.5, Shade::Clear}, {2.5, 9, Shade::Clear}};
+                                << QList<Probe>{{9, 9, Shade::Red},
+                                                {4.5, 4.5, Shade::Red},
+                                                {12, 6, Shade::Red},
+                                                {9, 2.5, Shade::Clear},
+                                                {2.5, 9, Shade::Clear}};
         // The "no entry" sign: a ring with one bar from upper left to lower
         // right, so the other diagonal inside the ring stays clear.
         QTest::newRow("No") << BitBtnKind::No
-                            << QList<Probe>{{9, 9, Shade::Red}, {9, 3, Shade::Red}, {3, 9, Shade::Red},
+                            << QList<Probe>{{9, 9, Shade::Red},  {9, 3, Shade::Red},    {3, 9, Shade::Red},
                                             {15, 9, Shade::Red}, {11, 7, Shade::Clear}, {7, 11, Shade::Clear}};
         // The door: a dark doorway, the wooden leaf swung open to the left,
         // a green arrow leaving through the doorway.
         QTest::newRow("Close") << BitBtnKind::Close
-                               << QList<Probe>{{9, 14, Shade::Dark}, {3.5, 6, Shade::Wood}, {11, 9, Shade::Green},
+                               << QList<Probe>{{9, 14, Shade::Dark},    {3.5, 6, Shade::Wood},    {11, 9, Shade::Green},
                                                {16.5, 2, Shade::Clear}, {16.5, 15, Shade::Clear}, {1, 1, Shade::Clear}};
     }
 
@@ -121,7 +127,8 @@ private slots:
         QCOMPARE(button->parentWidget(), &window);
         QCOMPARE(button->text(), caption);
         QCOMPARE(button->iconSize(), QSize(16, 16));
-        const QImage shown = button->icon().pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage shown =
+            button->icon().pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(shown, platform::BitBtnGlyph(kind, 16));
     }
 };

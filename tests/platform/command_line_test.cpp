@@ -78,8 +78,8 @@ bool CatchesSigterm(pid_t pid)
 // Runs the program with these arguments and this environment (nothing
 // inherited) in folder. With stopWhenReady, the program is asked to end
 // with SIGTERM once it waits in its event loop, as a desktop session would.
-Outcome RunProgram(const Program& program, const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-            bool stopWhenReady)
+Outcome RunProgram(const Program& program, const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment, bool stopWhenReady)
 {
     int outPipe[2], errPipe[2];
     if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0)
@@ -187,12 +187,13 @@ TEST_P(CommandLine, OtherArgumentsAreNamedOnOneLineAndIgnored)
 {
     const Program& program = GetParam();
     // -platform is Qt's own option: taken by the toolkit, not reported.
-    const Outcome outcome = RunProgram(program, {"--kolor", "zielony", "-platform", "offscreen", "a\nb"}, Offscreen, true);
+    const Outcome outcome =
+        RunProgram(program, {"--kolor", "zielony", "-platform", "offscreen", "a\nb"}, Offscreen, true);
     EXPECT_EQ(outcome.Status, 0) << outcome.Err;
     EXPECT_EQ(outcome.Out, "");
     EXPECT_EQ(OwnLines(program, outcome.Err),
-              std::vector<std::string>{std::string(program.Name)
-                                       + ": pomijam nieznane argumenty: „--kolor” „zielony” „a?b” (spróbuj --help)"})
+              std::vector<std::string>{std::string(program.Name) +
+                                       ": pomijam nieznane argumenty: „--kolor” „zielony” „a?b” (spróbuj --help)"})
         << outcome.Err;
 }
 

@@ -106,10 +106,7 @@ private slots:
 private:
     QString Root(const QString& name) const { return root_->Path(name); }
     // The data folder of the program below one of the scratch folders.
-    QString Data(const QString& base, const QString& program = "lifegame") const
-    {
-        return Root(base) + '/' + program;
-    }
+    QString Data(const QString& base, const QString& program = "lifegame") const { return Root(base) + '/' + program; }
     void UseFolders(const QString& program) { platform::UseStandardDataFolders(program); }
 
     // The scratch folder that holds the working directory and the data
@@ -233,11 +230,11 @@ void DataLookupTest::foundNowhereNamesEveryPlace()
         QFAIL("no error");
     } catch (const platform::FileOpenError& error) {
         const QString message = QString::fromStdString(error.what());
-        const QString expected = "Nie można otworzyć pliku \u201E" + Root("work/pacman.bmp")
-                                 + "\u201D. Nie ma takiego pliku ani katalogu. Nie ma go też w: \u201E"
-                                 + Data("user") + "/pacman.bmp\u201D, \u201E" + Data("sys1")
-                                 + "/pacman.bmp\u201D, \u201E" + Data("sys2") + "/pacman.bmp\u201D, \u201E"
-                                 + BesideExecutable("lifegame") + "/pacman.bmp\u201D.";
+        const QString expected = "Nie można otworzyć pliku \u201E" + Root("work/pacman.bmp") +
+                                 "\u201D. Nie ma takiego pliku ani katalogu. Nie ma go też w: \u201E" + Data("user") +
+                                 "/pacman.bmp\u201D, \u201E" + Data("sys1") + "/pacman.bmp\u201D, \u201E" +
+                                 Data("sys2") + "/pacman.bmp\u201D, \u201E" + BesideExecutable("lifegame") +
+                                 "/pacman.bmp\u201D.";
         QCOMPARE(message, expected);
     }
 }

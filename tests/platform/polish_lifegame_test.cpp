@@ -23,10 +23,7 @@ private slots:
         CreateForms();
     }
 
-    void cleanupTestCase()
-    {
-        DestroyForms();
-    }
+    void cleanupTestCase() { DestroyForms(); }
 
     void windows_data()
     {

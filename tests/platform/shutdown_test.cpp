@@ -69,8 +69,8 @@ TEST_P(Shutdown, LeavesTheEventLoopWithStatusZero)
 TEST_P(Shutdown, EndsAModalLoopToo)
 {
     const int signalNumber = GetParam();
-    EXPECT_EXIT(RunUntilSignalled(Nothing, [signalNumber] { ModalUntil(signalNumber); }),
-                ::testing::ExitedWithCode(0), "modal loop left\nevent loop left with 0");
+    EXPECT_EXIT(RunUntilSignalled(Nothing, [signalNumber] { ModalUntil(signalNumber); }), ::testing::ExitedWithCode(0),
+                "modal loop left\nevent loop left with 0");
 }
 
 TEST_P(Shutdown, ASignalBeforeTheMainLoopStillEndsIt)
@@ -78,12 +78,11 @@ TEST_P(Shutdown, ASignalBeforeTheMainLoopStillEndsIt)
     // As when an error box shown during start-up is open when the signal
     // comes: the main loop, started after it, must end at once.
     const int signalNumber = GetParam();
-    EXPECT_EXIT(RunUntilSignalled([signalNumber] { ModalUntil(signalNumber); }, Nothing),
-                ::testing::ExitedWithCode(0), "modal loop left\nevent loop left with 0");
+    EXPECT_EXIT(RunUntilSignalled([signalNumber] { ModalUntil(signalNumber); }, Nothing), ::testing::ExitedWithCode(0),
+                "modal loop left\nevent loop left with 0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, Shutdown, ::testing::Values(SIGTERM, SIGINT),
-                         SignalName);
+INSTANTIATE_TEST_SUITE_P(Signals, Shutdown, ::testing::Values(SIGTERM, SIGINT), SignalName);
 
 } // namespace
 

@@ -60,7 +60,4 @@ QByteArray RandomBytes(qsizetype size, unsigned seed)
     return bytes;
 }
 
-QByteArray OneLine(qsizetype size, char c)
-{
-    return QByteArray(size, c);
-}
+QByteArray OneLine(qsizetype size, char c) { return QByteArray(size, c); }

@@ -8,12 +8,12 @@
 
 struct BadFile {
     enum class Kind {
-        Bytes,      // the file holds exactly these bytes
-        Missing,    // there is no such file
-        Directory,  // a folder stands where the file should be
-        Huge,       // these bytes, then zero bytes up to 50 MB (sparse)
-        Fifo,       // a named pipe that nobody writes to
-        DevZero,    // a symbolic link to /dev/zero, which never ends
+        Bytes,     // the file holds exactly these bytes
+        Missing,   // there is no such file
+        Directory, // a folder stands where the file should be
+        Huge,      // these bytes, then zero bytes up to 50 MB (sparse)
+        Fifo,      // a named pipe that nobody writes to
+        DevZero,   // a symbolic link to /dev/zero, which never ends
     };
     Kind Type = Kind::Bytes;
     QByteArray Bytes;

@@ -39,10 +39,7 @@ QByteArray Bytes(const char (&literal)[N])
 }
 
 // Replaces a file below the working directory, e.g. "shapes/glider.shp".
-void Place(const FormsFixture& scratch, const QString& name, const BadFile& file)
-{
-    ::Place(scratch.Path(name), file);
-}
+void Place(const FormsFixture& scratch, const QString& name, const BadFile& file) { ::Place(scratch.Path(name), file); }
 
 // Writes the intact version of a file back.
 void Restore(const FormsFixture& scratch, const QString& name)
@@ -52,8 +49,7 @@ void Restore(const FormsFixture& scratch, const QString& name)
 
 // Checks the messages reported since `from`: none when reason is empty,
 // otherwise exactly one that names the file's full path and the reason.
-void ExpectMessages(const FormsFixture& scratch, std::size_t from, const QString& file,
-                    const QString& reason)
+void ExpectMessages(const FormsFixture& scratch, std::size_t from, const QString& file, const QString& reason)
 {
     const auto count = scratch.Errors().size() - from;
     if (reason.isEmpty()) {
@@ -135,7 +131,10 @@ void AddShapeFileRows()
     QTest::newRow("truncated in a row") << BadFile::Of("3 3\n.*.\n..*\n**") << "" << 4;
     QTest::newRow("truncated in the header") << BadFile::Of("3") << "" << 0;
     // A NUL ends a header number like a blank and is a dead cell in a row.
-    QTest::newRow("NUL bytes") << BadFile::Of(Bytes("\0\0" "3\0" "3\n.*.\n..*\n*\0*\n")) << "" << 4;
+    QTest::newRow("NUL bytes") << BadFile::Of(Bytes("\0\0"
+                                                    "3\0"
+                                                    "3\n.*.\n..*\n*\0*\n"))
+                               << "" << 4;
     QTest::newRow("1 MiB row") << BadFile::Of("3 3\n" + OneLine(OneMiB, '*') + "\n..*\n***\n") << "" << 7;
     QTest::newRow("1 MiB header line") << BadFile::Of("3 3 " + OneLine(OneMiB, 'x') + "\n.*.\n..*\n***\n") << "" << 5;
     QTest::newRow("1 MiB number") << BadFile::Of(OneLine(OneMiB, '7')) << "nieprawidłowa liczba" << 0;
@@ -169,20 +168,28 @@ void AddPatternFileRows()
     }
     QTest::newRow("zly.rle: empty") << "zly.rle" << BadFile::Of("") << "brak nagłówka" << 0;
     QTest::newRow("zly.rle: 64 KiB random") << "zly.rle" << BadFile::Of(RandomBytes(64 * 1024, 5)) << "wiersz 1: " << 0;
-    QTest::newRow("zly.rle: truncated") << "zly.rle" << BadFile::Of("x = 3, y = 3\nbo$2bo$3") << "przed znakiem „!”" << 0;
-    QTest::newRow("zly.rle: NUL bytes") << "zly.rle" << BadFile::Of(Bytes("x = 3, y = 3\nbo$2bo\0")) << "bajt 0x00" << 0;
-    QTest::newRow("zly.rle: 1 MiB comment") << "zly.rle" << BadFile::Of("#" + OneLine(OneMiB, 'x') + "\n" + rle) << "" << 5;
-    QTest::newRow("zly.rle: 1 MiB run") << "zly.rle" << BadFile::Of("x = 3, y = 3\n" + OneLine(OneMiB, 'o') + "$2bo$3o!") << "" << 7;
+    QTest::newRow("zly.rle: truncated") << "zly.rle" << BadFile::Of("x = 3, y = 3\nbo$2bo$3") << "przed znakiem „!”"
+                                        << 0;
+    QTest::newRow("zly.rle: NUL bytes") << "zly.rle" << BadFile::Of(Bytes("x = 3, y = 3\nbo$2bo\0")) << "bajt 0x00"
+                                        << 0;
+    QTest::newRow("zly.rle: 1 MiB comment")
+        << "zly.rle" << BadFile::Of("#" + OneLine(OneMiB, 'x') + "\n" + rle) << "" << 5;
+    QTest::newRow("zly.rle: 1 MiB run") << "zly.rle"
+                                        << BadFile::Of("x = 3, y = 3\n" + OneLine(OneMiB, 'o') + "$2bo$3o!") << "" << 7;
     QTest::newRow("zly.rle: 50 MB after the pattern") << "zly.rle" << BadFile::Huge(rle) << "" << 5;
-    QTest::newRow("zly.rle: too large to show") << "zly.rle" << BadFile::Of("x = 60, y = 60\n" + OneLine(60, 'o')) << "" << 0;
+    QTest::newRow("zly.rle: too large to show")
+        << "zly.rle" << BadFile::Of("x = 60, y = 60\n" + OneLine(60, 'o')) << "" << 0;
     QTest::newRow("zly.cells: empty") << "zly.cells" << BadFile::Of("") << "" << 0;
-    QTest::newRow("zly.cells: 64 KiB random") << "zly.cells" << BadFile::Of(RandomBytes(64 * 1024, 5)) << "nieoczekiwany znak" << 0;
+    QTest::newRow("zly.cells: 64 KiB random")
+        << "zly.cells" << BadFile::Of(RandomBytes(64 * 1024, 5)) << "nieoczekiwany znak" << 0;
     QTest::newRow("zly.cells: NUL bytes") << "zly.cells" << BadFile::Of(Bytes(".O.\n..O\nO\0O\n")) << "bajt 0x00" << 0;
-    QTest::newRow("zly.cells: 1 MiB comment") << "zly.cells" << BadFile::Of("!" + OneLine(OneMiB, 'x') + "\n" + cells) << "" << 5;
+    QTest::newRow("zly.cells: 1 MiB comment")
+        << "zly.cells" << BadFile::Of("!" + OneLine(OneMiB, 'x') + "\n" + cells) << "" << 5;
     QTest::newRow("zly.cells: 1 MiB row") << "zly.cells" << BadFile::Of(OneLine(OneMiB, 'O') + "\n") << "" << 0;
     // No end mark: the NUL bytes after the rows are read as a row, and refused.
     QTest::newRow("zly.cells: 50 MB after the pattern") << "zly.cells" << BadFile::Huge(cells) << "bajt 0x00" << 0;
-    QTest::newRow("zly.cells: too large to show") << "zly.cells" << BadFile::Of(QByteArray("O\n").repeated(60)) << "" << 0;
+    QTest::newRow("zly.cells: too large to show")
+        << "zly.cells" << BadFile::Of(QByteArray("O\n").repeated(60)) << "" << 0;
 }
 
 } // namespace
@@ -272,17 +279,32 @@ void DataFilesTest::rulesEntries_data()
     QTest::addColumn<QString>("survive");
     QTest::addColumn<QString>("birth");
 
-    QTest::newRow("name only") << QByteArray("Tylko_nazwa\n") << "Tylko nazwa" << "(1)" << "23" << "3";
-    QTest::newRow("no birth field") << QByteArray("\n\nJedno_pole 45\n") << "Jedno pole" << "(2)" << "45" << "3";
-    QTest::newRow("Windows-1250 name") << QByteArray("\xAFycie_bez_\x9Cmierci 12345678 3\n")
-                                       << "Życie bez śmierci" << "" << "12345678" << "3";
+    QTest::newRow("name only") << QByteArray("Tylko_nazwa\n") << "Tylko nazwa"
+                               << "(1)"
+                               << "23"
+                               << "3";
+    QTest::newRow("no birth field") << QByteArray("\n\nJedno_pole 45\n") << "Jedno pole"
+                                    << "(2)"
+                                    << "45"
+                                    << "3";
+    QTest::newRow("Windows-1250 name") << QByteArray("\xAFycie_bez_\x9Cmierci 12345678 3\n") << "Życie bez śmierci"
+                                       << ""
+                                       << "12345678"
+                                       << "3";
     // A file in UTF-8 is read as UTF-8; one byte that is not UTF-8 makes
     // the whole file Windows-1250.
-    QTest::newRow("UTF-8 name") << QByteArray("\xC5\xBBycie 34 34\n") << "Życie" << "" << "34" << "34";
-    QTest::newRow("UTF-8 name with a mark") << QByteArray("\xEF\xBB\xBF\xC5\xBBycie 34 34\n") << "Życie" << ""
-                                            << "34" << "34";
-    QTest::newRow("UTF-8 name, Windows-1250 byte") << QByteArray("\xC5\xBBycie 34 34\n\xB3\n") << "Ĺ»ycie" << ""
-                                                   << "34" << "34";
+    QTest::newRow("UTF-8 name") << QByteArray("\xC5\xBBycie 34 34\n") << "Życie"
+                                << ""
+                                << "34"
+                                << "34";
+    QTest::newRow("UTF-8 name with a mark") << QByteArray("\xEF\xBB\xBF\xC5\xBBycie 34 34\n") << "Życie"
+                                            << ""
+                                            << "34"
+                                            << "34";
+    QTest::newRow("UTF-8 name, Windows-1250 byte") << QByteArray("\xC5\xBBycie 34 34\n\xB3\n") << "Ĺ»ycie"
+                                                   << ""
+                                                   << "34"
+                                                   << "34";
 }
 
 void DataFilesTest::rulesEntries()
@@ -303,7 +325,8 @@ void DataFilesTest::rulesEntries()
         listed = Find<QComboBox>(SettingsForm, "RulesList")->itemText(0);
         errorsBeforePick = scratch.Errors().size();
         PickFromList(Find<QComboBox>(SettingsForm, "RulesList"), 0);
-        fields = Find<QLineEdit>(SettingsForm, "StayAliveRule")->text() + "/" + Find<QLineEdit>(SettingsForm, "BreedRule")->text();
+        fields = Find<QLineEdit>(SettingsForm, "StayAliveRule")->text() + "/" +
+                 Find<QLineEdit>(SettingsForm, "BreedRule")->text();
         Find<QPushButton>(SettingsForm, "SaveBtn")->click();
     });
     Find<QAction>(Form1, "Zasady1")->trigger();
@@ -362,14 +385,26 @@ void DataFilesTest::shapeEntries_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("live");
 
-    QTest::newRow("name only") << QByteArray("Bez_pliku\n") << "(1)" << "shapelist.txt" << 5;
-    QTest::newRow("Windows-1250 file name") << QByteArray("\xA3\xF3" "dka \xB3\xF3" "dka.shp\n") << ""
+    QTest::newRow("name only") << QByteArray("Bez_pliku\n") << "(1)"
+                               << "shapelist.txt" << 5;
+    QTest::newRow("Windows-1250 file name") << QByteArray("\xA3\xF3"
+                                                          "dka \xB3\xF3"
+                                                          "dka.shp\n")
+                                            << ""
                                             << "" << 2;
-    QTest::newRow("UTF-8 file name") << QByteArray("\xC5\x81\xC3\xB3" "dka \xC5\x82\xC3\xB3" "dka.shp\n")
-                                     << "" << "" << 2;
-    QTest::newRow("UTF-8 name of no file") << QByteArray("\xC5\x81\xC3\xB3" "dka \xC5\x82\xC3\xB3" "d\xC5\xBA.shp\n")
+    QTest::newRow("UTF-8 file name") << QByteArray("\xC5\x81\xC3\xB3"
+                                                   "dka \xC5\x82\xC3\xB3"
+                                                   "dka.shp\n")
+                                     << ""
+                                     << "" << 2;
+    QTest::newRow("UTF-8 name of no file") << QByteArray("\xC5\x81\xC3\xB3"
+                                                         "dka \xC5\x82\xC3\xB3"
+                                                         "d\xC5\xBA.shp\n")
                                            << "Nie ma takiego pliku"
-                                           << "shapes/" "\u0139\u201A\u0102\u0142" "d\u0139\u015F.shp" << 0;
+                                           << "shapes/"
+                                              "\u0139\u201A\u0102\u0142"
+                                              "d\u0139\u015F.shp"
+                                           << 0;
 }
 
 void DataFilesTest::shapeEntries()
@@ -451,7 +486,8 @@ void DataFilesTest::pickedPatternFile()
     QFETCH(QString, reason);
     QFETCH(int, live);
     FormsFixture scratch(FormsFixture::IntactFiles);
-    Place(scratch, "shapelist.txt", BadFile::Of(FormsFixture::IntactFile("shapelist.txt") + "Wz\xF3r " + name.toUtf8() + "\n"));
+    Place(scratch, "shapelist.txt",
+          BadFile::Of(FormsFixture::IntactFile("shapelist.txt") + "Wz\xF3r " + name.toUtf8() + "\n"));
     Place(scratch, "shapes/" + name, file);
     scratch.Start();
     OpenShapeTool();

@@ -39,13 +39,13 @@ QByteArray IntactWav()
     QByteArray bytes = "RIFF";
     AppendLittleEndian(bytes, 36 + 2 * frames, 4);
     bytes += "WAVEfmt ";
-    AppendLittleEndian(bytes, 16, 4);  // fmt chunk size
-    AppendLittleEndian(bytes, 1, 2);   // PCM
-    AppendLittleEndian(bytes, 1, 2);   // mono
+    AppendLittleEndian(bytes, 16, 4); // fmt chunk size
+    AppendLittleEndian(bytes, 1, 2);  // PCM
+    AppendLittleEndian(bytes, 1, 2);  // mono
     AppendLittleEndian(bytes, platform::SoundSampleRate, 4);
     AppendLittleEndian(bytes, 2 * platform::SoundSampleRate, 4);
-    AppendLittleEndian(bytes, 2, 2);   // bytes per frame
-    AppendLittleEndian(bytes, 16, 2);  // bits per sample
+    AppendLittleEndian(bytes, 2, 2);  // bytes per frame
+    AppendLittleEndian(bytes, 16, 2); // bits per sample
     bytes += "data";
     AppendLittleEndian(bytes, 2 * frames, 4);
     for (std::uint32_t n = 0; n < frames; ++n) {
@@ -90,10 +90,7 @@ void SoundFilesTest::initTestCase()
     QCOMPARE(capture.Lines(), QStringList());
 }
 
-void SoundFilesTest::cleanupTestCase()
-{
-    platform::CloseSound();
-}
+void SoundFilesTest::cleanupTestCase() { platform::CloseSound(); }
 
 void SoundFilesTest::soundFile_data()
 {

@@ -29,13 +29,13 @@ TEST(SplitLines, DividesAtEveryKindOfBreak)
     const LineCase cases[] = {
         {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
         {"last line without a break", {"last line without a break"}},
-        {"a\n", {"a"}},                     // a final break adds no line
+        {"a\n", {"a"}}, // a final break adds no line
         {"a\r\n\r\nb\n\nc", {"a", "", "b", "", "c"}},
-        {"a\r\r\nb", {"a", "", "b"}},       // lone CR, then CR LF
-        {"a\n\rb", {"a", "", "b"}},         // LF, then a lone CR
+        {"a\r\r\nb", {"a", "", "b"}}, // lone CR, then CR LF
+        {"a\n\rb", {"a", "", "b"}},   // LF, then a lone CR
         {"\n", {""}},
         {"", {}},
-        {"a b\nc\0d\ne"s, {"a b", "c"}},    // NUL ends the text
+        {"a b\nc\0d\ne"s, {"a b", "c"}}, // NUL ends the text
         {"\0a"s, {}},
     };
     for (const LineCase& c : cases)
@@ -54,15 +54,15 @@ TEST(SplitFields, SeparatesAtSpacesAndKeepsQuotedStretches)
         {"  Glider   glider.shp ", {"Glider", "glider.shp"}},
         {"Big_glider big.shp extra words", {"Big_glider", "big.shp", "extra", "words"}},
         {"\"Big glider\" big.shp", {"\"Big glider\"", "big.shp"}},
-        {"Conway's_Life 23 3", {"Conway's_Life 23 3"}},      // never closed
+        {"Conway's_Life 23 3", {"Conway's_Life 23 3"}}, // never closed
         {"Glider\tglider.shp", {"Glider\tglider.shp"}},
         {"", {}},
         {"     ", {}},
-        {"a\"b c\"d e", {"a\"b c\"d", "e"}},                 // a stretch inside a field
-        {"'say \"hi' there", {"'say \"hi'", "there"}},        // the other quote is plain
-        {"\"a b\"'c d' e", {"\"a b\"'c d'", "e"}},           // two stretches in a field
+        {"a\"b c\"d e", {"a\"b c\"d", "e"}},           // a stretch inside a field
+        {"'say \"hi' there", {"'say \"hi'", "there"}}, // the other quote is plain
+        {"\"a b\"'c d' e", {"\"a b\"'c d'", "e"}},     // two stretches in a field
         {"x \"unclosed  y", {"x", "\"unclosed  y"}},
-        {"\"\" ''", {"\"\"", "''"}},                         // quotes alone still make a field
+        {"\"\" ''", {"\"\"", "''"}}, // quotes alone still make a field
     };
     for (const FieldCase& c : cases)
         EXPECT_EQ(SplitFields(c.Line), c.Fields) << c.Line;
@@ -94,8 +94,13 @@ TEST_F(ReadCatalogueTest, MakesOneEntryPerLineWithFields)
 
 TEST_F(ReadCatalogueTest, DecodesWindows1250NamesButKeepsRawFields)
 {
-    const std::string shapeField = "\xB3\xF3" "d\x9F.shp"; // "łódź.shp" in Windows-1250
-    WriteFile("list.txt", "\xA3\xF3" "dka_\x9C" "redniej_wielko\x9C" "ci " + shapeField + "\n");
+    const std::string shapeField = "\xB3\xF3"
+                                   "d\x9F.shp"; // "łódź.shp" in Windows-1250
+    WriteFile("list.txt", "\xA3\xF3"
+                          "dka_\x9C"
+                          "redniej_wielko\x9C"
+                          "ci " +
+                              shapeField + "\n");
     const auto entries = ReadCatalogue("list.txt");
 
     ASSERT_EQ(entries.size(), 1u);
@@ -112,13 +117,25 @@ struct EncodingCase {
 TEST(DetectEncoding, Utf8OnlyWhenMarkedOrEvident)
 {
     const EncodingCase cases[] = {
-        {"\xEF\xBB\xBFGlider glider.shp\n", TextEncoding::Utf8},       // the mark alone decides
-        {"\xEF\xBB\xBF\xB3\xF3" "dka x\n", TextEncoding::Utf8},          // even before invalid bytes
-        {"\xC5\x81\xC3\xB3" "dka \xC5\x82\xC3\xB3" "dka.shp\n", TextEncoding::Utf8}, // "Łódka łódka.shp"
-        {"\xA3\xF3" "dka \xB3\xF3" "dka.shp\n", TextEncoding::Windows1250},
-        {"Glider glider.shp\n", TextEncoding::Windows1250},             // ASCII: either reads alike
-        {"\xC5\x81\xC3\xB3" "dka \xB3\n", TextEncoding::Windows1250},   // one invalid byte anywhere
-        {"\xC5\x81\xC3\xB3" "dka\n\xC5", TextEncoding::Windows1250},    // cut short at the end
+        {"\xEF\xBB\xBFGlider glider.shp\n", TextEncoding::Utf8}, // the mark alone decides
+        {"\xEF\xBB\xBF\xB3\xF3"
+         "dka x\n",
+         TextEncoding::Utf8}, // even before invalid bytes
+        {"\xC5\x81\xC3\xB3"
+         "dka \xC5\x82\xC3\xB3"
+         "dka.shp\n",
+         TextEncoding::Utf8}, // "Łódka łódka.shp"
+        {"\xA3\xF3"
+         "dka \xB3\xF3"
+         "dka.shp\n",
+         TextEncoding::Windows1250},
+        {"Glider glider.shp\n", TextEncoding::Windows1250}, // ASCII: either reads alike
+        {"\xC5\x81\xC3\xB3"
+         "dka \xB3\n",
+         TextEncoding::Windows1250}, // one invalid byte anywhere
+        {"\xC5\x81\xC3\xB3"
+         "dka\n\xC5",
+         TextEncoding::Windows1250}, // cut short at the end
         {"", TextEncoding::Windows1250},
     };
     for (const EncodingCase& c : cases)
@@ -186,8 +203,20 @@ std::vector<std::string> PolishRunsThatLookLikeUtf8()
 TEST(DetectEncoding, ReadsPolishNamesInEitherEncoding)
 {
     std::vector<std::string> names = {
-        "KÓŁKO", "PÓŁ_NA_PÓŁ", "NÓŻ", "RÓŻA", "WRÓŻKA", "PÓŹNO", "JÓŹWIAK", "DÓŁ", "STÓŁ",
-        "ŻÓŁW", "ŁÓDŹ", "Łódka_średnia", "Zażółć_gęślą_jaźń", "ZAŻÓŁĆ_GĘŚLĄ_JAŹŃ",
+        "KÓŁKO",
+        "PÓŁ_NA_PÓŁ",
+        "NÓŻ",
+        "RÓŻA",
+        "WRÓŻKA",
+        "PÓŹNO",
+        "JÓŹWIAK",
+        "DÓŁ",
+        "STÓŁ",
+        "ŻÓŁW",
+        "ŁÓDŹ",
+        "Łódka_średnia",
+        "Zażółć_gęślą_jaźń",
+        "ZAŻÓŁĆ_GĘŚLĄ_JAŹŃ",
     };
     const std::vector<std::string> runs = PolishRunsThatLookLikeUtf8();
     ASSERT_EQ(runs.size(), 4 * 10 + 2 * 10 * 10 + 2 * 10 * 10 * 10);
@@ -225,25 +254,34 @@ TEST_F(ReadCatalogueTest, ReadsUtf8CataloguesAsUtf8)
 {
     // One with the byte-order mark and CR LF, one without.
     for (const std::string mark : {"\xEF\xBB\xBF", ""}) {
-        WriteFile("list.txt", mark + "\xC5\x81\xC3\xB3" "dka_\xC5\x9B" "rednia \xC5\x82\xC3\xB3" "d\xC5\xBA.shp\r\n"
+        WriteFile("list.txt", mark + "\xC5\x81\xC3\xB3"
+                                     "dka_\xC5\x9B"
+                                     "rednia \xC5\x82\xC3\xB3"
+                                     "d\xC5\xBA.shp\r\n"
                                      "Glider glider.shp\r\n");
         const auto entries = ReadCatalogue("list.txt");
         ASSERT_EQ(entries.size(), 2u);
         EXPECT_EQ(entries[0].DisplayName, "Łódka średnia");
-        EXPECT_EQ(entries[0].Fields[0], "\xC5\x81\xC3\xB3" "dka_\xC5\x9B" "rednia"); // the mark is not part of it
+        EXPECT_EQ(entries[0].Fields[0], "\xC5\x81\xC3\xB3"
+                                        "dka_\xC5\x9B"
+                                        "rednia"); // the mark is not part of it
         EXPECT_EQ(entries[0].Encoding, TextEncoding::Utf8);
         EXPECT_EQ(FieldToFileName(entries[0].Fields[1], entries[0].Encoding), "łódź.shp");
         EXPECT_EQ(entries[1].DisplayName, "Glider");
     }
     // Malformed bytes after a mark are shown as U+FFFD, never passed on raw.
-    WriteFile("list.txt", "\xEF\xBB\xBF\xA3\xF3" "dka x\n");
-    EXPECT_EQ(ReadCatalogue("list.txt").at(0).DisplayName, "\uFFFD\uFFFD" "dka");
+    WriteFile("list.txt", "\xEF\xBB\xBF\xA3\xF3"
+                          "dka x\n");
+    EXPECT_EQ(ReadCatalogue("list.txt").at(0).DisplayName, "\uFFFD\uFFFD"
+                                                           "dka");
 }
 
 TEST_F(ReadCatalogueTest, FileNamesAreTriedDecodedThenAsRawBytes)
 {
-    const std::string cp1250Field = "\xB3\xF3" "d\x9F.shp"; // "łódź.shp"
-    const std::string utf8Field = "\xC5\x82\xC3\xB3" "d\xC5\xBA.shp";
+    const std::string cp1250Field = "\xB3\xF3"
+                                    "d\x9F.shp"; // "łódź.shp"
+    const std::string utf8Field = "\xC5\x82\xC3\xB3"
+                                  "d\xC5\xBA.shp";
     // A file found in the working directory is named by its full path.
     const std::string here = std::filesystem::current_path().string() + "/";
     // Neither exists: the error names the decoded name, the file the user meant.

@@ -49,13 +49,21 @@ TEST(CodePage, TellsWellFormedUtf8AndRepairsTheRest)
         {"ASCII only", true, "ASCII only"},
         {"Łódź ∑ 😀", true, "Łódź ∑ 😀"},
         {"a\0b"s, true, "a\0b"s},
-        {"\xB3\xF3" "dka", false, "\uFFFD\uFFFD" "dka"},      // Windows-1250 "łódka"
-        {"\xC5", false, "\uFFFD"},                           // cut short
-        {"\xC5" "a", false, "\uFFFD" "a"},
-        {"\x80", false, "\uFFFD"},                           // a stray continuation byte
-        {"\xC0\xAF", false, "\uFFFD\uFFFD"},                 // overlong "/"
-        {"\xE0\x80\xAF", false, "\uFFFD\uFFFD\uFFFD"},       // overlong, three bytes
-        {"\xED\xA0\x80", false, "\uFFFD\uFFFD\uFFFD"},       // a surrogate
+        {"\xB3\xF3"
+         "dka",
+         false,
+         "\uFFFD\uFFFD"
+         "dka"},                   // Windows-1250 "łódka"
+        {"\xC5", false, "\uFFFD"}, // cut short
+        {"\xC5"
+         "a",
+         false,
+         "\uFFFD"
+         "a"},
+        {"\x80", false, "\uFFFD"},                               // a stray continuation byte
+        {"\xC0\xAF", false, "\uFFFD\uFFFD"},                     // overlong "/"
+        {"\xE0\x80\xAF", false, "\uFFFD\uFFFD\uFFFD"},           // overlong, three bytes
+        {"\xED\xA0\x80", false, "\uFFFD\uFFFD\uFFFD"},           // a surrogate
         {"\xF4\x90\x80\x80", false, "\uFFFD\uFFFD\uFFFD\uFFFD"}, // above U+10FFFF
         {"\xF8\x88\x80\x80\x80", false, "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
     };
@@ -73,13 +81,13 @@ TEST(CodePage, TellsTextThatWindows1250CanHold)
         {"", true},
         {"ASCII only", true},
         {"Zażółć gęślą jaźń ZAŻÓŁĆ GĘŚLĄ JAŹŃ", true},
-        {"€„”–—\u00A0×˙ŠŤŽšťžČčřů", true},                 // the rest of the upper half
-        {"K\u04E3KO", false},                              // "KÓŁKO" in Windows-1250, read as UTF-8
-        {"\u0180", false},                                 // Ć followed by a continuation
-        {"\u671C", false},                                 // ć and two more
-        {"\U0004FCCC", false},                             // ń and three more
-        {"\uFFFD", false},                                 // what undefined bytes decode to
-        {"a\xC5", false},                                  // not UTF-8 at all
+        {"€„”–—\u00A0×˙ŠŤŽšťžČčřů", true}, // the rest of the upper half
+        {"K\u04E3KO", false},              // "KÓŁKO" in Windows-1250, read as UTF-8
+        {"\u0180", false},                 // Ć followed by a continuation
+        {"\u671C", false},                 // ć and two more
+        {"\U0004FCCC", false},             // ń and three more
+        {"\uFFFD", false},                 // what undefined bytes decode to
+        {"a\xC5", false},                  // not UTF-8 at all
     };
     for (const auto& [text, fits] : cases)
         EXPECT_EQ(platform::FitsCp1250(text), fits) << testing::PrintToString(text);

@@ -61,10 +61,7 @@ protected:
         return {};
     }
 
-    CellSet ShapeCells() const
-    {
-        return Shifted(LivePreviewCells(preview_), -preview_.ShapeLeft, -preview_.ShapeTop);
-    }
+    CellSet ShapeCells() const { return Shifted(LivePreviewCells(preview_), -preview_.ShapeLeft, -preview_.ShapeTop); }
 
     ShapePreview preview_;
 };
@@ -85,14 +82,14 @@ TEST_F(PatternFileTest, RleFilesThatRead)
         // Empty lines and tabs before and in the header; a run count cut
         // from its tag by a line break.
         {"\n \n#c\n\tx = 3 ,\ty = 3\nbo$2\nbo$3o!", 3, 3, Glider},
-        {"x = 1, y = 3\no2$o!", 1, 3, {{0, 0}, {0, 2}}},          // a count of rows
-        {"x = 3, y = 2\n$b2o!", 3, 2, {{1, 1}, {2, 1}}},           // an empty first row
-        {"x = 2, y = 1\n3o$3o!", 2, 1, {{0, 0}, {1, 0}}},          // cells beyond the box are cut
+        {"x = 1, y = 3\no2$o!", 1, 3, {{0, 0}, {0, 2}}},  // a count of rows
+        {"x = 3, y = 2\n$b2o!", 3, 2, {{1, 1}, {2, 1}}},  // an empty first row
+        {"x = 2, y = 1\n3o$3o!", 2, 1, {{0, 0}, {1, 0}}}, // cells beyond the box are cut
         {"x = 1, y = 1\no!whatever follows", 1, 1, {{0, 0}}},
-        {"x = 1, y = 1\no$ never read: Z", 1, 1, {{0, 0}}},        // the rows past y are not read
+        {"x = 1, y = 1\no$ never read: Z", 1, 1, {{0, 0}}}, // the rows past y are not read
         {"x = 0, y = 0\n!", 0, 0, {}},
-        {"x = 0, y = 0", 0, 0, {}},                                // no row is needed
-        {"x = 52, y = 1\n@ too large: never read", 52, 1, {}},     // as with shape files
+        {"x = 0, y = 0", 0, 0, {}},                            // no row is needed
+        {"x = 52, y = 1\n@ too large: never read", 52, 1, {}}, // as with shape files
         {"x = 1, y = 60, rule = 23/3\n@", 1, 60, {}},
     };
     for (const GoodCase& c : cases) {
@@ -109,14 +106,14 @@ TEST_F(PatternFileTest, PlaintextFilesThatRead)
     const GoodCase cases[] = {
         {".O.\n..O\nOOO\n", 3, 3, Glider},
         {"!Name: Glider\r\n!\r\n.O.\r\n..O\r\nOOO\r\n", 3, 3, Glider},
-        {"O\n..O\n", 3, 2, {{0, 0}, {2, 1}}},                      // as wide as the longest row
-        {"O\n\nO", 1, 3, {{0, 0}, {0, 2}}},                        // an empty row inside counts
-        {"O\n...\n\n\n", 3, 2, {{0, 0}}},                          // empty lines at the end do not
+        {"O\n..O\n", 3, 2, {{0, 0}, {2, 1}}}, // as wide as the longest row
+        {"O\n\nO", 1, 3, {{0, 0}, {0, 2}}},   // an empty row inside counts
+        {"O\n...\n\n\n", 3, 2, {{0, 0}}},     // empty lines at the end do not
         {"O\n!a comment between rows\nO\n", 1, 2, {{0, 0}, {0, 1}}},
         {"OO\r", 2, 1, {{0, 0}, {1, 0}}},
         {"!only a comment\n", 0, 0, {}},
         {"", 0, 0, {}},
-        {std::string(52, 'O') + "\n@ never read", 0, 0, {}},     // too wide: left out, no error
+        {std::string(52, 'O') + "\n@ never read", 0, 0, {}}, // too wide: left out, no error
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.Bytes));

@@ -45,10 +45,7 @@ protected:
     }
 
     // The shape's live cells counted from its own first column and row.
-    CellSet ShapeCells() const
-    {
-        return Shifted(LivePreviewCells(preview_), -preview_.ShapeLeft, -preview_.ShapeTop);
-    }
+    CellSet ShapeCells() const { return Shifted(LivePreviewCells(preview_), -preview_.ShapeLeft, -preview_.ShapeTop); }
 
     void ExpectEmptyPreview() const
     {
@@ -77,14 +74,15 @@ TEST_F(ShapeFileTest, GliderLoadsCentredWithRandomColours)
 TEST_F(ShapeFileTest, HeaderLayoutsLoadTheSameGlider)
 {
     const std::string files[] = {
-        "\n\n3\n3\n" + GliderRows,                         // numbers on their own lines
-        "3 3 and further words\n" + GliderRows,           // rest of the header line ignored
+        "\n\n3\n3\n" + GliderRows,              // numbers on their own lines
+        "3 3 and further words\n" + GliderRows, // rest of the header line ignored
         // control bytes as blanks, CR LF; the literal is split so that the
         // hex escape ends before the second 3
-        " \t3\x01\x1F" "3\r\n.*.\r\n..*\r\n***\r\n", // NOLINT(bugprone-suspicious-missing-comma)
-        "3 3\r..*..*\n" + GliderRows,                     // a lone CR does not end the header line
-        "3 3\x1A junk\n" + GliderRows,                    // nor does a Ctrl-Z after the numbers
-        "+3 0x3\n.*.\n..*\n***",                          // no break after the last row
+        " \t3\x01\x1F"
+        "3\r\n.*.\r\n..*\r\n***\r\n",  // NOLINT(bugprone-suspicious-missing-comma)
+        "3 3\r..*..*\n" + GliderRows,  // a lone CR does not end the header line
+        "3 3\x1A junk\n" + GliderRows, // nor does a Ctrl-Z after the numbers
+        "+3 0x3\n.*.\n..*\n***",       // no break after the last row
         "3 3\n.*.   ignored\n..*\n***\nmore lines\n***\n",
     };
     for (const std::string& file : files) {
@@ -107,17 +105,25 @@ TEST_F(ShapeFileTest, HeaderNumbersAcceptSignsAndHexPrefixes)
         {"0X10 XaB", 16, 171},
         {"+3 -3", 3, -3},
         {"2147483647 -2147483648", INT_MAX, INT_MIN},
-        {"$FFFFFFFF -$FFFFFFFF", -1, 1},                   // 32-bit two's complement
-        {"$80000000 -0x80000000", INT_MIN, INT_MIN},       // negation wraps
+        {"$FFFFFFFF -$FFFFFFFF", -1, 1},             // 32-bit two's complement
+        {"$80000000 -0x80000000", INT_MIN, INT_MIN}, // negation wraps
         {"-$7FFFFFFF 00000000000000000000000000000007", -INT_MAX, 7},
-        {"", 0, 0},                                       // empty file
+        {"", 0, 0}, // empty file
         {"  \n\n", 0, 0},
-        {"7", 7, 0},                                      // file ends before H
-        {"\x1A" "3 3", 0, 0},                             // Ctrl-Z before W
-        {"3\x1A" "3", 3, 0},                              // Ctrl-Z ends W's text and stands before H
-        {"3 \n\x1A" "5", 3, 0},
+        {"7", 7, 0}, // file ends before H
+        {"\x1A"
+         "3 3",
+         0, 0}, // Ctrl-Z before W
+        {"3\x1A"
+         "3",
+         3, 0}, // Ctrl-Z ends W's text and stands before H
+        {"3 \n\x1A"
+         "5",
+         3, 0},
         // A 33-character run: 32 characters make W, the 33rd is read as H.
-        {"00000000000000000000000000000001" "2 9", 1, 2},
+        {"00000000000000000000000000000001"
+         "2 9",
+         1, 2},
     };
     for (const HeaderCase& c : cases) {
         Load(c.Header);
@@ -137,9 +143,12 @@ TEST_F(ShapeFileTest, EmptyFileCentresANoSizeShapeAndStaysEmpty)
 TEST_F(ShapeFileTest, InvalidHeaderNumbersAreRefusedAndClearThePreview)
 {
     const char* headers[] = {
-        "3x 3", "3 3x", "$ 3", "0x 3", "x 3", "+ 3", "- 3", "--3 3", "+-3 3", "3 $-1",
-        "2147483648 3", "3 -2147483649", "$100000000 3", "0x000000001 3", "1.5 3", "3 0xG",
-        "3, 3", "\xB3\xF3\x64\x9F 3" /* "łódź" in Windows-1250 */,
+        "3x 3",         "3 3x",          "$ 3",
+        "0x 3",         "x 3",           "+ 3",
+        "- 3",          "--3 3",         "+-3 3",
+        "3 $-1",        "2147483648 3",  "3 -2147483649",
+        "$100000000 3", "0x000000001 3", "1.5 3",
+        "3 0xG",        "3, 3",          "\xB3\xF3\x64\x9F 3" /* "łódź" in Windows-1250 */,
     };
     for (const char* header : headers) {
         // A glider first, so that the failed load has something to clear.
@@ -156,9 +165,15 @@ TEST_F(ShapeFileTest, InvalidNumberMessageNamesFileAndText)
 {
     const std::string message = LoadFailing("3 3x\n");
     EXPECT_NE(message.find((Dir() / "shapes" / "test.shp").string()), std::string::npos) << message;
-    EXPECT_NE(message.find("\u201E" "3x\u201D"), std::string::npos) << message;
+    EXPECT_NE(message.find("\u201E"
+                           "3x\u201D"),
+              std::string::npos)
+        << message;
     // Windows-1250 bytes in the number are shown decoded, not as broken UTF-8.
-    EXPECT_NE(LoadFailing("\xB3\xF3" "d\x9F 3").find("łódź"), std::string::npos);
+    EXPECT_NE(LoadFailing("\xB3\xF3"
+                          "d\x9F 3")
+                  .find("łódź"),
+              std::string::npos);
 }
 
 struct RowCase {
@@ -289,8 +304,7 @@ TEST_F(ShapeFileTest, UnsizedPreviewIsSizedBeforeLoading)
 
 // Writes head, then count copies of filler, then tail, without holding the
 // whole file in memory.
-void WriteLargeFile(const char* name, const std::string& head, char filler, std::size_t count,
-                    const std::string& tail)
+void WriteLargeFile(const char* name, const std::string& head, char filler, std::size_t count, const std::string& tail)
 {
     std::ofstream out(name, std::ios::binary);
     out << head;

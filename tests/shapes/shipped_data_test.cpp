@@ -69,12 +69,10 @@ TEST(ShippedRules, HoldsTheClassicRules)
     for (const CatalogueEntry& e : Rules())
         byName[e.DisplayName] = {e.Fields.at(1), e.Fields.at(2)};
     const std::map<std::string, std::pair<std::string, std::string>> expected{
-        {"Gra w życie", {"23", "3"}},     {"HighLife", {"23", "36"}},
-        {"Nasiona", {"-", "2"}},          {"Dzień i noc", {"34678", "3678"}},
-        {"34 Life", {"34", "34"}},        {"Diameba", {"5678", "35678"}},
-        {"Replikator", {"1357", "1357"}}, {"2×2", {"125", "36"}},
-        {"Labirynt", {"12345", "3"}},     {"Morley", {"245", "368"}},
-        {"Długie życie", {"5", "345"}},   {"Życie bez śmierci", {"12345678", "3"}},
+        {"Gra w życie", {"23", "3"}},       {"HighLife", {"23", "36"}},     {"Nasiona", {"-", "2"}},
+        {"Dzień i noc", {"34678", "3678"}}, {"34 Life", {"34", "34"}},      {"Diameba", {"5678", "35678"}},
+        {"Replikator", {"1357", "1357"}},   {"2×2", {"125", "36"}},         {"Labirynt", {"12345", "3"}},
+        {"Morley", {"245", "368"}},         {"Długie życie", {"5", "345"}}, {"Życie bez śmierci", {"12345678", "3"}},
     };
     for (const auto& [name, rule] : expected)
         EXPECT_EQ(byName[name], rule) << name;
@@ -106,12 +104,12 @@ TEST(ShippedShapes, GliderIsTheDefaultShape)
 }
 
 enum class Kind {
-    StillLife,   // unchanged after one generation
-    Oscillator,  // back in phase after period generations, not before
-    Spaceship,   // the same shape moved by (dx, dy) after period generations
-    DiesOut,     // no cell left after exactly period generations
-    GliderGun,   // recurs every 30 generations, five cells (a glider) richer
-    Methuselah,  // outgrows a 64 x 64 board: only its cells are checked
+    StillLife,  // unchanged after one generation
+    Oscillator, // back in phase after period generations, not before
+    Spaceship,  // the same shape moved by (dx, dy) after period generations
+    DiesOut,    // no cell left after exactly period generations
+    GliderGun,  // recurs every 30 generations, five cells (a glider) richer
+    Methuselah, // outgrows a 64 x 64 board: only its cells are checked
 };
 
 struct Evolution {
@@ -124,36 +122,21 @@ struct Evolution {
 };
 
 const Evolution Evolutions[] = {
-    {"glider.shp", Kind::Spaceship, 5, 4, 1, 1},
-    {"lwss.shp", Kind::Spaceship, 9, 4, -2, 0},
-    {"mwss.shp", Kind::Spaceship, 11, 4, -2, 0},
-    {"hwss.shp", Kind::Spaceship, 13, 4, -2, 0},
-    {"blinker.shp", Kind::Oscillator, 3, 2},
-    {"toad.shp", Kind::Oscillator, 6, 2},
-    {"beacon.shp", Kind::Oscillator, 8, 2},
-    {"clock.shp", Kind::Oscillator, 6, 2},
-    {"pulsar.shp", Kind::Oscillator, 48, 3},
-    {"octagon2.shp", Kind::Oscillator, 16, 5},
-    {"figure8.shp", Kind::Oscillator, 18, 8},
-    {"kok.shp", Kind::Oscillator, 48, 8},
-    {"tumbler.shp", Kind::Oscillator, 22, 14},
-    {"pentadecathlon.shp", Kind::Oscillator, 12, 15},
-    {"block.shp", Kind::StillLife, 4, 1},
-    {"beehive.shp", Kind::StillLife, 6, 1},
-    {"loaf.shp", Kind::StillLife, 7, 1},
-    {"łódka.shp", Kind::StillLife, 5, 1},
-    {"tub.shp", Kind::StillLife, 4, 1},
-    {"pond.shp", Kind::StillLife, 8, 1},
-    {"diehard.shp", Kind::DiesOut, 7, 130},
-    {"rpentomino.shp", Kind::Methuselah, 5},
-    {"acorn.shp", Kind::Methuselah, 7},
-    {"gosper.shp", Kind::GliderGun, 36, 30},
-    {"statek.rle", Kind::StillLife, 6, 1},
-    {"trojbiegun.rle", Kind::Oscillator, 10, 2},
-    {"piheptomino.rle", Kind::Methuselah, 7},
-    {"barka.cells", Kind::StillLife, 6, 1},
-    {"dluga_lodka.cells", Kind::StillLife, 7, 1},
-    {"dwubiegun.cells", Kind::Oscillator, 8, 2},
+    {"glider.shp", Kind::Spaceship, 5, 4, 1, 1},  {"lwss.shp", Kind::Spaceship, 9, 4, -2, 0},
+    {"mwss.shp", Kind::Spaceship, 11, 4, -2, 0},  {"hwss.shp", Kind::Spaceship, 13, 4, -2, 0},
+    {"blinker.shp", Kind::Oscillator, 3, 2},      {"toad.shp", Kind::Oscillator, 6, 2},
+    {"beacon.shp", Kind::Oscillator, 8, 2},       {"clock.shp", Kind::Oscillator, 6, 2},
+    {"pulsar.shp", Kind::Oscillator, 48, 3},      {"octagon2.shp", Kind::Oscillator, 16, 5},
+    {"figure8.shp", Kind::Oscillator, 18, 8},     {"kok.shp", Kind::Oscillator, 48, 8},
+    {"tumbler.shp", Kind::Oscillator, 22, 14},    {"pentadecathlon.shp", Kind::Oscillator, 12, 15},
+    {"block.shp", Kind::StillLife, 4, 1},         {"beehive.shp", Kind::StillLife, 6, 1},
+    {"loaf.shp", Kind::StillLife, 7, 1},          {"łódka.shp", Kind::StillLife, 5, 1},
+    {"tub.shp", Kind::StillLife, 4, 1},           {"pond.shp", Kind::StillLife, 8, 1},
+    {"diehard.shp", Kind::DiesOut, 7, 130},       {"rpentomino.shp", Kind::Methuselah, 5},
+    {"acorn.shp", Kind::Methuselah, 7},           {"gosper.shp", Kind::GliderGun, 36, 30},
+    {"statek.rle", Kind::StillLife, 6, 1},        {"trojbiegun.rle", Kind::Oscillator, 10, 2},
+    {"piheptomino.rle", Kind::Methuselah, 7},     {"barka.cells", Kind::StillLife, 6, 1},
+    {"dluga_lodka.cells", Kind::StillLife, 7, 1}, {"dwubiegun.cells", Kind::Oscillator, 8, 2},
 };
 
 CellSet LiveBoardCells(const CLifeSimulation& engine)
@@ -218,9 +201,7 @@ void ExpectEvolution(CLifeSimulation& engine, const Evolution& e)
     switch (e.Behaviour) {
     case Kind::StillLife:
     case Kind::Oscillator:
-    case Kind::Spaceship:
-        ExpectPeriodic(engine, e);
-        break;
+    case Kind::Spaceship: ExpectPeriodic(engine, e); break;
     case Kind::DiesOut:
         Advance(engine, e.Period - 1);
         EXPECT_FALSE(LiveBoardCells(engine).empty()) << e.File;
@@ -237,8 +218,7 @@ void ExpectEvolution(CLifeSimulation& engine, const Evolution& e)
         }
         break;
     }
-    case Kind::Methuselah:
-        break;
+    case Kind::Methuselah: break;
     }
 }
 

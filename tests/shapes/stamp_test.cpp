@@ -13,10 +13,7 @@ namespace {
 
 constexpr int Size = 64;
 
-std::size_t BoardIndex(int column, int row)
-{
-    return static_cast<std::size_t>(column + row * (Size + 2));
-}
+std::size_t BoardIndex(int column, int row) { return static_cast<std::size_t>(column + row * (Size + 2)); }
 
 // Every live cell of a 64 x 64 board, border included, with its colour.
 std::map<std::pair<int, int>, int> BoardCells(const LSArray_t& board)
@@ -106,9 +103,9 @@ TEST_F(StampTest, OnlyAddsLifeAndRecoloursUnderLiveShapeCells)
     LoadGlider();
     const int gliderColour = PreviewAt(preview_, 24, 23); // shape cell (1, 0)
     const int otherColour = gliderColour % 4 + 1;
-    board_[BoardIndex(31, 31)] = 3;            // under the glider's dead middle
-    board_[BoardIndex(31, 30)] = otherColour;  // under its live top cell
-    board_[BoardIndex(5, 5)] = 2;              // far away
+    board_[BoardIndex(31, 31)] = 3;           // under the glider's dead middle
+    board_[BoardIndex(31, 30)] = otherColour; // under its live top cell
+    board_[BoardIndex(5, 5)] = 2;             // far away
 
     Stamp(30, 30);
 

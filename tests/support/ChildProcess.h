@@ -27,10 +27,10 @@ inline std::string SignalName(const ::testing::TestParamInfo<int>& info)
 
 // A main for death tests whose children run Qt or SDL: each child re-runs
 // the binary instead of being forked from a process that may hold threads.
-#define CHILD_PROCESS_TEST_MAIN()                                    \
-    int main(int argc, char** argv)                                  \
-    {                                                                \
-        ::testing::InitGoogleTest(&argc, argv);                      \
-        GTEST_FLAG_SET(death_test_style, "threadsafe");              \
-        return RUN_ALL_TESTS();                                      \
+#define CHILD_PROCESS_TEST_MAIN()                                                                                      \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        ::testing::InitGoogleTest(&argc, argv);                                                                        \
+        GTEST_FLAG_SET(death_test_style, "threadsafe");                                                                \
+        return RUN_ALL_TESTS();                                                                                        \
     }

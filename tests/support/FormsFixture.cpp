@@ -59,7 +59,7 @@ QImage FormsFixture::TestSprite()
 
 const QStringList& FormsFixture::IntactFileNames()
 {
-    static const QStringList names{"rules.txt",      "shapelist.txt",  "shapes/glider.shp",
+    static const QStringList names{"rules.txt",        "shapelist.txt",  "shapes/glider.shp",
                                    "shapes/dobry.shp", "shapes/zly.shp", "pacman.bmp"};
     return names;
 }
@@ -126,7 +126,8 @@ QImage ShownOnScreen(QWidget* widget)
 {
     QWidget* window = widget->window();
     const QPoint at = widget->mapTo(window, QPoint(0, 0));
-    const QPixmap shot = window->screen()->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height());
+    const QPixmap shot =
+        window->screen()->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height());
     return shot.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -149,7 +150,4 @@ void LookForModal(std::function<void(QWidget* dialog)> action, int triesLeft)
 
 } // namespace
 
-void WhenModalShown(std::function<void(QWidget* dialog)> action)
-{
-    LookForModal(std::move(action), 500);
-}
+void WhenModalShown(std::function<void(QWidget* dialog)> action) { LookForModal(std::move(action), 500); }

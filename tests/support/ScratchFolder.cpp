@@ -44,10 +44,7 @@ void ScratchFolder::WriteFile(const std::string& name, std::string_view bytes) c
         throw std::runtime_error("cannot write " + (dir_ / name).string());
 }
 
-void ScratchFolder::MakeFolder(const std::string& name) const
-{
-    fs::create_directories(dir_ / name);
-}
+void ScratchFolder::MakeFolder(const std::string& name) const { fs::create_directories(dir_ / name); }
 
 QString ScratchFolder::Path(const QString& name) const
 {

@@ -31,8 +31,8 @@ MonitorRecorder::MonitorRecorder()
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     // A short latency: each piece arrives within milliseconds of being played.
-    const char* arguments[] = {"parec",         "--device=morse.monitor", "--raw", "--format=s16le",
-                               "--rate=48000", "--channels=1",           "--latency-msec=5", nullptr};
+    const char* arguments[] = {"parec",        "--device=morse.monitor", "--raw", "--format=s16le", "--rate=48000",
+                               "--channels=1", "--latency-msec=5",       nullptr};
     if (posix_spawnp(&child_, "parec", &actions, nullptr, const_cast<char**>(arguments), environ) != 0)
         child_ = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -40,10 +40,7 @@ MonitorRecorder::MonitorRecorder()
     reader_ = std::thread([this, fd = pipeEnds[0]] { Read(fd); });
 }
 
-MonitorRecorder::~MonitorRecorder()
-{
-    Stop();
-}
+MonitorRecorder::~MonitorRecorder() { Stop(); }
 
 void MonitorRecorder::Read(int fd)
 {
@@ -58,8 +55,8 @@ void MonitorRecorder::Read(int fd)
         const std::size_t whole = carry.size() / 2;
         std::lock_guard lock(mutex_);
         for (std::size_t i = 0; i < whole; ++i)
-            samples_.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(carry[2 * i])
-                                                         | static_cast<unsigned char>(carry[2 * i + 1]) << 8));
+            samples_.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(carry[2 * i]) |
+                                                         static_cast<unsigned char>(carry[2 * i + 1]) << 8));
         carry.erase(carry.begin(), carry.begin() + static_cast<std::ptrdiff_t>(2 * whole));
         arrivals_.emplace_back(samples_.size(), now);
     }
@@ -132,9 +129,6 @@ std::vector<Tone> FindTones(const std::vector<std::int16_t>& samples)
     return tones;
 }
 
-double SamplesToMilliseconds(double samples)
-{
-    return samples * 1000.0 / Rate;
-}
+double SamplesToMilliseconds(double samples) { return samples * 1000.0 / Rate; }
 
 } // namespace soundtest

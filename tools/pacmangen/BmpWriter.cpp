@@ -19,24 +19,24 @@ std::vector<std::uint8_t> EncodeBmp24(const SpriteImage& image)
 {
     const std::uint32_t width = static_cast<std::uint32_t>(image.Width());
     const std::uint32_t height = static_cast<std::uint32_t>(image.Height());
-    const std::uint32_t rowSize = (width * 3 + 3) / 4 * 4;  // rows pad to 4 bytes
+    const std::uint32_t rowSize = (width * 3 + 3) / 4 * 4; // rows pad to 4 bytes
     const std::uint32_t pixelOffset = 14 + 40;
     const std::uint32_t fileSize = pixelOffset + rowSize * height;
 
     std::vector<std::uint8_t> bytes{'B', 'M'};
     PutLittleEndian(bytes, fileSize, 4);
-    PutLittleEndian(bytes, 0, 4);               // reserved
+    PutLittleEndian(bytes, 0, 4); // reserved
     PutLittleEndian(bytes, pixelOffset, 4);
-    PutLittleEndian(bytes, 40, 4);              // BITMAPINFOHEADER
+    PutLittleEndian(bytes, 40, 4); // BITMAPINFOHEADER
     PutLittleEndian(bytes, width, 4);
-    PutLittleEndian(bytes, height, 4);          // positive: bottom-up
-    PutLittleEndian(bytes, 1, 2);               // planes
-    PutLittleEndian(bytes, 24, 2);              // bits per pixel
-    PutLittleEndian(bytes, 0, 4);               // no compression
+    PutLittleEndian(bytes, height, 4); // positive: bottom-up
+    PutLittleEndian(bytes, 1, 2);      // planes
+    PutLittleEndian(bytes, 24, 2);     // bits per pixel
+    PutLittleEndian(bytes, 0, 4);      // no compression
     PutLittleEndian(bytes, rowSize * height, 4);
-    PutLittleEndian(bytes, 2835, 4);            // 72 dots per inch
+    PutLittleEndian(bytes, 2835, 4); // 72 dots per inch
     PutLittleEndian(bytes, 2835, 4);
-    PutLittleEndian(bytes, 0, 4);               // no palette
+    PutLittleEndian(bytes, 0, 4); // no palette
     PutLittleEndian(bytes, 0, 4);
 
     for (int y = image.Height() - 1; y >= 0; --y) {
