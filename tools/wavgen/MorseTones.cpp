@@ -31,6 +31,32 @@ void AppendTag(std::vector<std::uint8_t>& bytes, std::string_view tag)
     bytes.insert(bytes.end(), tag.begin(), tag.end());
 }
 
+constexpr std::uint32_t PcmFormat = 1;
+constexpr std::uint32_t FloatFormat = 3;
+
+// A WAV file's RIFF, format and data headers, for dataSize bytes of samples
+// that follow them.
+std::vector<std::uint8_t> WavHeader(std::uint32_t format, std::uint32_t channels, std::uint32_t rate,
+                                    std::uint32_t bytesPerSample, std::uint32_t dataSize)
+{
+    constexpr std::uint32_t FormatChunkSize = 16;
+    std::vector<std::uint8_t> bytes;
+    AppendTag(bytes, "RIFF");
+    AppendLittleEndian(bytes, 4 + (8 + FormatChunkSize) + (8 + dataSize), 4);
+    AppendTag(bytes, "WAVE");
+    AppendTag(bytes, "fmt ");
+    AppendLittleEndian(bytes, FormatChunkSize, 4);
+    AppendLittleEndian(bytes, format, 2);
+    AppendLittleEndian(bytes, channels, 2);
+    AppendLittleEndian(bytes, rate, 4);
+    AppendLittleEndian(bytes, rate * channels * bytesPerSample, 4);
+    AppendLittleEndian(bytes, channels * bytesPerSample, 2);
+    AppendLittleEndian(bytes, 8 * bytesPerSample, 2);
+    AppendTag(bytes, "data");
+    AppendLittleEndian(bytes, dataSize, 4);
+    return bytes;
+}
+
 } // namespace
 
 std::vector<std::int16_t> KeyedTone(int toneUnits, int silenceUnits)
@@ -47,26 +73,9 @@ std::vector<std::int16_t> KeyedTone(int toneUnits, int silenceUnits)
 
 std::vector<std::uint8_t> WavFile(const std::vector<std::int16_t>& samples)
 {
-    constexpr std::uint32_t Channels = 1;
     constexpr std::uint32_t BytesPerSample = 2;
-    constexpr std::uint32_t PcmFormat = 1;
-    constexpr std::uint32_t FormatChunkSize = 16;
     const auto dataSize = static_cast<std::uint32_t>(samples.size() * BytesPerSample);
-
-    std::vector<std::uint8_t> bytes;
-    AppendTag(bytes, "RIFF");
-    AppendLittleEndian(bytes, 4 + (8 + FormatChunkSize) + (8 + dataSize), 4);
-    AppendTag(bytes, "WAVE");
-    AppendTag(bytes, "fmt ");
-    AppendLittleEndian(bytes, FormatChunkSize, 4);
-    AppendLittleEndian(bytes, PcmFormat, 2);
-    AppendLittleEndian(bytes, Channels, 2);
-    AppendLittleEndian(bytes, SampleRate, 4);
-    AppendLittleEndian(bytes, SampleRate * Channels * BytesPerSample, 4);
-    AppendLittleEndian(bytes, Channels * BytesPerSample, 2);
-    AppendLittleEndian(bytes, 8 * BytesPerSample, 2);
-    AppendTag(bytes, "data");
-    AppendLittleEndian(bytes, dataSize, 4);
+    std::vector<std::uint8_t> bytes = WavHeader(PcmFormat, 1, SampleRate, BytesPerSample, dataSize);
     for (std::int16_t sample : samples)
         AppendLittleEndian(bytes, static_cast<std::uint16_t>(sample), 2);
     return bytes;
@@ -89,28 +98,12 @@ std::vector<double> KeyedToneAt(int rate, int toneUnits, int silenceUnits)
 
 std::vector<std::uint8_t> WavFile(const WavLayout& layout, const std::vector<double>& signal)
 {
-    constexpr std::uint32_t PcmFormat = 1;
-    constexpr std::uint32_t FloatFormat = 3;
-    constexpr std::uint32_t FormatChunkSize = 16;
     const auto channels = static_cast<std::uint32_t>(layout.Channels);
     const auto bytesPerSample = static_cast<std::uint32_t>(layout.Bits / 8);
     const auto rate = static_cast<std::uint32_t>(layout.Rate);
     const auto dataSize = static_cast<std::uint32_t>(signal.size() * channels * bytesPerSample);
-
-    std::vector<std::uint8_t> bytes;
-    AppendTag(bytes, "RIFF");
-    AppendLittleEndian(bytes, 4 + (8 + FormatChunkSize) + (8 + dataSize), 4);
-    AppendTag(bytes, "WAVE");
-    AppendTag(bytes, "fmt ");
-    AppendLittleEndian(bytes, FormatChunkSize, 4);
-    AppendLittleEndian(bytes, layout.Float ? FloatFormat : PcmFormat, 2);
-    AppendLittleEndian(bytes, channels, 2);
-    AppendLittleEndian(bytes, rate, 4);
-    AppendLittleEndian(bytes, rate * channels * bytesPerSample, 4);
-    AppendLittleEndian(bytes, channels * bytesPerSample, 2);
-    AppendLittleEndian(bytes, 8 * bytesPerSample, 2);
-    AppendTag(bytes, "data");
-    AppendLittleEndian(bytes, dataSize, 4);
+    std::vector<std::uint8_t> bytes =
+        WavHeader(layout.Float ? FloatFormat : PcmFormat, channels, rate, bytesPerSample, dataSize);
     for (double value : signal) {
         const double clamped = std::clamp(value, -1.0, 1.0);
         std::uint32_t encoded = 0;
