@@ -29,7 +29,6 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using soundtest::Clock;
 
 namespace {
 
@@ -76,34 +75,17 @@ double SummedToneSpanMs(const std::vector<std::string>& files)
     return last - first;
 }
 
-struct Run {
-    std::vector<soundtest::Tone> Tones;
-    double FirstSoundMs = 0;
-    double ReturnAfterEndMs = 0;
-};
+using Run = soundtest::RecordedRun;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
+// Plays the files as one run, as the window does, and records it.
 Run PlayAndRecord(const std::vector<std::string>& files)
 {
-    soundtest::MonitorRecorder recorder;
-    recorder.WaitUntilRecording(5s);
-    std::this_thread::sleep_for(50ms);
-    const auto start = Clock::now();
-    platform::BeginSoundRun();
-    for (const auto& file : files)
-        platform::PlaySound(file);
-    platform::EndSoundRun();
-    const auto returned = Clock::now();
-    std::this_thread::sleep_for(300ms);
-    recorder.Stop();
-    Run run;
-    run.Tones = soundtest::FindTones(recorder.Samples());
-    if (!run.Tones.empty()) {
-        run.FirstSoundMs = Ms(recorder.PlayedAt(run.Tones.front().Begin) - start);
-        run.ReturnAfterEndMs = Ms(returned - recorder.PlayedAt(run.Tones.back().End - 1));
-    }
-    return run;
+    return soundtest::RecordRun([&] {
+        platform::BeginSoundRun();
+        for (const auto& file : files)
+            platform::PlaySound(file);
+        platform::EndSoundRun();
+    });
 }
 
 double LargestHoleMs(const std::vector<soundtest::Tone>& tones)

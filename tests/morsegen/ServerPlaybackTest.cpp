@@ -181,34 +181,18 @@ protected:
                        wavgen::WavFile(layout, wavgen::KeyedToneAt(layout.Rate, shape.ToneUnits, shape.SilenceUnits)));
     }
 
-    struct Run {
-        std::vector<soundtest::Tone> Tones;
-        double FirstSoundMs = 0;     // from the first call to the first tone heard
-        double ReturnAfterEndMs = 0; // from the last tone's end to the run's return
-    };
+    using Run = soundtest::RecordedRun;
 
     // Plays the files as one run, as the window does, and records it.
     Run PlayAndRecord(const std::vector<std::string>& files)
     {
-        soundtest::MonitorRecorder recorder;
-        EXPECT_TRUE(recorder.WaitUntilRecording(5s)) << "parec records nothing";
-        std::this_thread::sleep_for(50ms);
-        const auto start = Clock::now();
-        platform::BeginSoundRun();
-        for (const auto& file : files)
-            platform::PlaySound(file);
-        platform::EndSoundRun();
-        const auto returned = Clock::now();
-        std::this_thread::sleep_for(300ms);
-        recorder.Stop();
-
-        Run run;
-        run.Tones = soundtest::FindTones(recorder.Samples());
-        if (!run.Tones.empty()) {
-            const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-            run.FirstSoundMs = ms(recorder.PlayedAt(run.Tones.front().Begin) - start);
-            run.ReturnAfterEndMs = ms(returned - recorder.PlayedAt(run.Tones.back().End - 1));
-        }
+        const Run run = soundtest::RecordRun([&] {
+            platform::BeginSoundRun();
+            for (const auto& file : files)
+                platform::PlaySound(file);
+            platform::EndSoundRun();
+        });
+        EXPECT_TRUE(run.Recording) << "parec records nothing";
         return run;
     }
 

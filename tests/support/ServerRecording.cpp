@@ -131,4 +131,27 @@ std::vector<Tone> FindTones(const std::vector<std::int16_t>& samples)
 
 double SamplesToMilliseconds(double samples) { return samples * 1000.0 / Rate; }
 
+RecordedRun RecordRun(const std::function<void()>& play)
+{
+    using namespace std::chrono_literals;
+    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    MonitorRecorder recorder;
+    RecordedRun run;
+    run.Recording = recorder.WaitUntilRecording(5s);
+    std::this_thread::sleep_for(50ms);
+    const auto start = Clock::now();
+    play();
+    const auto returned = Clock::now();
+    // Whatever the server still plays after the return is heard too.
+    std::this_thread::sleep_for(300ms);
+    recorder.Stop();
+
+    run.Tones = FindTones(recorder.Samples());
+    if (!run.Tones.empty()) {
+        run.FirstSoundMs = ms(recorder.PlayedAt(run.Tones.front().Begin) - start);
+        run.ReturnAfterEndMs = ms(returned - recorder.PlayedAt(run.Tones.back().End - 1));
+    }
+    return run;
+}
+
 } // namespace soundtest

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <sys/types.h>
@@ -61,5 +62,17 @@ struct Tone {
 std::vector<Tone> FindTones(const std::vector<std::int16_t>& samples);
 
 double SamplesToMilliseconds(double samples);
+
+// What a run of sound left in the recording: the tones heard, and when.
+struct RecordedRun {
+    bool Recording = false; // the recorder ran before the run began
+    std::vector<Tone> Tones;
+    double FirstSoundMs = 0;     // from the start of the run to the first tone heard
+    double ReturnAfterEndMs = 0; // from the last tone's end to the run's return
+};
+
+// Records the server's monitor while play plays a run of sound, as the
+// window does, from a moment before it starts until well after it returns.
+RecordedRun RecordRun(const std::function<void()>& play);
 
 } // namespace soundtest
