@@ -186,7 +186,7 @@ protected:
     // Plays the files as one run, as the window does, and records it.
     Run PlayAndRecord(const std::vector<std::string>& files)
     {
-        const Run run = soundtest::RecordRun([&] {
+        Run run = soundtest::RecordRun([&] {
             platform::BeginSoundRun();
             for (const auto& file : files)
                 platform::PlaySound(file);
