@@ -27,8 +27,8 @@ std::atomic<int> readsBeforeFailure{-1};
 // through platform::DataFile, which calls read. Defined in the program, it
 // takes precedence over the C library's (and a sanitizer's) read.
 // glibc names the parameters with reserved names, which this file may not use.
-extern "C" ssize_t read(int fd, void* buffer,
-                        size_t count) // NOLINT(readability-inconsistent-declaration-parameter-name)
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" ssize_t read(int fd, void* buffer, size_t count)
 {
     if (readsBeforeFailure.load() >= 0 && readsBeforeFailure.fetch_sub(1) == 0) {
         errno = EIO;

@@ -78,8 +78,9 @@ TEST_F(ShapeFileTest, HeaderLayoutsLoadTheSameGlider)
         "3 3 and further words\n" + GliderRows, // rest of the header line ignored
         // control bytes as blanks, CR LF; the literal is split so that the
         // hex escape ends before the second 3
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
         " \t3\x01\x1F"
-        "3\r\n.*.\r\n..*\r\n***\r\n",  // NOLINT(bugprone-suspicious-missing-comma)
+        "3\r\n.*.\r\n..*\r\n***\r\n",
         "3 3\r..*..*\n" + GliderRows,  // a lone CR does not end the header line
         "3 3\x1A junk\n" + GliderRows, // nor does a Ctrl-Z after the numbers
         "+3 0x3\n.*.\n..*\n***",       // no break after the last row
