@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -117,6 +118,8 @@ void TForm1::CreateMenu()
     N3 = separator("N3");
     Koniec1 = item("Koniec1", "&Koniec", &TForm1::Koniec1Click);
 
+    CreateBoardMenu();
+
     OGrze2 = MainMenu1->addAction("&O Grze");
     OGrze2->setObjectName("OGrze2");
     connect(OGrze2, &QAction::triggered, this, &TForm1::OGrze2Click);
@@ -124,6 +127,38 @@ void TForm1::CreateMenu()
     PacmanButton = MainMenu1->addAction(PacmanIdle);
     PacmanButton->setObjectName("PacmanButton");
     connect(PacmanButton, &QAction::triggered, this, &TForm1::PacmanButtonClick);
+}
+
+// The board menu, between the game menu and About. Its items start disabled;
+// each is enabled by the code that serves it, once it can do something.
+void TForm1::CreateBoardMenu()
+{
+    Plansza1 = MainMenu1->addMenu("&Plansza");
+    Plansza1->setObjectName("Plansza1");
+    Plansza1->menuAction()->setObjectName("Plansza1Item");
+
+    auto item = [this](const char* name, const QString& caption, QList<QKeySequence> shortcuts = {}) {
+        QAction* action = Plansza1->addAction(caption);
+        action->setObjectName(name);
+        action->setShortcuts(shortcuts);
+        action->setEnabled(false);
+        return action;
+    };
+    Cofnij1 = item("Cofnij1", "&Cofnij", {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    Ponow1 =
+        item("Ponow1", "&Ponów", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    Krokwstecz1 = item("Krokwstecz1", "Krok &wstecz");
+    Plansza1->addSeparator();
+    Otworzplansze1 = item("Otworzplansze1", "&Otwórz planszę…", {QKeySequence(Qt::CTRL | Qt::Key_O)});
+    Zapiszplansze1 = item("Zapiszplansze1", "&Zapisz planszę…", {QKeySequence(Qt::CTRL | Qt::Key_S)});
+    Zapiszobraz1 = item("Zapiszobraz1", "Zapisz o&braz…");
+    Plansza1->addSeparator();
+    Kopiujplansze1 = item("Kopiujplansze1", "&Kopiuj planszę", {QKeySequence(Qt::CTRL | Qt::Key_C)});
+    Wklejwzor1 = item("Wklejwzor1", "Wk&lej wzór", {QKeySequence(Qt::CTRL | Qt::Key_V)});
+    Plansza1->addSeparator();
+    Wypelnijlosowo1 = item("Wypelnijlosowo1", "Wypełnij lo&sowo…");
+    Zawijajkrawedzie1 = item("Zawijajkrawedzie1", "Zawij&aj krawędzie");
+    Zawijajkrawedzie1->setCheckable(true);
 }
 
 QToolButton* TForm1::CreateSpeedButton(const char* name, int left, const QString& hint, const QPixmap& picture)

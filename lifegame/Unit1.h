@@ -49,6 +49,19 @@ public:
     QAction* N3;
     QAction* Wstawksztat1;
     QAction* PacmanButton;
+    // The board menu: history, board files, the clipboard, random fill and
+    // wrap-around edges.
+    QMenu* Plansza1;
+    QAction* Cofnij1;
+    QAction* Ponow1;
+    QAction* Krokwstecz1;
+    QAction* Otworzplansze1;
+    QAction* Zapiszplansze1;
+    QAction* Zapiszobraz1;
+    QAction* Kopiujplansze1;
+    QAction* Wklejwzor1;
+    QAction* Wypelnijlosowo1;
+    QAction* Zawijajkrawedzie1;
     QWidget* ToolBar1;
     QFrame* ToolButton2;
     QFrame* ToolButton3;
@@ -109,6 +122,7 @@ protected:
 
 private:
     void CreateMenu();
+    void CreateBoardMenu();
     void CreateToolBar();
     void CreateBoard();
     void CreateStatusBar();

@@ -246,12 +246,16 @@ void SpriteWalkTest::focusReturnsWhenTheWalkEnds()
     QCOMPARE(QApplication::focusWidget(), Find<QSlider>(Form1, "TSpeedTrackbar"));
 
     if (fromKeyboard) {
-        // Alt+G opens "&Gra"; Right moves along the menu bar to "&O Grze"
-        // and on to the hidden item, which takes the focus meanwhile; Enter
-        // chooses it.
+        // Alt+G opens "&Gra"; Right opens "&Plansza", and moves on along the
+        // menu bar to "&O Grze" and the hidden item, which takes the focus
+        // meanwhile; Enter chooses it.
         QTest::keyClick(Form1, Qt::Key_G, Qt::AltModifier);
         QWidget* popup = QApplication::activePopupWidget();
         QVERIFY(popup);
+        QTest::keyClick(popup, Qt::Key_Right);
+        popup = QApplication::activePopupWidget();
+        QVERIFY(popup);
+        QCOMPARE(popup, Find<QMenu>(Form1, "Plansza1"));
         QTest::keyClick(popup, Qt::Key_Right);
         QCOMPARE(QApplication::focusWidget(), Find<QMenuBar>(Form1, "MainMenu1"));
         QTest::keyClick(Find<QMenuBar>(Form1, "MainMenu1"), Qt::Key_Right);
