@@ -73,6 +73,11 @@ public:
     std::string GetSurviveRule() const;
     std::string GetBirthRule() const;
 
+    // Whether the step takes the board as a torus: the neighbours of an edge
+    // cell come from the opposite edge, corners included. Off at start.
+    void SetWrapEdges(bool on) { wrapEdges_ = on; }
+    bool WrapEdges() const { return wrapEdges_; }
+
     std::int32_t CellIndex(std::int32_t column, std::int32_t row) const { return column + row * (BoardWidth + 2); }
 
     // The value of one cell, border included: 0 dead, 1 to 4 its colour. A
@@ -107,6 +112,7 @@ private:
     std::int32_t BirthRule[9] = {};
     std::int32_t SurviveRuleLast = -1;
     std::int32_t BirthRuleLast = -1;
+    bool wrapEdges_ = false;
 
     // The two rule sets as a lookup by (alive, count), rebuilt whenever a
     // set changes, so that the step does not search the slots per cell.

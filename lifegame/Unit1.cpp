@@ -310,6 +310,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 // ---------------------------------------------------------------------------
 // Simulation
 
+void TForm1::BeginBoardChange() {}
+
 void TForm1::DoStep()
 {
     Engine->NextGeneration();

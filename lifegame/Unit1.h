@@ -98,6 +98,9 @@ public:
     void SetDisplayMode(std::int32_t mode);
     void StartSpriteMode();
     void StopSpriteMode();
+    // Called before anything changes the board, its counters, the rules or
+    // the edges, so that the change can be undone.
+    void BeginBoardChange();
     // Redraws the board, and the sprite during its walk, at once.
     void RepaintBoard();
 
