@@ -1,19 +1,29 @@
-// Fuzzes the Morse encoder on arbitrary UTF-8 text, with both separators.
+// Fuzzes the Morse encoder on arbitrary UTF-8 text, with both separators and
+// both alphabets, split into characters exactly as the window splits them.
 //
-// Invariants: the output holds only dots, dashes and the separator; it has
-// one separator per character (code point) and ends with one; each stretch
-// before a separator is the code of that character when it is an ASCII
-// letter or digit, both cases alike, and empty otherwise; so its length is
-// the number of characters plus the code lengths of the letters and digits.
+// Invariants: the output holds only dots, dashes and the separator and ends
+// with one; the characters found cover the composed text exactly, each of
+// them non-empty; with the window's alphabet there is one separator per
+// character, and each stretch before a separator is the code of that
+// character when it is one ASCII letter or digit, both cases alike, and
+// empty otherwise; a text of printable ASCII alone is one character per
+// code point; the full alphabet gives no more separators than the window's
+// (a prosign is several characters of the text) and only known codes.
 
 #include "FuzzSupport.h"
 #include "MorseCode.h"
+#include "UserCharacters.h"
 
+#include <QList>
+#include <QString>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -47,26 +57,80 @@ std::string_view CodeOf(const morse::MCTType& table, char32_t c)
     return {};
 }
 
-void CheckEncoding(const morse::MCTType& table, const std::u32string& text, char separator)
+std::vector<std::string_view> Stretches(std::string_view morseText, char separator)
+{
+    std::vector<std::string_view> stretches;
+    for (std::size_t start = 0; start < morseText.size();) {
+        const std::size_t end = morseText.find(separator, start);
+        FUZZ_CHECK(end != std::string_view::npos);
+        stretches.push_back(morseText.substr(start, end - start));
+        start = end + 1;
+    }
+    return stretches;
+}
+
+void CheckCharacters(const std::u32string& text, const std::vector<std::u32string>& characters)
+{
+    const QList<uint> composed = QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()))
+                                     .normalized(QString::NormalizationForm_C)
+                                     .toUcs4();
+    std::u32string joined;
+    for (const std::u32string& character : characters) {
+        FUZZ_CHECK(!character.empty());
+        joined += character;
+    }
+    FUZZ_CHECK(joined == std::u32string(composed.begin(), composed.end()));
+}
+
+void CheckEncoding(const morse::MCTType& table, const std::u32string& text,
+                   const std::vector<std::u32string>& characters, char separator)
 {
     const std::string morseText = morse::TextToMorse(table, text, separator);
-
-    std::size_t expectedLength = text.size();
-    for (char32_t c : text)
-        expectedLength += CodeOf(table, c).size();
-    FUZZ_CHECK(morseText.size() == expectedLength);
     FUZZ_CHECK(morseText.find_first_not_of(std::string(".-") + separator) == std::string::npos);
-    FUZZ_CHECK(text.empty() || morseText.back() == separator);
+    FUZZ_CHECK(characters.empty() == morseText.empty());
 
-    std::size_t at = 0;
-    for (char32_t c : text) {
-        const std::string_view code = CodeOf(table, c);
-        FUZZ_CHECK(morseText.compare(at, code.size(), code) == 0);
-        at += code.size();
-        FUZZ_CHECK(at < morseText.size() && morseText[at] == separator);
-        ++at;
+    const std::vector<std::string_view> stretches = Stretches(morseText, separator);
+    FUZZ_CHECK(stretches.size() == characters.size());
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const std::u32string& character = characters[i];
+        FUZZ_CHECK(stretches[i] == (character.size() == 1 ? CodeOf(table, character.front()) : std::string_view()));
     }
-    FUZZ_CHECK(at == morseText.size());
+
+    // Printable ASCII never joins into one character: code point by code point.
+    if (std::all_of(text.begin(), text.end(), [](char32_t c) { return c >= 0x20 && c < 0x7F; })) {
+        std::string expected;
+        for (char32_t c : text)
+            expected += std::string(CodeOf(table, c)) + separator;
+        FUZZ_CHECK(morseText == expected);
+    }
+}
+
+const std::set<std::string_view>& FullCodes(const morse::MCTType& table)
+{
+    static const std::set<std::string_view> codes = [&table] {
+        std::set<std::string_view> all(table.begin(), table.end());
+        for (char32_t c : std::u32string_view(U".,:?'-/()\"=+@ĄąĆćĘęŁłŃńÓóŚśŹźŻż")) {
+            const std::string_view code = morse::ExtraCode(std::u32string(1, c));
+            FUZZ_CHECK(!code.empty());
+            all.insert(code);
+        }
+        for (const morse::Prosign& prosign : morse::Prosigns)
+            all.insert(prosign.Code);
+        return all;
+    }();
+    return codes;
+}
+
+void CheckFullAlphabet(const morse::MCTType& table, const std::u32string& text,
+                       const std::vector<std::u32string>& characters, char separator)
+{
+    const std::string morseText = morse::TextToMorse(table, text, separator, morse::Alphabet::Full);
+    FUZZ_CHECK(morseText.find_first_not_of(std::string(".-") + separator) == std::string::npos);
+    const std::vector<std::string_view> stretches = Stretches(morseText, separator);
+    FUZZ_CHECK(stretches.size() <= characters.size());
+    FUZZ_CHECK(stretches.empty() == characters.empty());
+    for (std::string_view stretch : stretches)
+        FUZZ_CHECK(stretch.empty() || FullCodes(table).contains(stretch));
 }
 
 } // namespace
@@ -75,7 +139,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const morse::MCTType& table = CheckedTable();
     const std::u32string text = fuzzsupport::DecodeUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
-    CheckEncoding(table, text, ' ');
-    CheckEncoding(table, text, '/');
+    const std::vector<std::u32string> characters =
+        morse::UserCharacters(QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())));
+    CheckCharacters(text, characters);
+    for (char separator : {' ', '/'}) {
+        CheckEncoding(table, text, characters, separator);
+        CheckFullAlphabet(table, text, characters, separator);
+    }
     return 0;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // International Morse code for the ten digits and the 26 Latin letters, and
 // the encoder that turns a text into dots, dashes and separators.
-// No toolkit here: the window hands the text over as Unicode code points,
-// grouped into the characters a reader sees.
+// No toolkit here: the window and the command line hand the text over as
+// Unicode code points, grouped into the characters a reader sees
+// (UserCharacters.h).
 
 #include <array>
 #include <cstddef>
@@ -28,15 +29,31 @@ void FillCodeTable(MCTType& table);
 // position); no position for any other character, accented letters included.
 std::optional<std::size_t> CodePosition(char32_t character);
 
-// Encodes the text: every character adds its code (if it has one) followed by
-// the separator, so a character without a code leaves the separator alone.
-// Each code point counts as one character.
-std::string TextToMorse(const MCTType& table, std::u32string_view text, char separator);
+// Which characters have a code. Itu: the ten digits and the 26 letters of
+// the table. Full: besides those, the punctuation of ITU-R M.1677-1
+// (. , : ? ' - / ( ) " = + @), the prosigns written in angle brackets
+// (<AR> <SK> <BT> <KN> <AS> <VE> <HH>, either case) and the Polish letters
+// Ą Ć Ę Ł Ń Ó Ś Ź Ż in either case.
+enum class Alphabet { Itu, Full };
 
-// The same for a text given as its user-perceived characters (grapheme
-// clusters), each as its code points: a letter with a combining mark, a flag
-// or an emoji sequence is one character and leaves one separator. Only a
-// character that is one ASCII letter or digit alone has a code.
-std::string TextToMorse(const MCTType& table, const std::vector<std::u32string>& characters, char separator);
+// Encodes a text given as its user-perceived characters (grapheme clusters),
+// each as its code points: every character adds its code (if it has one)
+// followed by the separator, so a character without a code leaves the
+// separator alone. A letter with a combining mark, a flag or an emoji
+// sequence is one character and leaves one separator. A prosign, several
+// characters in the text, is one character of the code.
+std::string TextToMorse(const MCTType& table, const std::vector<std::u32string>& characters, char separator,
+                        Alphabet alphabet = Alphabet::Itu);
+
+// The code the full alphabet gives the character beyond the table's digits
+// and letters (punctuation, Polish letters); empty when it has none.
+std::string_view ExtraCode(const std::u32string& character);
+
+// The prosigns of the full alphabet, as written in a text, and their codes.
+struct Prosign {
+    std::u32string_view Written;
+    std::string_view Code;
+};
+extern const std::array<Prosign, 7> Prosigns;
 
 } // namespace morse

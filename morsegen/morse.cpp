@@ -2,6 +2,7 @@
 
 #include "Fonts.h"
 #include "Sound.h"
+#include "UserCharacters.h"
 
 #include "BitBtn.h"
 #include <QApplication>
@@ -13,12 +14,9 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStyle>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <limits>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -52,25 +50,6 @@ void WidenToCaption(QAbstractButton* button, int rightEdge)
     const int needed = button->sizeHint().width();
     if (needed > button->width())
         button->resize(std::min(needed, rightEdge - button->x()), button->height());
-}
-
-// The characters a reader sees in the text, each as its code points. A
-// letter and its accent typed or pasted as two code points, a letter that
-// Unicode keeps decomposed (U+0958), a flag or an emoji sequence are one
-// character each, and so leave one separator. Composed first, so that a
-// decomposed Polish letter is the same single code point as a typed one.
-std::vector<std::u32string> UserCharacters(const QString& text)
-{
-    const QString composed = text.normalized(QString::NormalizationForm_C);
-    std::vector<std::u32string> characters;
-    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, composed);
-    qsizetype start = 0;
-    for (qsizetype end = boundaries.toNextBoundary(); end > start; end = boundaries.toNextBoundary()) {
-        const QList<uint> codePoints = composed.mid(start, end - start).toUcs4();
-        characters.emplace_back(codePoints.begin(), codePoints.end());
-        start = end;
-    }
-    return characters;
 }
 
 QString MorseFileFor(QChar symbol)
@@ -218,5 +197,5 @@ QString TForm1::TextToMorse(const QString& text)
     if (CodeTable.front().empty())
         FillCodeTable();
     const char separator = GetSeparator();
-    return QString::fromStdString(morse::TextToMorse(CodeTable, UserCharacters(text), separator));
+    return QString::fromStdString(morse::TextToMorse(CodeTable, morse::UserCharacters(text), separator, alphabet_));
 }

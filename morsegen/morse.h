@@ -37,12 +37,16 @@ public:
     void OnCreate();
 
     const morse::MCTType& GetCodeTable() const { return CodeTable; }
+    // Which characters the conversion encodes; the window's own table
+    // (digits and letters) unless the program was started with the full one.
+    void SetAlphabet(morse::Alphabet alphabet) { alphabet_ = alphabet; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     morse::MCTType CodeTable;
+    morse::Alphabet alphabet_ = morse::Alphabet::Itu;
 
     void FillCodeTable();
     char GetSeparator() const;

@@ -50,6 +50,8 @@ std::string SystemReason(int errnum)
     case ENOMEM: return "Brak pamięci";
     case EFBIG: return "Plik jest za duży";
     case EIO: return "Błąd wejścia/wyjścia";
+    case ENOSPC: return "Brak miejsca na dysku";
+    case EROFS: return "System plików jest tylko do odczytu";
     default: return std::string("Błąd systemu: ") + std::strerror(errnum);
     }
 }

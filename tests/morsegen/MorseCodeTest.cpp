@@ -1,4 +1,5 @@
 #include "MorseCode.h"
+#include "UserCharacters.h"
 
 #include <gtest/gtest.h>
 
