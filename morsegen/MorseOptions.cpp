@@ -11,8 +11,9 @@ namespace {
 
 // Qt's options that take the next argument as their value.
 constexpr std::array<std::string_view, 14> ToolkitOptionsWithValue = {
-    "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry", "-qwindowicon",
-    "-qwindowtitle", "-session", "-display", "-geometry", "-style", "-stylesheet", "-name", "-title",
+    "-platform",    "-platformpluginpath", "-platformtheme", "-plugin",  "-qwindowgeometry",
+    "-qwindowicon", "-qwindowtitle",       "-session",       "-display", "-geometry",
+    "-style",       "-stylesheet",         "-name",          "-title",
 };
 // Qt's options that stand alone.
 constexpr std::array<std::string_view, 6> ToolkitFlags = {
@@ -26,9 +27,8 @@ bool IsToolkitFlag(std::string_view argument)
     // -style=fusion and -qmljsdebugger=port:… carry their value in themselves.
     const std::string_view name = argument.substr(0, argument.find('='));
     return std::find(ToolkitFlags.begin(), ToolkitFlags.end(), name) != ToolkitFlags.end() ||
-           (name != argument &&
-            std::find(ToolkitOptionsWithValue.begin(), ToolkitOptionsWithValue.end(), name) !=
-                ToolkitOptionsWithValue.end());
+           (name != argument && std::find(ToolkitOptionsWithValue.begin(), ToolkitOptionsWithValue.end(), name) !=
+                                    ToolkitOptionsWithValue.end());
 }
 
 // A whole number in [low, high] written in the value, or nothing.
@@ -99,8 +99,8 @@ private:
         const std::string name = argument.substr(0, equals);
         const std::optional<std::string> value =
             equals == std::string::npos ? std::nullopt : std::optional(argument.substr(equals + 1));
-        const bool takesValue = name == "--wav" || name == "--wpm" || name == "--tone" || name == "--farnsworth" ||
-                                name == "--alphabet";
+        const bool takesValue =
+            name == "--wav" || name == "--wpm" || name == "--tone" || name == "--farnsworth" || name == "--alphabet";
         const bool isFlag = name == "--slash" || name == "--play";
         if (!takesValue && !isFlag) {
             error_ = "nieznana opcja " + Quoted(argument);

@@ -21,10 +21,10 @@
 namespace morse {
 
 enum class SoundPiece {
-    Dot,      // a dot and the gap inside a character after it
-    Dash,     // a dash and the gap inside a character after it
-    CharGap,  // what the gap between characters adds to that
-    WordGap,  // what the gap between words adds to a gap between characters
+    Dot,     // a dot and the gap inside a character after it
+    Dash,    // a dash and the gap inside a character after it
+    CharGap, // what the gap between characters adds to that
+    WordGap, // what the gap between words adds to a gap between characters
 };
 
 // The pieces of a code text, in order. Every character that is neither a dot
@@ -33,9 +33,9 @@ std::vector<SoundPiece> SoundPieces(std::string_view morseText);
 
 // The lengths of a keyed tone and its gaps, in seconds.
 struct KeyingTimes {
-    double Unit;     // a dot, and the gap inside a character
-    double CharGap;  // the whole gap between characters
-    double WordGap;  // the whole gap between words
+    double Unit;    // a dot, and the gap inside a character
+    double CharGap; // the whole gap between characters
+    double WordGap; // the whole gap between words
 };
 
 // The times at wpm words per minute, the gaps stretched to an overall

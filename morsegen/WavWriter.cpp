@@ -29,13 +29,13 @@ std::string WavBytes(const std::vector<std::int16_t>& samples, int sampleRate)
     bytes += "RIFF";
     PutLittleEndian(bytes, HeaderSize - 8 + dataSize, 4);
     bytes += "WAVEfmt ";
-    PutLittleEndian(bytes, 16, 4);                                  // the format chunk's size
-    PutLittleEndian(bytes, 1, 2);                                   // PCM
-    PutLittleEndian(bytes, 1, 2);                                   // mono
+    PutLittleEndian(bytes, 16, 4); // the format chunk's size
+    PutLittleEndian(bytes, 1, 2);  // PCM
+    PutLittleEndian(bytes, 1, 2);  // mono
     PutLittleEndian(bytes, static_cast<std::uint32_t>(sampleRate), 4);
     PutLittleEndian(bytes, static_cast<std::uint32_t>(sampleRate) * 2, 4); // bytes a second
-    PutLittleEndian(bytes, 2, 2);                                   // bytes a frame
-    PutLittleEndian(bytes, 16, 2);                                  // bits a sample
+    PutLittleEndian(bytes, 2, 2);                                          // bytes a frame
+    PutLittleEndian(bytes, 16, 2);                                         // bits a sample
     bytes += "data";
     PutLittleEndian(bytes, dataSize, 4);
     for (std::int16_t sample : samples)
@@ -63,8 +63,8 @@ void WriteWavFile(const std::string& path, const std::vector<std::int16_t>& samp
 {
     const std::string fullPath = platform::AbsolutePath(path);
     const auto fail = [&](int errnum) {
-        throw platform::Error("Nie można zapisać pliku \u201E" + fullPath + "\u201D. " + platform::SystemReason(errnum) +
-                              ".");
+        throw platform::Error("Nie można zapisać pliku \u201E" + fullPath + "\u201D. " +
+                              platform::SystemReason(errnum) + ".");
     };
     constexpr std::size_t MaxDataSize = 0xFFFFFFFFu - 36;
     if (samples.size() * 2 > MaxDataSize)

@@ -24,11 +24,14 @@ struct Program {
     const char* Name;
     const char* Path;
     const char* UsageStart;
+    // morsegen reads the words of its command line as text to encode, so an
+    // option it does not know is a usage error instead of being ignored.
+    bool RefusesUnknownOptions;
 };
 
 const Program Programs[] = {
-    {"lifegame", LIFEGAME_PROGRAM, "Użycie: lifegame [--help | --version]\n"},
-    {"morsegen", MORSEGEN_PROGRAM, "Użycie: morsegen [--help | --version]\n"},
+    {"lifegame", LIFEGAME_PROGRAM, "Użycie: lifegame [--help | --version]\n", false},
+    {"morsegen", MORSEGEN_PROGRAM, "Użycie: morsegen [--help | --version]\n", true},
 };
 
 struct Outcome {
@@ -187,8 +190,14 @@ TEST_P(CommandLine, OtherArgumentsAreNamedOnOneLineAndIgnored)
 {
     const Program& program = GetParam();
     // -platform is Qt's own option: taken by the toolkit, not reported.
-    const Outcome outcome =
-        RunProgram(program, {"--kolor", "zielony", "-platform", "offscreen", "a\nb"}, Offscreen, true);
+    const Outcome outcome = RunProgram(program, {"--kolor", "zielony", "-platform", "offscreen", "a\nb"}, Offscreen,
+                                       !program.RefusesUnknownOptions);
+    if (program.RefusesUnknownOptions) {
+        EXPECT_EQ(outcome.Status, 2) << outcome.Err;
+        EXPECT_EQ(outcome.Out, "");
+        EXPECT_EQ(outcome.Err, std::string(program.Name) + ": nieznana opcja „--kolor” (spróbuj --help)\n");
+        return;
+    }
     EXPECT_EQ(outcome.Status, 0) << outcome.Err;
     EXPECT_EQ(outcome.Out, "");
     EXPECT_EQ(OwnLines(program, outcome.Err),

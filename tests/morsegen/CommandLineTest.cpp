@@ -1,0 +1,557 @@
+// morsegen used from the shell, the built program run as a child process:
+// the code it prints for words and for standard input, with both alphabets
+// and separators; usage errors; the WAV files it writes, measured against
+// the standard timing and compared with the window's sound files; a write
+// that fails leaving nothing behind; --play through the window's sound path
+// (SDL's disk driver records it); the window started with the full alphabet.
+
+#include "WavDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int Status = -1; // exit status, or 128 + signal
+    std::string Out;
+    std::string Err;
+};
+
+struct Run {
+    std::vector<std::string> Arguments;
+    std::string Input;
+    std::vector<std::string> Environment;
+    // The largest file the child may write (RLIMIT_FSIZE), as a full disk.
+    long FileSizeLimit = -1;
+    // Ends the program with SIGTERM once it waits in its event loop.
+    bool StopWhenReady = false;
+};
+
+const std::vector<std::string> NoDisplay{"QT_QPA_PLATFORM=xcb", "LANG=C.UTF-8", "PATH=/usr/bin:/bin",
+                                         "SDL_AUDIODRIVER=dummy", "HOME=/nonexistent"};
+
+bool CatchesSigterm(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
+    return false;
+}
+
+// Runs morsegen in the folder of the shipped data files, feeding it the input.
+Outcome RunMorsegen(const Run& run)
+{
+    int inPipe[2], outPipe[2], errPipe[2];
+    if (::pipe2(inPipe, O_CLOEXEC) != 0 || ::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(inPipe[0], 0);
+        ::dup2(outPipe[1], 1);
+        ::dup2(errPipe[1], 2);
+        if (::chdir(SHIPPED_DATA_DIR) != 0)
+            ::_exit(120);
+        if (run.FileSizeLimit >= 0) {
+            // The write fails with EFBIG, as on a full disk, instead of the
+            // signal ending the program.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{static_cast<rlim_t>(run.FileSizeLimit), static_cast<rlim_t>(run.FileSizeLimit)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        std::vector<char*> argv{const_cast<char*>(MORSEGEN_PROGRAM)};
+        for (const std::string& a : run.Arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const std::vector<std::string>& environment = run.Environment.empty() ? NoDisplay : run.Environment;
+        std::vector<char*> envp;
+        for (const std::string& e : environment)
+            envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        ::execve(MORSEGEN_PROGRAM, argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(inPipe[0]);
+    ::close(outPipe[1]);
+    ::close(errPipe[1]);
+    std::thread feeder([fd = inPipe[1], input = run.Input] {
+        std::size_t at = 0;
+        while (at < input.size()) {
+            const ssize_t written = ::write(fd, input.data() + at, input.size() - at);
+            if (written <= 0)
+                break;
+            at += static_cast<std::size_t>(written);
+        }
+        ::close(fd);
+    });
+    std::thread stopper;
+    if (run.StopWhenReady)
+        stopper = std::thread([pid] {
+            for (int i = 0; i < 200 && !CatchesSigterm(pid); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ::kill(pid, SIGTERM);
+        });
+
+    Outcome outcome;
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    std::string* sinks[2] = {&outcome.Out, &outcome.Err};
+    for (int open = 2; open > 0;) {
+        if (::poll(fds, 2, 30000) <= 0)
+            break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            char buffer[4096];
+            const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    feeder.join();
+    if (stopper.joinable())
+        stopper.join();
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    outcome.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return outcome;
+}
+
+// A fresh folder for the files a test writes, removed afterwards.
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::path(::testing::TempDir()) / "morsegen-cli-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::vector<fs::path> FilesInFolder() const
+    {
+        return {fs::directory_iterator(folder), fs::directory_iterator()};
+    }
+
+    fs::path folder;
+};
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t Little(const std::string& bytes, std::size_t at, int size)
+{
+    std::uint32_t value = 0;
+    for (int i = size; i-- > 0;)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    return value;
+}
+
+// The samples of a WAV file as morsegen writes it: its header is checked to
+// be exactly 48 kHz, 16-bit, mono PCM, with the lengths that the file has.
+std::vector<std::int16_t> WrittenSamples(const fs::path& path)
+{
+    const std::string bytes = ReadFile(path);
+    EXPECT_GE(bytes.size(), 44u);
+    if (bytes.size() < 44)
+        return {};
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(Little(bytes, 4, 4), bytes.size() - 8);
+    EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(Little(bytes, 16, 4), 16u);
+    EXPECT_EQ(Little(bytes, 20, 2), 1u);     // PCM
+    EXPECT_EQ(Little(bytes, 22, 2), 1u);     // mono
+    EXPECT_EQ(Little(bytes, 24, 4), 48000u); // rate
+    EXPECT_EQ(Little(bytes, 28, 4), 96000u); // bytes a second
+    EXPECT_EQ(Little(bytes, 32, 2), 2u);
+    EXPECT_EQ(Little(bytes, 34, 2), 16u);
+    EXPECT_EQ(bytes.substr(36, 4), "data");
+    EXPECT_EQ(Little(bytes, 40, 4), bytes.size() - 44);
+    std::vector<std::int16_t> samples;
+    for (std::size_t at = 44; at + 1 < bytes.size(); at += 2)
+        samples.push_back(static_cast<std::int16_t>(Little(bytes, at, 2)));
+    return samples;
+}
+
+// A tone's start and end, in milliseconds from the start of the file: the
+// samples that are not silent, runs of silence shorter than a millisecond
+// (a sine's zero crossings) included.
+struct Tone {
+    double On;
+    double Off;
+};
+
+std::vector<Tone> Tones(const std::vector<std::int16_t>& samples)
+{
+    constexpr std::size_t MinGap = 48;
+    std::vector<Tone> tones;
+    std::size_t lastSound = 0;
+    bool inTone = false;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (samples[i] == 0)
+            continue;
+        if (!inTone || i - lastSound > MinGap) {
+            if (inTone)
+                tones.back().Off = (lastSound + 1) / 48.0;
+            tones.push_back({i / 48.0, 0.0});
+            inTone = true;
+        }
+        lastSound = i;
+    }
+    if (inTone)
+        tones.back().Off = (lastSound + 1) / 48.0;
+    return tones;
+}
+
+// The tones the code text should give, in milliseconds, for a unit and the
+// two gaps between characters and words.
+std::vector<Tone> ExpectedTones(const std::string& morseText, double unit, double charGap, double wordGap)
+{
+    std::vector<Tone> tones;
+    double at = 0.0;
+    double pendingGap = 0.0;
+    bool afterCode = false;
+    for (char symbol : morseText) {
+        if (symbol == '.' || symbol == '-') {
+            at += pendingGap;
+            const double length = symbol == '.' ? unit : 3 * unit;
+            tones.push_back({at, at + length});
+            at += length;
+            pendingGap = unit;
+            afterCode = true;
+        } else {
+            pendingGap = afterCode ? charGap : wordGap;
+            afterCode = false;
+        }
+    }
+    return tones;
+}
+
+void ExpectTonesNear(const std::vector<Tone>& measured, const std::vector<Tone>& expected)
+{
+    ASSERT_EQ(measured.size(), expected.size());
+    // The first tone's start is the origin: its edge's first audible sample
+    // lies a little after the nominal start, as does every other's.
+    const double origin = measured.front().On - expected.front().On;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("tone " + std::to_string(i));
+        EXPECT_NEAR(measured[i].On - origin, expected[i].On, 1.0);
+        EXPECT_NEAR(measured[i].Off - origin, expected[i].Off, 1.0);
+    }
+}
+
+std::vector<std::int16_t> DecodedDataFile(const std::string& name)
+{
+    const std::string bytes = ReadFile(fs::path(SHIPPED_DATA_DIR) / name);
+    std::vector<std::int16_t> samples;
+    std::string reason;
+    EXPECT_TRUE(platform::DecodeWav(bytes, samples, reason)) << name << ": " << reason;
+    return samples;
+}
+
+TEST_F(CommandLine, PrintsTheCodeOfTheWordsOrOfStandardInput)
+{
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Input;
+        std::string Out;
+    };
+    const Case cases[] = {
+        // The window's worked examples, with either separator.
+        {{"SOS"}, "", "... --- ... \n"},
+        {{"--slash", "sos"}, "", ".../---/.../\n"},
+        {{"Tekst"}, "", "- . -.- ... - \n"},
+        {{"SOS", "SOS"}, "", "... --- ...  ... --- ... \n"},
+        {{"--slash", "SOS SOS"}, "", ".../---/...//.../---/.../\n"},
+        {{"--slash", "OJTJ "}, "", "---/.---/-/.---//\n"},
+        {{"A1", "0Zz"}, "", ".- .----  ----- --.. --.. \n"},
+        // Characters without a code in the window's table, one separator each;
+        // a letter and its combining accent are one character.
+        {{"--slash", "Łódź?"}, "", "//-..///\n"},
+        {{"--slash", "q\u0301q"}, "", "/--.-/\n"},
+        // "--" ends the options, so a text may start with a dash.
+        {{"--slash", "--", "-x"}, "", "/-..-/\n"},
+        // Standard input: each line break counts as a space, the last ends it.
+        {{"-"}, "SOS\n", "... --- ... \n"},
+        {{"--slash", "-"}, "ab\r\nc\n", ".-/-...//-.-./\n"},
+        {{"-"}, "", "\n"},
+        {{"--alphabet=full", "-"}, "Żółw\n", "--..- ---. .-..- .-- \n"},
+        // Bytes that are no UTF-8 are characters without a code.
+        {{"--slash", "-"}, "E\xff" "E", ".//./\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Arguments) + " input " + ::testing::PrintToString(c.Input));
+        const Outcome outcome = RunMorsegen({c.Arguments, c.Input});
+        EXPECT_EQ(outcome.Status, 0) << outcome.Err;
+        EXPECT_EQ(outcome.Out, c.Out);
+        EXPECT_EQ(outcome.Err, "");
+    }
+}
+
+TEST_F(CommandLine, FullAlphabetGivesEverySignItsCode)
+{
+    const std::vector<std::pair<std::string, std::string>> table = {
+        {".", ".-.-.-"},  {",", "--..--"},   {":", "---..."},   {"?", "..--.."},     {"'", ".----."},
+        {"-", "-....-"},  {"/", "-..-."},    {"(", "-.--."},    {")", "-.--.-"},     {"\"", ".-..-."},
+        {"=", "-...-"},   {"+", ".-.-."},    {"@", ".--.-."},   {"<AR>", ".-.-."},   {"<SK>", "...-.-"},
+        {"<BT>", "-...-"}, {"<KN>", "-.--."}, {"<AS>", ".-..."},  {"<VE>", "...-."},   {"<HH>", "........"},
+        {"<ar>", ".-.-."}, {"Ą", ".-.-"},     {"ą", ".-.-"},      {"Ć", "-.-.."},      {"ć", "-.-.."},
+        {"Ę", "..-.."},   {"ę", "..-.."},    {"Ł", ".-..-"},    {"ł", ".-..-"},      {"Ń", "--.--"},
+        {"ń", "--.--"},   {"Ó", "---."},     {"ó", "---."},     {"Ś", "...-..."},    {"ś", "...-..."},
+        {"Ź", "--..-."},  {"ź", "--..-."},   {"Ż", "--..-"},    {"ż", "--..-"},      {"A", ".-"},
+        {"9", "----."},
+        // A decomposed letter is composed first; an unknown prosign is its
+        // characters, the brackets without a code.
+        {"Z\u0307", "--..-"}, {"<XY>", "/-..-/-.--//"},
+    };
+    std::string text;
+    std::string expectedFull;
+    for (const auto& [sign, code] : table) {
+        text += sign;
+        expectedFull += code.find('/') == std::string::npos ? code + "/" : code;
+    }
+    const Outcome full = RunMorsegen({{"--slash", "--alphabet=full", text}});
+    EXPECT_EQ(full.Status, 0) << full.Err;
+    EXPECT_EQ(full.Out, expectedFull + "\n");
+
+    // The default is the window's table: digits and letters alone.
+    const Outcome itu = RunMorsegen({{"--slash", "--alphabet=itu", ".<AR>Ą9"}});
+    EXPECT_EQ(itu.Out, "//.-/.-.///----./\n");
+}
+
+TEST_F(CommandLine, UsageErrorsSayWhatIsWrongAndEndWithStatusTwo)
+{
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Says;
+    };
+    const Case cases[] = {
+        {{"--kolor", "SOS"}, "nieznana opcja „--kolor”"},
+        {{"-x", "SOS"}, "nieznana opcja „-x”"},
+        {{"--wav", "SOS"}, "opcja --wav wymaga wartości"},
+        {{"--wav=", "SOS"}, "opcja --wav wymaga nazwy pliku"},
+        {{"--slash=tak", "SOS"}, "opcja --slash nie przyjmuje wartości"},
+        {{"--alphabet=pl", "SOS"}, "opcja --alphabet przyjmuje „itu” albo „full”, a nie „pl”"},
+        {{"--play", "--wpm=4", "SOS"}, "opcja --wpm przyjmuje liczbę od 5 do 60, a nie „4”"},
+        {{"--play", "--wpm=61", "SOS"}, "od 5 do 60, a nie „61”"},
+        {{"--play", "--wpm=20x", "SOS"}, "a nie „20x”"},
+        {{"--play", "--wpm=20", "--tone=299", "SOS"}, "opcja --tone przyjmuje liczbę od 300 do 1500, a nie „299”"},
+        {{"--play", "--wpm=20", "--tone=1501", "SOS"}, "a nie „1501”"},
+        {{"--play", "--farnsworth=10", "SOS"}, "opcja --farnsworth wymaga --wpm"},
+        {{"--play", "--wpm=20", "--farnsworth=20", "SOS"}, "wymaga M mniejszego niż --wpm"},
+        {{"--play", "--tone=800", "SOS"}, "opcja --tone wymaga --wpm"},
+        {{"--wpm=20", "SOS"}, "działają tylko z --wav albo --play"},
+        {{"--wav=a.wav"}, "wymagają tekstu"},
+        {{"--slash"}, "wymagają tekstu"},
+        {{"-", "SOS"}, "nie oba"},
+        {{"-platform"}, "opcja -platform wymaga wartości"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Arguments));
+        const Outcome outcome = RunMorsegen({c.Arguments});
+        EXPECT_EQ(outcome.Status, 2);
+        EXPECT_EQ(outcome.Out, "");
+        EXPECT_EQ(outcome.Err.rfind("morsegen: ", 0), 0u) << outcome.Err;
+        EXPECT_NE(outcome.Err.find(c.Says), std::string::npos) << outcome.Err;
+        EXPECT_NE(outcome.Err.find("(spróbuj --help)\n"), std::string::npos) << outcome.Err;
+        EXPECT_EQ(std::count(outcome.Err.begin(), outcome.Err.end(), '\n'), 1) << outcome.Err;
+    }
+}
+
+TEST_F(CommandLine, HelpListsEveryOption)
+{
+    const Outcome outcome = RunMorsegen({{"--help"}});
+    EXPECT_EQ(outcome.Status, 0);
+    for (const char* option : {"--version", "--alphabet=itu", "--alphabet=full", "--slash", "--wav=PLIK", "--play",
+                               "--wpm=N", "--tone=HZ", "--farnsworth=M", "TEKST", "man 6 morsegen"})
+        EXPECT_NE(outcome.Out.find(option), std::string::npos) << option;
+}
+
+TEST_F(CommandLine, MadeTonesKeepTheStandardUnitsAndFarnsworthSpacing)
+{
+    const std::string text = "PARIS PARIS";
+    const std::string morseText = ".--. .- .-. .. ...  .--. .- .-. .. ... ";
+    struct Case {
+        int Wpm;
+        int Farnsworth;
+    };
+    for (const Case c : {Case{20, 20}, Case{30, 30}, Case{20, 10}, Case{25, 18}}) {
+        SCOPED_TRACE(std::to_string(c.Wpm) + "/" + std::to_string(c.Farnsworth) + " wpm");
+        const fs::path wav = folder / "paris.wav";
+        std::vector<std::string> arguments{"--wav=" + wav.string(), "--wpm=" + std::to_string(c.Wpm)};
+        if (c.Farnsworth != c.Wpm)
+            arguments.push_back("--farnsworth=" + std::to_string(c.Farnsworth));
+        arguments.push_back(text);
+        const Outcome outcome = RunMorsegen({arguments});
+        ASSERT_EQ(outcome.Status, 0) << outcome.Err;
+        EXPECT_EQ(outcome.Out, "");
+
+        // One unit is 1200 / N ms; the ARRL's delay of a standard word is
+        // (60 N - 37.2 M) / (M N) s, 3/19 of it between characters and
+        // 7/19 between words.
+        const double unit = 1200.0 / c.Wpm;
+        const double delay = 1000.0 * (60.0 * c.Wpm - 37.2 * c.Farnsworth) / (c.Farnsworth * c.Wpm);
+        const std::vector<Tone> measured = Tones(WrittenSamples(wav));
+        ExpectTonesNear(measured, ExpectedTones(morseText, unit, 3 * delay / 19, 7 * delay / 19));
+        // PARIS and its word gap last one minute divided by the overall speed.
+        ASSERT_EQ(measured.size(), 28u);
+        EXPECT_NEAR(measured[14].On - measured[0].On, 60000.0 / c.Farnsworth, 1.0);
+    }
+}
+
+TEST_F(CommandLine, MadeToneHasThePitchAskedFor)
+{
+    const fs::path wav = folder / "t.wav";
+    const Outcome outcome = RunMorsegen({{"--wav=" + wav.string(), "--wpm=5", "--tone=1000", "T"}});
+    ASSERT_EQ(outcome.Status, 0) << outcome.Err;
+    const std::vector<std::int16_t> samples = WrittenSamples(wav);
+    // A dash at 5 wpm: 720 ms of tone; count the rising zero crossings in
+    // the steady part between the edges.
+    int crossings = 0;
+    for (std::size_t i = 480; i < 480 + 48000 / 2; ++i)
+        crossings += samples[i - 1] < 0 && samples[i] >= 0;
+    EXPECT_NEAR(crossings, 500, 1);
+    // Raised-cosine edges: the tone starts and ends silent.
+    EXPECT_EQ(samples.front(), 0);
+    EXPECT_LT(std::abs(samples[24]), 800);
+}
+
+TEST_F(CommandLine, WavWithoutSpeedIsTheWindowsSoundFilesJoined)
+{
+    const std::vector<std::int16_t> dot = DecodedDataFile("dot.wav");
+    const std::vector<std::int16_t> dash = DecodedDataFile("dash.wav");
+    const std::vector<std::int16_t> separator = DecodedDataFile("silentdot.wav");
+    for (const auto& [arguments, morseText] :
+         std::vector<std::pair<std::vector<std::string>, std::string>>{{{"SOS", "E?"}, "... --- ...  .  "},
+                                                                        {{"--slash", "Ą1"}, "/.----/"},
+                                                                        {{"--alphabet=full", "<AR>"}, ".-.-. "}}) {
+        SCOPED_TRACE(morseText);
+        const fs::path wav = folder / "files.wav";
+        std::vector<std::string> withWav = arguments;
+        withWav.insert(withWav.begin(), "--wav=" + wav.string());
+        const Outcome outcome = RunMorsegen({withWav});
+        ASSERT_EQ(outcome.Status, 0) << outcome.Err;
+        EXPECT_EQ(outcome.Err, "");
+        std::vector<std::int16_t> expected;
+        for (char symbol : morseText) {
+            const auto& samples = symbol == '.' ? dot : symbol == '-' ? dash : separator;
+            expected.insert(expected.end(), samples.begin(), samples.end());
+        }
+        EXPECT_TRUE(WrittenSamples(wav) == expected) << "the file differs from the sound files joined";
+    }
+}
+
+TEST_F(CommandLine, FailedWriteLeavesNothingBehindAndSaysWhy)
+{
+    const fs::path kept = folder / "kept.wav";
+    {
+        std::ofstream(kept) << "earlier";
+    }
+    struct Case {
+        const char* Name;
+        fs::path Target;
+        long FileSizeLimit;
+        std::string Says;
+    };
+    const Case cases[] = {
+        {"missing folder", folder / "nowhere" / "a.wav", -1, "Nie ma takiego pliku ani katalogu."},
+        {"a folder", folder, -1, "To nie jest zwykły plik."},
+        // The disk fills up part of the way: the old file stays as it was.
+        {"full disk", kept, 4096, "Plik jest za duży."},
+        {"full disk, new file", folder / "new.wav", 4096, "Plik jest za duży."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const Outcome outcome =
+            RunMorsegen({{"--wav=" + c.Target.string(), "PARIS PARIS"}, "", {}, c.FileSizeLimit});
+        EXPECT_EQ(outcome.Status, 1);
+        EXPECT_EQ(outcome.Out, "");
+        EXPECT_EQ(outcome.Err, "morsegen: Nie można zapisać pliku „" + c.Target.string() + "”. " + c.Says + "\n");
+        EXPECT_EQ(FilesInFolder(), std::vector<fs::path>{kept});
+        EXPECT_EQ(ReadFile(kept), "earlier");
+    }
+}
+
+// SDL's disk driver records what --play sends to the window's sound path.
+TEST_F(CommandLine, PlayGoesThroughTheWindowsSoundPathAndPrintsTheCode)
+{
+    for (const std::vector<std::string>& speed : {std::vector<std::string>{}, {"--wpm=40", "--tone=500"}}) {
+        SCOPED_TRACE(::testing::PrintToString(speed));
+        const fs::path recording = folder / "played.raw";
+        const fs::path wav = folder / "same.wav";
+        std::vector<std::string> play{"--play"};
+        std::vector<std::string> write{"--wav=" + wav.string()};
+        for (const std::string& option : speed) {
+            play.push_back(option);
+            write.push_back(option);
+        }
+        play.push_back("EN");
+        write.push_back("EN");
+        const Outcome played = RunMorsegen({play, "", {"LANG=C.UTF-8", "PATH=/usr/bin:/bin", "SDL_AUDIODRIVER=disk",
+                                                       "SDL_DISKAUDIOFILE=" + recording.string(), "HOME=/nonexistent"}});
+        EXPECT_EQ(played.Status, 0) << played.Err;
+        EXPECT_EQ(played.Out, ". -. \n");
+        ASSERT_EQ(RunMorsegen({write}).Status, 0);
+
+        const std::string raw = ReadFile(recording);
+        std::vector<std::int16_t> recorded;
+        for (std::size_t at = 0; at + 1 < raw.size(); at += 2)
+            recorded.push_back(static_cast<std::int16_t>(Little(raw, at, 2)));
+        const auto firstSound = [](const std::vector<std::int16_t>& s) {
+            return std::find_if(s.begin(), s.end(), [](std::int16_t x) { return x != 0; });
+        };
+        const std::vector<std::int16_t> written = WrittenSamples(wav);
+        const auto expectedFrom = firstSound(written);
+        const auto recordedFrom = firstSound(recorded);
+        const auto length = written.end() - expectedFrom;
+        ASSERT_GE(recorded.end() - recordedFrom, length);
+        EXPECT_TRUE(std::equal(expectedFrom, written.end(), recordedFrom))
+            << "what was played differs from what --wav writes";
+        fs::remove(recording);
+    }
+}
+
+TEST_F(CommandLine, WindowStartsWithTheFullAlphabetAndTakesQtsOptions)
+{
+    const Outcome outcome = RunMorsegen({{"--alphabet=full", "-platform", "offscreen"},
+                                         "",
+                                         {"QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy", "LANG=C.UTF-8",
+                                          "PATH=/usr/bin:/bin", "HOME=/nonexistent"},
+                                         -1,
+                                         true});
+    EXPECT_EQ(outcome.Status, 0) << outcome.Err;
+    EXPECT_EQ(outcome.Out, "");
+    EXPECT_EQ(outcome.Err.find("morsegen:"), std::string::npos) << outcome.Err;
+}
+
+} // namespace
