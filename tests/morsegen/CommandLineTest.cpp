@@ -155,10 +155,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    std::vector<fs::path> FilesInFolder() const
-    {
-        return {fs::directory_iterator(folder), fs::directory_iterator()};
-    }
+    std::vector<fs::path> FilesInFolder() const { return {fs::directory_iterator(folder), fs::directory_iterator()}; }
 
     fs::path folder;
 };
@@ -307,7 +304,10 @@ TEST_F(CommandLine, PrintsTheCodeOfTheWordsOrOfStandardInput)
         {{"-"}, "", "\n"},
         {{"--alphabet=full", "-"}, "Żółw\n", "--..- ---. .-..- .-- \n"},
         // Bytes that are no UTF-8 are characters without a code.
-        {{"--slash", "-"}, "E\xff" "E", ".//./\n"},
+        {{"--slash", "-"},
+         "E\xff"
+         "E",
+         ".//./\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.Arguments) + " input " + ::testing::PrintToString(c.Input));
@@ -321,18 +321,51 @@ TEST_F(CommandLine, PrintsTheCodeOfTheWordsOrOfStandardInput)
 TEST_F(CommandLine, FullAlphabetGivesEverySignItsCode)
 {
     const std::vector<std::pair<std::string, std::string>> table = {
-        {".", ".-.-.-"},  {",", "--..--"},   {":", "---..."},   {"?", "..--.."},     {"'", ".----."},
-        {"-", "-....-"},  {"/", "-..-."},    {"(", "-.--."},    {")", "-.--.-"},     {"\"", ".-..-."},
-        {"=", "-...-"},   {"+", ".-.-."},    {"@", ".--.-."},   {"<AR>", ".-.-."},   {"<SK>", "...-.-"},
-        {"<BT>", "-...-"}, {"<KN>", "-.--."}, {"<AS>", ".-..."},  {"<VE>", "...-."},   {"<HH>", "........"},
-        {"<ar>", ".-.-."}, {"Ą", ".-.-"},     {"ą", ".-.-"},      {"Ć", "-.-.."},      {"ć", "-.-.."},
-        {"Ę", "..-.."},   {"ę", "..-.."},    {"Ł", ".-..-"},    {"ł", ".-..-"},      {"Ń", "--.--"},
-        {"ń", "--.--"},   {"Ó", "---."},     {"ó", "---."},     {"Ś", "...-..."},    {"ś", "...-..."},
-        {"Ź", "--..-."},  {"ź", "--..-."},   {"Ż", "--..-"},    {"ż", "--..-"},      {"A", ".-"},
+        {".", ".-.-.-"},
+        {",", "--..--"},
+        {":", "---..."},
+        {"?", "..--.."},
+        {"'", ".----."},
+        {"-", "-....-"},
+        {"/", "-..-."},
+        {"(", "-.--."},
+        {")", "-.--.-"},
+        {"\"", ".-..-."},
+        {"=", "-...-"},
+        {"+", ".-.-."},
+        {"@", ".--.-."},
+        {"<AR>", ".-.-."},
+        {"<SK>", "...-.-"},
+        {"<BT>", "-...-"},
+        {"<KN>", "-.--."},
+        {"<AS>", ".-..."},
+        {"<VE>", "...-."},
+        {"<HH>", "........"},
+        {"<ar>", ".-.-."},
+        {"Ą", ".-.-"},
+        {"ą", ".-.-"},
+        {"Ć", "-.-.."},
+        {"ć", "-.-.."},
+        {"Ę", "..-.."},
+        {"ę", "..-.."},
+        {"Ł", ".-..-"},
+        {"ł", ".-..-"},
+        {"Ń", "--.--"},
+        {"ń", "--.--"},
+        {"Ó", "---."},
+        {"ó", "---."},
+        {"Ś", "...-..."},
+        {"ś", "...-..."},
+        {"Ź", "--..-."},
+        {"ź", "--..-."},
+        {"Ż", "--..-"},
+        {"ż", "--..-"},
+        {"A", ".-"},
         {"9", "----."},
         // A decomposed letter is composed first; an unknown prosign is its
         // characters, the brackets without a code.
-        {"Z\u0307", "--..-"}, {"<XY>", "/-..-/-.--//"},
+        {"Z\u0307", "--..-"},
+        {"<XY>", "/-..-/-.--//"},
     };
     std::string text;
     std::string expectedFull;
@@ -453,8 +486,8 @@ TEST_F(CommandLine, WavWithoutSpeedIsTheWindowsSoundFilesJoined)
     const std::vector<std::int16_t> separator = DecodedDataFile("silentdot.wav");
     for (const auto& [arguments, morseText] :
          std::vector<std::pair<std::vector<std::string>, std::string>>{{{"SOS", "E?"}, "... --- ...  .  "},
-                                                                        {{"--slash", "Ą1"}, "/.----/"},
-                                                                        {{"--alphabet=full", "<AR>"}, ".-.-. "}}) {
+                                                                       {{"--slash", "Ą1"}, "/.----/"},
+                                                                       {{"--alphabet=full", "<AR>"}, ".-.-. "}}) {
         SCOPED_TRACE(morseText);
         const fs::path wav = folder / "files.wav";
         std::vector<std::string> withWav = arguments;
@@ -492,8 +525,7 @@ TEST_F(CommandLine, FailedWriteLeavesNothingBehindAndSaysWhy)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const Outcome outcome =
-            RunMorsegen({{"--wav=" + c.Target.string(), "PARIS PARIS"}, "", {}, c.FileSizeLimit});
+        const Outcome outcome = RunMorsegen({{"--wav=" + c.Target.string(), "PARIS PARIS"}, "", {}, c.FileSizeLimit});
         EXPECT_EQ(outcome.Status, 1);
         EXPECT_EQ(outcome.Out, "");
         EXPECT_EQ(outcome.Err, "morsegen: Nie można zapisać pliku „" + c.Target.string() + "”. " + c.Says + "\n");
@@ -517,8 +549,10 @@ TEST_F(CommandLine, PlayGoesThroughTheWindowsSoundPathAndPrintsTheCode)
         }
         play.push_back("EN");
         write.push_back("EN");
-        const Outcome played = RunMorsegen({play, "", {"LANG=C.UTF-8", "PATH=/usr/bin:/bin", "SDL_AUDIODRIVER=disk",
-                                                       "SDL_DISKAUDIOFILE=" + recording.string(), "HOME=/nonexistent"}});
+        const Outcome played = RunMorsegen({play,
+                                            "",
+                                            {"LANG=C.UTF-8", "PATH=/usr/bin:/bin", "SDL_AUDIODRIVER=disk",
+                                             "SDL_DISKAUDIOFILE=" + recording.string(), "HOME=/nonexistent"}});
         EXPECT_EQ(played.Status, 0) << played.Err;
         EXPECT_EQ(played.Out, ". -. \n");
         ASSERT_EQ(RunMorsegen({write}).Status, 0);
@@ -543,12 +577,12 @@ TEST_F(CommandLine, PlayGoesThroughTheWindowsSoundPathAndPrintsTheCode)
 
 TEST_F(CommandLine, WindowStartsWithTheFullAlphabetAndTakesQtsOptions)
 {
-    const Outcome outcome = RunMorsegen({{"--alphabet=full", "-platform", "offscreen"},
-                                         "",
-                                         {"QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy", "LANG=C.UTF-8",
-                                          "PATH=/usr/bin:/bin", "HOME=/nonexistent"},
-                                         -1,
-                                         true});
+    const Outcome outcome = RunMorsegen(
+        {{"--alphabet=full", "-platform", "offscreen"},
+         "",
+         {"QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy", "LANG=C.UTF-8", "PATH=/usr/bin:/bin", "HOME=/nonexistent"},
+         -1,
+         true});
     EXPECT_EQ(outcome.Status, 0) << outcome.Err;
     EXPECT_EQ(outcome.Out, "");
     EXPECT_EQ(outcome.Err.find("morsegen:"), std::string::npos) << outcome.Err;

@@ -114,6 +114,7 @@ private slots:
     void conversion();
     void optionsAndCodeFieldAreOnlyReadByConversion();
     void conversionBeforeTextFieldHadFocusStillEncodes();
+    void fullAlphabetEncodesSignsProsignsAndPolishLetters();
     void longTextIsEncodedWhole();
     void keyboardFocusStaysOnConversionButton();
     void clicksDuringPlaybackAreDropped();
@@ -435,6 +436,23 @@ void MorseWindowTest::conversionBeforeTextFieldHadFocusStillEncodes()
 {
     Find<QPushButton>("Btn_Text2Morse")->click();
     QCOMPARE(Find<QLineEdit>("Edit_Morse")->text(), QString("- . -.- ... - "));
+}
+
+// Started with --alphabet=full, the window encodes what the command line
+// does; the same text with the window's own table leaves those characters
+// without a code.
+void MorseWindowTest::fullAlphabetEncodesSignsProsignsAndPolishLetters()
+{
+    auto* code = Find<QLineEdit>("Edit_Morse");
+    auto* button = Find<QPushButton>("Btn_Text2Morse");
+    Find<QRadioButton>("Radio_SepSlash")->setChecked(true);
+    Find<QLineEdit>("Edit_Text")->setText(QString::fromUtf8("Łódź?<SK>"));
+    button->click();
+    QCOMPARE(code->text(), QString("//-..////.../-.-//"));
+
+    form->SetAlphabet(morse::Alphabet::Full);
+    button->click();
+    QCOMPARE(code->text(), QString(".-..-/---./-../--..-./..--../...-.-/"));
 }
 
 void MorseWindowTest::longTextIsEncodedWhole()
