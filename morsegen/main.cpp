@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "DataFolders.h"
 #include "ErrorHandler.h"
+#include "Errors.h"
 #include "MorseCommand.h"
 #include "MorseOptions.h"
 #include "Shutdown.h"
@@ -60,6 +61,16 @@ int RunCommand(int argc, char** argv, const morse::MorseOptions& options)
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName("morsegen");
     platform::UseStandardDataFolders("morsegen");
+    // SIGTERM and SIGINT cut --play short, as in the window, so that the
+    // program ends in order: the device closed, the made tones removed.
+    if (options.Play) {
+        try {
+            platform::QuitOnTerminationSignals(application);
+        } catch (const platform::Error& error) {
+            std::cerr << "morsegen: " << error.what() << '\n';
+        }
+        platform::StopSoundWhen(platform::TerminationRequested);
+    }
     return morse::RunMorseCommand(options, std::cin, std::cout, std::cerr);
 }
 

@@ -575,6 +575,26 @@ TEST_F(CommandLine, PlayGoesThroughTheWindowsSoundPathAndPrintsTheCode)
     }
 }
 
+// A termination signal cuts --play short, as in the window: the program ends
+// at once with status 0, and the tones it made for playing are removed.
+TEST_F(CommandLine, TerminationSignalEndsPlayAtOnceAndLeavesNoTones)
+{
+    const fs::path recording = folder / "played.raw";
+    const auto start = std::chrono::steady_clock::now();
+    // 24 seconds of sound.
+    const Outcome outcome =
+        RunMorsegen({{"--play", "--wpm=5", "PARIS PARIS"},
+                     "",
+                     {"LANG=C.UTF-8", "PATH=/usr/bin:/bin", "SDL_AUDIODRIVER=disk",
+                      "SDL_DISKAUDIOFILE=" + recording.string(), "TMPDIR=" + folder.string(), "HOME=/nonexistent"},
+                     -1,
+                     true});
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(outcome.Status, 0) << outcome.Err;
+    EXPECT_LT(elapsed, std::chrono::seconds(12));
+    EXPECT_EQ(FilesInFolder(), std::vector<fs::path>{recording});
+}
+
 TEST_F(CommandLine, WindowStartsWithTheFullAlphabetAndTakesQtsOptions)
 {
     const Outcome outcome = RunMorsegen(

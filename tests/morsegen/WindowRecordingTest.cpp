@@ -77,10 +77,8 @@ void WindowRecordingTest::wavEqualsTheWindowsSound()
         const double beginMs = soundtest::SamplesToMilliseconds(run.Tones[i].Begin - origin - written[i].Begin);
         const double endMs = soundtest::SamplesToMilliseconds(run.Tones[i].End - origin - written[i].End);
         QVERIFY2(std::abs(beginMs) <= 1.0 && std::abs(endMs) <= 1.0,
-                 qPrintable(QString("tone %1 is off by %2 ms at its start, %3 ms at its end")
-                                .arg(i)
-                                .arg(beginMs)
-                                .arg(endMs)));
+                 qPrintable(
+                     QString("tone %1 is off by %2 ms at its start, %3 ms at its end").arg(i).arg(beginMs).arg(endMs)));
     }
 }
 
