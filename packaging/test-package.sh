@@ -301,6 +301,7 @@ Dir::Log "$sandbox/apt/log";
 DPkg::Options { "--admindir=$admin"; "--instdir=$sandbox/inst"; "--force-unsafe-io"; "--log=$sandbox/dpkg.log"; };
 DPkg::Use-Pty "false";
 APT::Install-Recommends "false";
+APT::Sandbox::User "root";
 CONF
 }
 
@@ -351,6 +352,7 @@ dpkg-deb --root-owner-group --build "$standin" "$standin_deb" >/dev/null || fail
 # and a purge leaves nothing behind.
 for package in "${packages[@]}"; do
   new_sandbox
+  before=$failures
   if sandbox_apt install "${deb_of[$package]}"; then
     [ "$(sandbox_status "$package")" = ii ] || fail "$package is not installed after apt installed it alone"
     expect_version "$package" "$sandbox/inst/usr/bin/${command_of[$package]}"
@@ -361,13 +363,14 @@ for package in "${packages[@]}"; do
     [ -z "$left" ] || fail "purging $package left files: $left"
   fi
   sandbox_clean "after installing and purging $package alone"
-  echo "$package installed alone and purged"
+  [ "$failures" -eq "$before" ] && echo "$package installed alone and purged"
 done
 
 # Beside the stand-in, in either order: both stay installed, each with its
 # own program, and apt removes nothing.
 for order in "standin ours" "ours standin"; do
   new_sandbox
+  before=$failures
   for step in $order; do
     if [ "$step" = standin ]; then
       sandbox_apt install "$standin_deb" || break
@@ -383,11 +386,11 @@ for order in "standin ours" "ours standin"; do
   [ "$(sandbox_status morsegen-pl)" = ii ] || fail "morsegen-pl is not installed ($order)"
   cmp -s "$standin/usr/bin/morsegen" "$sandbox/inst/usr/bin/morsegen" \
     || fail "/usr/bin/morsegen is not the stand-in's program ($order)"
-  expect_version morsegen-pl "$sandbox/inst/usr/bin/morsegen-pl"
+  expect_version morsegen-pl "$sandbox/inst/usr/bin/${command_of[morsegen-pl]}"
   sandbox_clean "with the stand-in morsegen and morsegen-pl ($order)"
   sandbox_apt purge morsegen morsegen-pl
   sandbox_clean "after purging both ($order)"
-  echo "morsegen-pl installed beside the stand-in morsegen ($order)"
+  [ "$failures" -eq "$before" ] && echo "morsegen-pl installed beside the stand-in morsegen ($order)"
 done
 
 if [ "$failures" -ne 0 ]; then
