@@ -14,7 +14,8 @@ endfunction()
 
 # install_configured(<template> <staged file> <destination> <bindir> <datadir>)
 # Configures <template> with BIN_DIR and DATA_DIR, the absolute forms of
-# <bindir> and <datadir>, writes it to <staged file> and installs it into
+# <bindir> and <datadir> (and with the caller's variables, such as
+# PROGRAM_COMMAND), writes it to <staged file> and installs it into
 # <destination>.
 function(install_configured template staged destination bindir datadir)
   absolute_install_dir(BIN_DIR "${bindir}")

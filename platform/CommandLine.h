@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+#include "Version.h"
 
-// The program's version, as its About window shows it.
-inline constexpr const char* ProgramVersion = "0.94 RC5";
+namespace platform {
 
 struct ProgramInfo {
     // The program's name, as typed to start it.

@@ -3,6 +3,7 @@
 #include "FindControl.h"
 #include "Pictures.h"
 #include "TestMain.h"
+#include "Version.h"
 #include "about.h"
 
 #include <QApplication>
@@ -94,7 +95,8 @@ void AboutWindowTest::labels_data()
     QTest::addColumn<bool>("wrapping");
 
     QTest::newRow("title") << "Label1" << QStringLiteral("Gra w \"Życie\"") << QRect(144, 16, 67, 13) << false;
-    QTest::newRow("version") << "Label2" << QStringLiteral("v0.94 RC5") << QRect(232, 16, 51, 13) << false;
+    QTest::newRow("version") << "Label2" << QStringLiteral("v") + QString::fromUtf8(platform::ProgramVersion)
+                             << QRect(232, 16, 51, 13) << false;
     QTest::newRow("author") << "Label3" << QStringLiteral("Autor: zespół lifegame") << QRect(144, 32, 103, 13) << false;
     QTest::newRow("course") << "Label4"
                             << QStringLiteral("Program ten powstał jako praca zaliczeniowa z przedmiotu \"Podstawy "

@@ -160,7 +160,7 @@ class CommandLine : public ::testing::TestWithParam<Program> {};
 TEST_P(CommandLine, HelpAndVersionAnswerWithoutADisplay)
 {
     const Program& program = GetParam();
-    const std::string version = std::string(program.Name) + " 0.94 RC5\n";
+    const std::string version = std::string(program.Name) + " " PROGRAM_VERSION "\n";
     struct Case {
         std::vector<std::string> Arguments;
         bool Help;
