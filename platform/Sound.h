@@ -12,15 +12,13 @@
 // device is paused, the next sound resumes it, and after a while without
 // sound it is closed, releasing the sound server's stream.
 
+#include "SoundFormat.h"
+
 #include <chrono>
 #include <functional>
 #include <string>
 
 namespace platform {
-
-// The rate the output is opened at; our own sound files are made at this rate
-// so that they are played without resampling.
-constexpr int SoundSampleRate = 48000;
 
 // Plays the WAV file (a data file name, looked up by FindDataFile) and returns
 // when it has all but finished playing: the little left lets the next file
