@@ -34,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!reason.empty());
         return 0;
     }
-    const auto longest =
-        static_cast<std::size_t>(platform::SoundSampleRate * platform::MaxWavDuration.count()) + 1;
+    const auto longest = static_cast<std::size_t>(platform::SoundSampleRate * platform::MaxWavDuration.count()) + 1;
     FUZZ_CHECK(samples.size() <= longest);
 
     platform::SoundSamples again;

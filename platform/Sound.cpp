@@ -8,6 +8,7 @@
 #include "WavDecoder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -62,7 +63,12 @@ public:
     void Close();
     bool Stopped();
     void SetStopCheck(SoundStopCheck check);
-    SoundTimings SetTimings(const SoundTimings& timings) { return sdl_.SetTimings(timings); }
+    void StopRun() { runStopped_ = true; }
+    SoundTimings SetTimings(const SoundTimings& timings)
+    {
+        pulse_.SetTimings(timings);
+        return sdl_.SetTimings(timings);
+    }
 
 private:
     SoundDevice& Device();
@@ -74,6 +80,8 @@ private:
     bool inRun_ = false;
     SoundStopCheck stopCheck_;
     bool stopped_ = false;
+    // Set from another thread to end the run under way.
+    std::atomic<bool> runStopped_ = false;
 };
 
 bool Output::Play(const std::string& fileName)
@@ -96,6 +104,7 @@ void Output::BeginRun()
 {
     // A file changed between two conversions is read anew.
     decoded_.clear();
+    runStopped_ = false;
     inRun_ = true;
     sdl_.BeginRun();
     pulse_.BeginRun();
@@ -123,6 +132,8 @@ void Output::Close()
 
 bool Output::Stopped()
 {
+    if (runStopped_)
+        return true;
     if (!stopped_ && stopCheck_ && stopCheck_())
         stopped_ = true;
     return stopped_;
@@ -138,11 +149,13 @@ void Output::SetStopCheck(SoundStopCheck check)
 // where SDL would use a PulseAudio server and one answers, else SDL.
 SoundDevice& Output::Device()
 {
-    if (pulse_.IsOpen())
+    if (pulse_.IsOpen() || pulse_.Failed())
         return pulse_;
     if (sdl_.IsOpen())
         return sdl_;
-    if (SdlWouldUsePulseAudio() && pulse_.Open())
+    // A server that is there but does not answer has been reported and
+    // keeps the run silent: SDL would wait for it without a limit.
+    if (SdlWouldUsePulseAudio() && (pulse_.Open() || pulse_.Failed()))
         return pulse_;
     return sdl_;
 }
@@ -181,6 +194,8 @@ void EndSoundRun()
 }
 
 void CloseSound() { TheOutput().Close(); }
+
+void StopSoundRun() { TheOutput().StopRun(); }
 
 void StopSoundWhen(SoundStopCheck check) { TheOutput().SetStopCheck(std::move(check)); }
 

@@ -30,7 +30,9 @@ namespace platform {
 // StopSoundWhen); true otherwise.
 bool PlaySound(const std::string& fileName);
 
-// Starts a run of sounds that belong together (one conversion). A device
+// Starts a run of sounds that belong together (one conversion). The run may
+// be played on another thread than the one that starts it, one thread at a
+// time. A device
 // that could not be opened, or failed during an earlier run, is tried again
 // by the next PlaySound.
 void BeginSoundRun();
@@ -50,6 +52,11 @@ void CloseSound();
 // check never stops.
 using SoundStopCheck = std::function<bool()>;
 void StopSoundWhen(SoundStopCheck check);
+
+// Stops the run under way, from any thread (a window closed while its sound
+// plays): the sound stops within milliseconds, what is queued is dropped, and
+// PlaySound returns false until the next BeginSoundRun.
+void StopSoundRun();
 
 // How long the output waits before it lets go of the device.
 struct SoundTimings {
