@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -119,6 +120,12 @@ void TForm1::CreateControls()
         button->setDefault(false);
     }
 
+    // Under the code field, inside the frame; shown only when the sound of
+    // a conversion failed.
+    Lbl_SoundFailed = Place(new QLabel("Dźwięk nie zabrzmiał: urządzenie dźwiękowe nie działa.", this),
+                            "Lbl_SoundFailed", 16, 218, 321, 14);
+    Lbl_SoundFailed->hide();
+
     // An empty frame behind the two fields and the conversion button.
     GroupBox3 = Place(new QGroupBox(this), "GroupBox3", 8, 8, 337, 225);
     GroupBox3->lower();
@@ -193,8 +200,10 @@ void TForm1::Btn_Text2MorseClick()
     // Painted now, before the first sound.
     Edit_Morse->repaint();
 
+    Lbl_SoundFailed->hide();
     if (Chb_Sound->isChecked()) {
         PlayMorse(Edit_Morse->text());
+        Lbl_SoundFailed->setVisible(platform::SoundRunFailed());
         // The input made while the sound played has been delivered as it
         // came, in order, each event to its own target: clicks on the
         // disabled button are dropped rather than starting the same playback

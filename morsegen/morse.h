@@ -16,6 +16,7 @@
 class QCheckBox;
 class QEventLoop;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -35,6 +36,8 @@ public:
     QRadioButton* Radio_SepSlash;
     QCheckBox* Chb_Sound;
     QGroupBox* GroupBox3;
+    // Shown under the code field when a conversion's sound failed.
+    QLabel* Lbl_SoundFailed;
 
     void ExitBtnClick();
     void Btn_Text2MorseClick();

@@ -64,6 +64,7 @@ public:
     bool Stopped();
     void SetStopCheck(SoundStopCheck check);
     void StopRun() { runStopped_ = true; }
+    bool RunFailed() const { return runFailed_; }
     SoundTimings SetTimings(const SoundTimings& timings)
     {
         pulse_.SetTimings(timings);
@@ -82,6 +83,8 @@ private:
     bool stopped_ = false;
     // Set from another thread to end the run under way.
     std::atomic<bool> runStopped_ = false;
+    // A device failed in this run.
+    std::atomic<bool> runFailed_ = false;
 };
 
 bool Output::Play(const std::string& fileName)
@@ -97,7 +100,10 @@ bool Output::Play(const std::string& fileName)
     if (known == decoded_.end())
         known = decoded_.emplace(fileName, LoadSamples(fileName)).first;
     const SoundSamples& samples = known->second;
-    return Device().Play(samples, [this] { return Stopped(); }) != SoundDevice::Result::Stopped;
+    const SoundDevice::Result result = Device().Play(samples, [this] { return Stopped(); });
+    if (result == SoundDevice::Result::Failed)
+        runFailed_ = true;
+    return result != SoundDevice::Result::Stopped;
 }
 
 void Output::BeginRun()
@@ -105,6 +111,7 @@ void Output::BeginRun()
     // A file changed between two conversions is read anew.
     decoded_.clear();
     runStopped_ = false;
+    runFailed_ = false;
     inRun_ = true;
     sdl_.BeginRun();
     pulse_.BeginRun();
@@ -114,11 +121,13 @@ void Output::EndRun()
 {
     inRun_ = false;
     if (pulse_.IsOpen()) {
-        pulse_.Finish([this] { return Stopped(); });
+        if (pulse_.Finish([this] { return Stopped(); }) == SoundDevice::Result::Failed)
+            runFailed_ = true;
         // An idle program holds no stream of the server.
         pulse_.Close();
     } else if (sdl_.IsOpen()) {
-        sdl_.Finish([this] { return Stopped(); });
+        if (sdl_.Finish([this] { return Stopped(); }) == SoundDevice::Result::Failed)
+            runFailed_ = true;
     }
 }
 
@@ -196,6 +205,8 @@ void EndSoundRun()
 void CloseSound() { TheOutput().Close(); }
 
 void StopSoundRun() { TheOutput().StopRun(); }
+
+bool SoundRunFailed() { return !CurrentSink() && TheOutput().RunFailed(); }
 
 void StopSoundWhen(SoundStopCheck check) { TheOutput().SetStopCheck(std::move(check)); }
 

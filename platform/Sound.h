@@ -58,6 +58,11 @@ void StopSoundWhen(SoundStopCheck check);
 // PlaySound returns false until the next BeginSoundRun.
 void StopSoundRun();
 
+// Whether sound failed in the last run begun (no device, or one that
+// stopped playing), so that a window can show it; the line on standard
+// error has said why.
+bool SoundRunFailed();
+
 // How long the output waits before it lets go of the device.
 struct SoundTimings {
     // A paused device is closed after this long without sound.

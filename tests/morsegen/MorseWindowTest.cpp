@@ -13,6 +13,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -621,12 +622,15 @@ void MorseWindowTest::failedSoundDeviceIsTriedAgainOnNextConversion()
     Find<QCheckBox>("Chb_Sound")->setChecked(true);
     auto* button = Find<QPushButton>("Btn_Text2Morse");
 
+    auto* failed = Find<QLabel>("Lbl_SoundFailed");
     button->click();
     QVERIFY(!QFileInfo::exists(recording));
+    QVERIFY2(failed->isVisibleTo(form.get()), "no sign in the window that the sound failed");
     QVERIFY(QDir(scratch.path()).mkdir("headset"));
     button->click();
     platform::CloseSound();
     QVERIFY2(QFileInfo(recording).size() > 0, "the second conversion did not try the device again");
+    QVERIFY(!failed->isVisibleTo(form.get()));
 }
 
 void MorseWindowTest::closeButtonAndAltKCloseWindow_data()
