@@ -95,8 +95,8 @@ int RunWindow(char** argv, const morse::MorseOptions& options)
     // and the installed data folders.
     platform::UseStandardDataFolders("morsegen");
     platform::Guarded([&] { platform::QuitOnTerminationSignals(application); });
-    // The window is blocked while a sound plays; a termination signal cuts
-    // the sound short so that the program can act on it at once.
+    // A termination signal cuts the sound short so that the program can act
+    // on it at once, whatever the sound device is waiting for.
     platform::StopSoundWhen(platform::TerminationRequested);
 
     TForm1 form;

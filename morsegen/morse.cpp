@@ -7,8 +7,11 @@
 #include "BitBtn.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEvent>
+#include <QEventLoop>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,7 +19,11 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -51,6 +58,8 @@ void WidenToCaption(QAbstractButton* button, int rightEdge)
     if (needed > button->width())
         button->resize(std::min(needed, rightEdge - button->x()), button->height());
 }
+
+bool IsCodeSymbol(QChar symbol) { return symbol == u'.' || symbol == u'-'; }
 
 QString MorseFileFor(QChar symbol)
 {
@@ -91,6 +100,12 @@ void TForm1::CreateControls()
         button->setAutoDefault(false);
         button->setDefault(false);
     }
+
+    // Under the code field, inside the frame; shown only when the sound of
+    // a conversion failed.
+    Lbl_SoundFailed = Place(new QLabel("Dźwięk nie zabrzmiał: urządzenie dźwiękowe nie działa.", this),
+                            "Lbl_SoundFailed", 16, 218, 321, 14);
+    Lbl_SoundFailed->hide();
 
     // An empty frame behind the two fields and the conversion button.
     GroupBox3 = Place(new QGroupBox(this), "GroupBox3", 8, 8, 337, 225);
@@ -163,27 +178,88 @@ void TForm1::Btn_Text2MorseClick()
     });
 
     Edit_Morse->setText(TextToMorse(Edit_Text->text()));
-    // Painted now: playback below keeps the event loop from doing it.
+    // Painted now, before the first sound.
     Edit_Morse->repaint();
 
+    Lbl_SoundFailed->hide();
     if (Chb_Sound->isChecked()) {
         PlayMorse(Edit_Morse->text());
-        // The input made while the sound played is delivered here, in the
-        // order it was made, each event to its own target: clicks on the
-        // disabled button are dropped rather than starting the same
-        // playback again, and keys typed before any click reach no control.
+        Lbl_SoundFailed->setVisible(platform::SoundRunFailed());
+        // The input made while the sound played has been delivered as it
+        // came, in order, each event to its own target: clicks on the
+        // disabled button are dropped rather than starting the same playback
+        // again, and keys typed before any click reach no control. What is
+        // still queued is delivered here, while the button is disabled.
         QApplication::processEvents();
     }
 }
 
+// The sound plays on a thread of its own while the window goes on answering
+// (repaints, the window manager's pings, screen readers, typing into the
+// fields); the conversion button stays disabled until the sound has ended.
+// A close request or a termination signal leaves the loop early and stops
+// the sound.
 void TForm1::PlayMorse(const QString& morseText)
 {
+    const std::string symbols = morseText.toStdString();
+    QEventLoop loop;
+    playback_ = &loop;
+    std::atomic<bool> finished = false;
     platform::BeginSoundRun();
-    for (QChar symbol : morseText)
-        if (!platform::PlaySound(MorseFileFor(symbol).toStdString()))
-            return; // stopped: the program is ending
+    std::thread player([&] {
+        PlaySymbols(symbols);
+        finished = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    if (!finished)
+        platform::StopSoundRun();
+    player.join();
+    playback_ = nullptr;
+    Edit_Morse->deselect();
+}
+
+// On the player's thread: the widgets are only reached through the event
+// loop.
+void TForm1::PlaySymbols(const std::string& symbols)
+{
+    for (std::size_t at = 0; at < symbols.size(); ++at) {
+        // A character's code starts here (or, after another separator, an
+        // empty one): it is selected while its sound and separator play.
+        const bool startsCode = at == 0 || !IsCodeSymbol(QChar(symbols[at - 1]));
+        if (startsCode) {
+            std::size_t end = at;
+            while (end < symbols.size() && IsCodeSymbol(QChar(symbols[end])))
+                ++end;
+            QMetaObject::invokeMethod(
+                this, [this, at, end] { SelectPlayedCode(static_cast<int>(at), static_cast<int>(end - at)); },
+                Qt::QueuedConnection);
+        }
+        if (!platform::PlaySound(MorseFileFor(QChar(symbols[at])).toStdString()))
+            return; // stopped: the window is closing or the program ending
+    }
     // The conversion ends with its sound, not while the last file still plays.
     platform::EndSoundRun();
+}
+
+void TForm1::SelectPlayedCode(int start, int length)
+{
+    // A selection that arrives after the conversion has ended stays away.
+    if (playback_ == nullptr)
+        return;
+    if (length == 0)
+        Edit_Morse->deselect();
+    else
+        Edit_Morse->setSelection(start, length);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (playback_ != nullptr) {
+        platform::StopSoundRun();
+        playback_->quit();
+    }
+    QWidget::closeEvent(event);
 }
 
 void TForm1::FillCodeTable() { morse::FillCodeTable(CodeTable); }

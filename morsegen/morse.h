@@ -2,15 +2,21 @@
 // The Morse window: a text field, the code field, the separator and sound
 // options, the conversion button and the close button. A conversion encodes
 // the text, shows the code at once and, if asked, plays it one sound file per
-// dot, dash and separator before the window takes input again.
+// dot, dash and separator; the window stays alive meanwhile, with the code of
+// the character being played selected, and the conversion button comes back
+// when the sound ends.
 
 #include "MorseCode.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <string>
+
 class QCheckBox;
+class QEventLoop;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -30,6 +36,8 @@ public:
     QRadioButton* Radio_SepSlash;
     QCheckBox* Chb_Sound;
     QGroupBox* GroupBox3;
+    // Shown under the code field when a conversion's sound failed.
+    QLabel* Lbl_SoundFailed;
 
     void ExitBtnClick();
     void Btn_Text2MorseClick();
@@ -43,6 +51,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A close request during playback stops the sound at once.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     morse::MCTType CodeTable;
@@ -52,6 +62,12 @@ private:
     char GetSeparator() const;
     QString TextToMorse(const QString& text);
     void PlayMorse(const QString& morseText);
+    void PlaySymbols(const std::string& symbols);
+    void SelectPlayedCode(int start, int length);
+
+    // The loop that keeps the window alive while a conversion plays; null
+    // when none plays.
+    QEventLoop* playback_ = nullptr;
 
     void CreateControls();
     void CreateOptions();

@@ -3,7 +3,7 @@
 #include "SoundReport.h"
 
 #include <pulse/error.h>
-#include <pulse/simple.h>
+#include <pulse/pulseaudio.h>
 
 #include <algorithm>
 #include <thread>
@@ -23,8 +23,7 @@ constexpr std::size_t BytesPerSample = sizeof(SoundSamples::value_type);
 // is reckoned from the server's own latency.
 constexpr auto TargetLatency = std::chrono::milliseconds(150);
 
-// Samples are written in pieces this long, and between two pieces the stop
-// check is asked, so that a termination signal silences the sound at once.
+// Samples are written in pieces of at most this many.
 constexpr std::size_t ChunkSamples = SoundSampleRate / 100;
 
 // A new stream begins with this much silence. The server starts a new stream
@@ -32,6 +31,9 @@ constexpr std::size_t ChunkSamples = SoundSampleRate / 100;
 // milliseconds of a stream can be cut off that way (its monitor, for one,
 // loses them); the silence is what gets cut instead.
 constexpr std::size_t LeadInSamples = SoundSampleRate / 100;
+
+// How often a wait looks at the server's state, the clock and the stop check.
+constexpr auto Poll = std::chrono::milliseconds(1);
 
 // How often the end of the sound is reckoned anew while it plays out.
 constexpr auto EndPoll = std::chrono::milliseconds(5);
@@ -41,12 +43,69 @@ std::uint32_t BytesFor(std::chrono::milliseconds duration)
     return static_cast<std::uint32_t>(SoundSampleRate * duration.count() / 1000 * BytesPerSample);
 }
 
+std::string Seconds(Clock::duration duration)
+{
+    const auto tenths = std::chrono::duration_cast<std::chrono::milliseconds>(duration).count() / 100;
+    return std::to_string(tenths / 10) + (tenths % 10 != 0 ? "," + std::to_string(tenths % 10) : "") + " s";
+}
+
+// Holds the main loop's lock for a scope.
+class Locked {
+public:
+    explicit Locked(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
+    ~Locked() { pa_threaded_mainloop_unlock(loop_); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+private:
+    pa_threaded_mainloop* loop_;
+};
+
 } // namespace
 
-bool PulseSoundDevice::Open()
+// Waits, without holding the lock in between, until ready (asked under the
+// lock) answers true, the limit passes, the stop check answers true or the
+// connection fails.
+PulseSoundDevice::Wait PulseSoundDevice::WaitUntil(const std::function<bool()>& ready, Clock::duration limit,
+                                                   const StopRequested& stop)
 {
-    if (stream_ != nullptr)
-        return true;
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        {
+            Locked lock(loop_);
+            if (ready())
+                return Wait::Done;
+            if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) ||
+                (stream_ != nullptr && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))))
+                return Wait::Failed;
+        }
+        if (stop && stop())
+            return Wait::Stopped;
+        if (Clock::now() >= deadline)
+            return Wait::TimedOut;
+        std::this_thread::sleep_for(Poll);
+    }
+}
+
+// The connection and the stream, each awaited for at most the stall time.
+bool PulseSoundDevice::Connect()
+{
+    loop_ = pa_threaded_mainloop_new();
+    if (loop_ == nullptr || pa_threaded_mainloop_start(loop_) < 0)
+        return false;
+    {
+        Locked lock(loop_);
+        context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "morsegen");
+        if (context_ == nullptr || pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
+            return false;
+    }
+    switch (WaitUntil([this] { return pa_context_get_state(context_) == PA_CONTEXT_READY; }, timings_.Stall, {})) {
+    case Wait::Done: break;
+    case Wait::TimedOut: Fail("nie odpowiada od " + Seconds(timings_.Stall)); return false;
+    case Wait::Stopped:
+    case Wait::Failed: return false;
+    }
+
     const pa_sample_spec format{PA_SAMPLE_S16NE, SoundSampleRate, 1};
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<std::uint32_t>(-1);
@@ -56,43 +115,88 @@ bool PulseSoundDevice::Open()
     buffer.prebuf = BytesPerSample;
     buffer.minreq = static_cast<std::uint32_t>(-1);
     buffer.fragsize = static_cast<std::uint32_t>(-1);
-    int error = 0;
-    stream_ =
-        pa_simple_new(nullptr, "morsegen", PA_STREAM_PLAYBACK, nullptr, "Morse", &format, nullptr, &buffer, &error);
-    failed_ = false;
-    if (stream_ == nullptr)
-        return false;
+    {
+        Locked lock(loop_);
+        stream_ = pa_stream_new(context_, "Morse", &format, nullptr);
+        const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY |
+                                                          PA_STREAM_AUTO_TIMING_UPDATE);
+        if (stream_ == nullptr || pa_stream_connect_playback(stream_, nullptr, &buffer, flags, nullptr, nullptr) < 0)
+            return false;
+    }
+    switch (WaitUntil([this] { return pa_stream_get_state(stream_) == PA_STREAM_READY; }, timings_.Stall, {})) {
+    case Wait::Done: break;
+    case Wait::TimedOut: Fail("nie otwiera strumienia od " + Seconds(timings_.Stall)); return false;
+    case Wait::Stopped:
+    case Wait::Failed: return false;
+    }
+    Locked lock(loop_);
     const SoundSamples silence(LeadInSamples, 0);
-    if (pa_simple_write(stream_, silence.data(), silence.size() * BytesPerSample, &error) < 0)
-        CloseStream();
-    return stream_ != nullptr;
+    return pa_stream_write(stream_, silence.data(), silence.size() * BytesPerSample, nullptr, 0, PA_SEEK_RELATIVE) == 0;
 }
 
-bool PulseSoundDevice::IsOpen() { return stream_ != nullptr || failed_; }
+bool PulseSoundDevice::Open()
+{
+    if (stream_ != nullptr)
+        return true;
+    if (failed_)
+        return false;
+    if (!Connect()) {
+        CloseStream();
+        return false;
+    }
+    return true;
+}
+
+bool PulseSoundDevice::IsOpen() { return stream_ != nullptr; }
 
 SoundDevice::Result PulseSoundDevice::Play(const SoundSamples& samples, const StopRequested& stop)
 {
     if (failed_)
         return Result::Failed;
     if (!Open()) {
-        ReportSoundLine("Nie ma urządzenia do odtwarzania dźwięku (serwer dźwięku nie odpowiada); "
-                        "następne odtwarzanie spróbuje ponownie.");
+        if (!failed_)
+            ReportSoundLine("Nie ma urządzenia do odtwarzania dźwięku (serwer dźwięku nie odpowiada); "
+                            "następne odtwarzanie spróbuje ponownie.");
         failed_ = true;
         return Result::Failed;
     }
-    // Written piece by piece: each write returns as soon as the server has
-    // room for it, that is once no more than TargetLatency is left ahead.
-    for (std::size_t at = 0; at < samples.size(); at += ChunkSamples) {
-        if (stop && stop()) {
+    // Written piece by piece as the server makes room, that is once no more
+    // than TargetLatency is left ahead. A server that makes no room for the
+    // stall time has stopped taking sound.
+    std::size_t at = 0;
+    while (at < samples.size()) {
+        std::size_t room = 0;
+        const Wait wait = WaitUntil(
+            [&] {
+                room = pa_stream_writable_size(stream_) / BytesPerSample;
+                return room > 0;
+            },
+            timings_.Stall, stop);
+        if (wait == Wait::Stopped) {
             Drop();
             return Result::Stopped;
         }
-        const std::size_t count = std::min(ChunkSamples, samples.size() - at);
-        int error = 0;
-        if (pa_simple_write(stream_, samples.data() + at, count * BytesPerSample, &error) < 0) {
-            Fail(error);
+        if (wait != Wait::Done) {
+            std::string problem = "nie przyjmuje dźwięku od " + Seconds(timings_.Stall);
+            if (wait == Wait::Failed) {
+                Locked lock(loop_);
+                problem = pa_strerror(pa_context_errno(context_));
+            }
+            Fail(problem);
             return Result::Failed;
         }
+        const std::size_t count = std::min({ChunkSamples, room, samples.size() - at});
+        std::string problem;
+        {
+            Locked lock(loop_);
+            if (pa_stream_write(stream_, samples.data() + at, count * BytesPerSample, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+                problem = pa_strerror(pa_context_errno(context_));
+        }
+        if (!problem.empty()) {
+            Fail(problem);
+            return Result::Failed;
+        }
+        at += count;
     }
     return Result::Played;
 }
@@ -100,28 +204,49 @@ SoundDevice::Result PulseSoundDevice::Play(const SoundSamples& samples, const St
 // The server's latency is the time until the last sample written is heard.
 // It is asked again every few milliseconds, and the earliest end it gives is
 // kept: once the queue has run dry the server holds the last answer rather
-// than counting it down.
+// than counting it down. A server that gives no answer for the stall time
+// has stopped.
 SoundDevice::Result PulseSoundDevice::Finish(const StopRequested& stop)
 {
     if (stream_ == nullptr)
         return failed_ ? Result::Failed : Result::Played;
     auto end = Clock::time_point::max();
+    auto lastAnswer = Clock::now();
     for (;;) {
         if (stop && stop()) {
             Drop();
             return Result::Stopped;
         }
-        int error = 0;
-        const pa_usec_t latency = pa_simple_get_latency(stream_, &error);
-        if (latency == static_cast<pa_usec_t>(-1)) {
-            Fail(error);
-            return Result::Failed;
+        pa_usec_t latency = 0;
+        int negative = 0;
+        int got = 0;
+        bool good = true;
+        {
+            Locked lock(loop_);
+            got = pa_stream_get_latency(stream_, &latency, &negative);
+            good = PA_STREAM_IS_GOOD(pa_stream_get_state(stream_));
         }
         const auto now = Clock::now();
-        end = std::min(end, now + std::chrono::microseconds(latency));
-        if (now >= end)
-            return Result::Played;
-        std::this_thread::sleep_for(std::min<Clock::duration>(EndPoll, end - now));
+        if (!good || (got < 0 && got != -PA_ERR_NODATA)) {
+            std::string problem;
+            {
+                Locked lock(loop_);
+                problem = pa_strerror(pa_context_errno(context_));
+            }
+            Fail(problem);
+            return Result::Failed;
+        }
+        if (got == 0) {
+            lastAnswer = now;
+            end = std::min(end, now + std::chrono::microseconds(negative != 0 ? 0 : latency));
+            if (now >= end)
+                return Result::Played;
+        } else if (now - lastAnswer > timings_.Stall) {
+            Fail("nie odpowiada od " + Seconds(timings_.Stall));
+            return Result::Failed;
+        }
+        std::this_thread::sleep_for(end == Clock::time_point::max() ? EndPoll
+                                                                    : std::min<Clock::duration>(EndPoll, end - now));
     }
 }
 
@@ -138,24 +263,44 @@ void PulseSoundDevice::Close()
 // of the server's mix at once; the next sound opens a new one.
 void PulseSoundDevice::Drop()
 {
-    int error = 0;
-    pa_simple_flush(stream_, &error);
+    if (stream_ != nullptr) {
+        Locked lock(loop_);
+        if (pa_operation* flush = pa_stream_flush(stream_, nullptr, nullptr))
+            pa_operation_unref(flush);
+    }
     CloseStream();
 }
 
-void PulseSoundDevice::Fail(int error)
+void PulseSoundDevice::Fail(const std::string& reason)
 {
-    ReportSoundLine(std::string("Serwer dźwięku przestał działać (") + pa_strerror(error) +
+    ReportSoundLine("Serwer dźwięku przestał działać (" + reason +
                     "); do końca tego odtwarzania dźwięki nie zabrzmią, następne spróbuje ponownie.");
     CloseStream();
     failed_ = true;
 }
 
+// Lets go of the stream and the connection without waiting for the server,
+// which may not answer.
 void PulseSoundDevice::CloseStream()
 {
-    if (stream_ != nullptr)
-        pa_simple_free(stream_);
+    if (loop_ == nullptr)
+        return;
+    {
+        Locked lock(loop_);
+        if (stream_ != nullptr) {
+            pa_stream_disconnect(stream_);
+            pa_stream_unref(stream_);
+        }
+        if (context_ != nullptr) {
+            pa_context_disconnect(context_);
+            pa_context_unref(context_);
+        }
+    }
     stream_ = nullptr;
+    context_ = nullptr;
+    pa_threaded_mainloop_stop(loop_);
+    pa_threaded_mainloop_free(loop_);
+    loop_ = nullptr;
 }
 
 } // namespace platform

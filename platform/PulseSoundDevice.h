@@ -7,12 +7,22 @@
 // heard: a client starved of the processor for that long still leaves no
 // hole. It is opened by the first sound and closed when a run has finished,
 // so an idle program holds no stream.
+//
+// Nothing here waits on the server without a limit: the client runs on a
+// thread of its own (a threaded main loop), and every wait looks at the
+// clock and the caller's stop check every few milliseconds. A server that
+// does not answer, or takes no sound, for the stall time (SoundTimings) ends
+// the run with one line.
 
+#include "Sound.h"
 #include "SoundDevice.h"
 
 #include <chrono>
+#include <functional>
 
-struct pa_simple;
+struct pa_threaded_mainloop;
+struct pa_context;
+struct pa_stream;
 
 namespace platform {
 
@@ -24,23 +34,36 @@ public:
     ~PulseSoundDevice() override { CloseStream(); }
 
     // Connects to the server SDL's "pulseaudio" driver would use (the default
-    // one, or PULSE_SERVER); false, silently, when there is none.
+    // one, or PULSE_SERVER); false, silently, when there is none. A server
+    // that is there but does not answer in time is reported, and the device
+    // then counts as failed for the rest of the run (Failed).
     bool Open();
 
+    // Whether it has an open stream. A failed device has none.
     bool IsOpen() override;
+    // Whether the server failed in this run: the rest of it stays silent.
+    bool Failed() const { return failed_; }
     Result Play(const SoundSamples& samples, const StopRequested& stop) override;
     Result Finish(const StopRequested& stop) override;
     void BeginRun() override;
     void Close() override;
+    void SetTimings(const SoundTimings& timings) { timings_ = timings; }
 
 private:
+    enum class Wait { Done, TimedOut, Stopped, Failed };
+
+    Wait WaitUntil(const std::function<bool()>& ready, std::chrono::steady_clock::duration limit,
+                   const StopRequested& stop);
+    bool Connect();
     void Drop();
-    void Fail(int error);
+    void Fail(const std::string& reason);
     void CloseStream();
 
-    pa_simple* stream_ = nullptr;
-    // The server failed in this run: the rest of it stays silent.
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr;
     bool failed_ = false;
+    SoundTimings timings_;
 };
 
 } // namespace platform

@@ -2,6 +2,8 @@
 
 #include "SoundReport.h"
 
+#include <alsa/asoundlib.h>
+
 namespace platform {
 
 namespace {
@@ -21,6 +23,15 @@ constexpr auto PollInterval = std::chrono::milliseconds(2);
 // How often a device that plays on its own (nobody waits in Play) is looked
 // at, to pause it once its queue has drained.
 constexpr auto DrainPoll = std::chrono::milliseconds(10);
+
+// ALSA's library writes a line of its own for each step of a device that
+// fails to open (eight without a sound card); SDL reports the failure, and we
+// on one line. SDL loads the same library, so this handler is the one it
+// meets.
+void SilentAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                     const char* /*format*/, ...)
+{
+}
 
 Uint32 FramesFor(Uint32 milliseconds)
 {
@@ -137,6 +148,7 @@ bool SdlSoundDevice::EnsurePlaying()
 
 bool SdlSoundDevice::Open(std::string& reason)
 {
+    snd_lib_error_set_handler(SilentAlsaError);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
         reason = SDL_GetError();
         return false;

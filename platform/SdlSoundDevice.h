@@ -3,6 +3,7 @@
 // a watcher thread pauses the device once the queue has drained and closes
 // it after a while without sound, releasing the sound server's stream.
 
+#include "Sound.h"
 #include "SoundDevice.h"
 
 #define SDL_MAIN_HANDLED

@@ -1,6 +1,5 @@
 #include "Sound.h"
 
-#include "DataFile.h"
 #include "DataPath.h"
 #include "Errors.h"
 #include "PulseSoundDevice.h"
@@ -9,38 +8,15 @@
 #include "WavDecoder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
-#include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <string_view>
 
 namespace platform {
 
 namespace {
-
-std::uint32_t LittleEndian32(const std::string& bytes, std::size_t at)
-{
-    std::uint32_t value = 0;
-    for (std::size_t i = 4; i-- > 0;)
-        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
-// The bytes of a WAV file that SDL reads: the RIFF chunk, whose length its
-// header gives. Whatever follows the chunk is not read, so trailing bytes
-// cost nothing; a header without a length, or no RIFF header at all, makes
-// the whole file count.
-std::string ReadWavBytes(const std::string& path)
-{
-    constexpr std::size_t RiffHeaderSize = 12;
-    DataFile file(path);
-    std::string bytes = file.Read(RiffHeaderSize);
-    const std::uint32_t chunkSize =
-        bytes.size() == RiffHeaderSize && bytes.starts_with("RIFF") ? LittleEndian32(bytes, 4) : 0;
-    // The chunk's length counts the four bytes of "WAVE" already read.
-    bytes += chunkSize >= 4 ? file.Read(chunkSize - 4) : file.ReadAll();
-    return bytes;
-}
 
 // Looks a WAV file up among the data files, reads and decodes it. A file
 // that is missing or cannot be decoded gives the default tone and one line
@@ -52,7 +28,7 @@ SoundSamples LoadSamples(const std::string& fileName)
         const std::string path = FindDataFile(fileName);
         SoundSamples samples;
         std::string reason;
-        if (DecodeWav(ReadWavBytes(path), samples, reason))
+        if (DecodeWav(ReadWavFile(path), samples, reason))
             return samples;
         problem = "Nie można odtworzyć pliku \u201E" + path + "\u201D: " + reason + ".";
     } catch (const Error& error) {
@@ -87,51 +63,86 @@ public:
     void Close();
     bool Stopped();
     void SetStopCheck(SoundStopCheck check);
-    SoundTimings SetTimings(const SoundTimings& timings) { return sdl_.SetTimings(timings); }
+    void StopRun() { runStopped_ = true; }
+    bool RunFailed() const { return runFailed_; }
+    SoundTimings SetTimings(const SoundTimings& timings)
+    {
+        pulse_.SetTimings(timings);
+        return sdl_.SetTimings(timings);
+    }
 
 private:
     SoundDevice& Device();
 
     SdlSoundDevice sdl_;
     PulseSoundDevice pulse_;
+    // The files decoded in this run, by name.
+    std::map<std::string, SoundSamples> decoded_;
+    bool inRun_ = false;
     SoundStopCheck stopCheck_;
     bool stopped_ = false;
+    // Set from another thread to end the run under way.
+    std::atomic<bool> runStopped_ = false;
+    // A device failed in this run.
+    std::atomic<bool> runFailed_ = false;
 };
 
 bool Output::Play(const std::string& fileName)
 {
     if (Stopped())
         return false;
-    // Read and decoded whole before anything reaches the device.
-    const SoundSamples samples = LoadSamples(fileName);
-    return Device().Play(samples, [this] { return Stopped(); }) != SoundDevice::Result::Stopped;
+    // Read and decoded whole before anything reaches the device, once per
+    // run: a conversion plays the same three files over and over. A sound
+    // outside a run reads its file anew.
+    if (!inRun_)
+        decoded_.clear();
+    auto known = decoded_.find(fileName);
+    if (known == decoded_.end())
+        known = decoded_.emplace(fileName, LoadSamples(fileName)).first;
+    const SoundSamples& samples = known->second;
+    const SoundDevice::Result result = Device().Play(samples, [this] { return Stopped(); });
+    if (result == SoundDevice::Result::Failed)
+        runFailed_ = true;
+    return result != SoundDevice::Result::Stopped;
 }
 
 void Output::BeginRun()
 {
+    // A file changed between two conversions is read anew.
+    decoded_.clear();
+    runStopped_ = false;
+    runFailed_ = false;
+    inRun_ = true;
     sdl_.BeginRun();
     pulse_.BeginRun();
 }
 
 void Output::EndRun()
 {
+    inRun_ = false;
     if (pulse_.IsOpen()) {
-        pulse_.Finish([this] { return Stopped(); });
+        if (pulse_.Finish([this] { return Stopped(); }) == SoundDevice::Result::Failed)
+            runFailed_ = true;
         // An idle program holds no stream of the server.
         pulse_.Close();
     } else if (sdl_.IsOpen()) {
-        sdl_.Finish([this] { return Stopped(); });
+        if (sdl_.Finish([this] { return Stopped(); }) == SoundDevice::Result::Failed)
+            runFailed_ = true;
     }
 }
 
 void Output::Close()
 {
+    decoded_.clear();
+    inRun_ = false;
     pulse_.Close();
     sdl_.Close();
 }
 
 bool Output::Stopped()
 {
+    if (runStopped_)
+        return true;
     if (!stopped_ && stopCheck_ && stopCheck_())
         stopped_ = true;
     return stopped_;
@@ -147,11 +158,13 @@ void Output::SetStopCheck(SoundStopCheck check)
 // where SDL would use a PulseAudio server and one answers, else SDL.
 SoundDevice& Output::Device()
 {
-    if (pulse_.IsOpen())
+    if (pulse_.IsOpen() || pulse_.Failed())
         return pulse_;
     if (sdl_.IsOpen())
         return sdl_;
-    if (SdlWouldUsePulseAudio() && pulse_.Open())
+    // A server that is there but does not answer has been reported and
+    // keeps the run silent: SDL would wait for it without a limit.
+    if (SdlWouldUsePulseAudio() && (pulse_.Open() || pulse_.Failed()))
         return pulse_;
     return sdl_;
 }
@@ -190,6 +203,10 @@ void EndSoundRun()
 }
 
 void CloseSound() { TheOutput().Close(); }
+
+void StopSoundRun() { TheOutput().StopRun(); }
+
+bool SoundRunFailed() { return !CurrentSink() && TheOutput().RunFailed(); }
 
 void StopSoundWhen(SoundStopCheck check) { TheOutput().SetStopCheck(std::move(check)); }
 

@@ -12,15 +12,13 @@
 // device is paused, the next sound resumes it, and after a while without
 // sound it is closed, releasing the sound server's stream.
 
+#include "SoundFormat.h"
+
 #include <chrono>
 #include <functional>
 #include <string>
 
 namespace platform {
-
-// The rate the output is opened at; our own sound files are made at this rate
-// so that they are played without resampling.
-constexpr int SoundSampleRate = 48000;
 
 // Plays the WAV file (a data file name, looked up by FindDataFile) and returns
 // when it has all but finished playing: the little left lets the next file
@@ -32,7 +30,9 @@ constexpr int SoundSampleRate = 48000;
 // StopSoundWhen); true otherwise.
 bool PlaySound(const std::string& fileName);
 
-// Starts a run of sounds that belong together (one conversion). A device
+// Starts a run of sounds that belong together (one conversion). The run may
+// be played on another thread than the one that starts it, one thread at a
+// time. A device
 // that could not be opened, or failed during an earlier run, is tried again
 // by the next PlaySound.
 void BeginSoundRun();
@@ -52,6 +52,16 @@ void CloseSound();
 // check never stops.
 using SoundStopCheck = std::function<bool()>;
 void StopSoundWhen(SoundStopCheck check);
+
+// Stops the run under way, from any thread (a window closed while its sound
+// plays): the sound stops within milliseconds, what is queued is dropped, and
+// PlaySound returns false until the next BeginSoundRun.
+void StopSoundRun();
+
+// Whether sound failed in the last run begun (no device, or one that
+// stopped playing), so that a window can show it; the line on standard
+// error has said why.
+bool SoundRunFailed();
 
 // How long the output waits before it lets go of the device.
 struct SoundTimings {

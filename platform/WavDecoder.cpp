@@ -1,10 +1,13 @@
 #include "WavDecoder.h"
 
+#include "DataFile.h"
+
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
 
@@ -34,6 +37,38 @@ struct StreamDeleter {
     void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
 };
 
+std::uint32_t LittleEndian32(std::string_view bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 4; i-- > 0;)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// SDL's own words, or a plain one where SDL gave none.
+std::string SdlReason()
+{
+    const std::string error = SDL_GetError();
+    return error.empty() ? std::string("nieobsługiwany układ próbek") : error;
+}
+
+// Refuses a rate or a length that no sound file of ours needs, before any
+// of it is converted.
+bool WithinLimits(const SDL_AudioSpec& source, Uint32 frames, std::string& reason)
+{
+    if (source.freq < MinWavRate || source.freq > MaxWavRate) {
+        reason = "częstotliwość próbkowania " + std::to_string(source.freq) + " Hz leży poza przyjmowanym zakresem " +
+                 std::to_string(MinWavRate) + "–" + std::to_string(MaxWavRate) + " Hz";
+        return false;
+    }
+    if (static_cast<std::uint64_t>(frames) > static_cast<std::uint64_t>(source.freq) * MaxWavDuration.count()) {
+        reason = "dźwięk trwa dłużej niż " + std::to_string(MaxWavDuration.count()) +
+                 " s, najdłużej, ile może brzmieć jeden znak";
+        return false;
+    }
+    return true;
+}
+
 std::size_t OutputLength(std::size_t frames, int rate)
 {
     return static_cast<std::size_t>(
@@ -50,6 +85,8 @@ bool Convert(const SDL_AudioSpec& source, const Uint8* data, Uint32 length, Soun
     }
     // The converter takes whole frames only; a torn last frame is dropped.
     const Uint32 frames = length / frameSize;
+    if (!WithinLimits(source, frames, reason))
+        return false;
     std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(
         SDL_NewAudioStream(source.format, source.channels, source.freq, OutputFormat, OutputChannels, SoundSampleRate));
     // Of the formats a WAV file decodes to, only 8-bit samples are unsigned.
@@ -59,14 +96,14 @@ bool Convert(const SDL_AudioSpec& source, const Uint8* data, Uint32 length, Soun
     if (!stream || SDL_AudioStreamPut(stream.get(), data, static_cast<int>(frames * frameSize)) < 0 ||
         SDL_AudioStreamPut(stream.get(), padding.data(), static_cast<int>(padding.size())) < 0 ||
         SDL_AudioStreamFlush(stream.get()) < 0) {
-        reason = SDL_GetError();
+        reason = SdlReason();
         return false;
     }
     SoundSamples converted(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream.get())) / sizeof(std::int16_t));
     const int got =
         SDL_AudioStreamGet(stream.get(), converted.data(), static_cast<int>(converted.size() * sizeof(std::int16_t)));
     if (got < 0) {
-        reason = SDL_GetError();
+        reason = SdlReason();
         return false;
     }
     // The padding only carried the tail out: it is cut off again, and a
@@ -79,6 +116,18 @@ bool Convert(const SDL_AudioSpec& source, const Uint8* data, Uint32 length, Soun
 
 } // namespace
 
+std::string ReadWavFile(const std::string& path)
+{
+    constexpr std::size_t RiffHeaderSize = 12;
+    DataFile file(path);
+    std::string bytes = file.Read(RiffHeaderSize);
+    const std::uint32_t chunkSize =
+        bytes.size() == RiffHeaderSize && bytes.starts_with("RIFF") ? LittleEndian32(bytes, 4) : 0;
+    // The chunk's length counts the four bytes of "WAVE" already read.
+    bytes += chunkSize >= 4 ? file.Read(chunkSize - 4) : file.ReadAll();
+    return bytes;
+}
+
 bool DecodeWav(std::string_view bytes, SoundSamples& samples, std::string& reason)
 {
     samples.clear();
@@ -89,7 +138,7 @@ bool DecodeWav(std::string_view bytes, SoundSamples& samples, std::string& reaso
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (source == nullptr || SDL_LoadWAV_RW(source, 1, &spec, &buffer, &length) == nullptr) {
-        reason = SDL_GetError();
+        reason = SdlReason();
         return false;
     }
     std::unique_ptr<Uint8, WavDeleter> owned(buffer);

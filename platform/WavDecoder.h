@@ -4,24 +4,37 @@
 // file is decoded whole before any of it is queued, and the decoding can be
 // checked without sound hardware.
 
-#include "Sound.h"
+#include "SoundFormat.h"
 
-#include <cstdint>
+#include <chrono>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform {
 
-using SoundSamples = std::vector<std::int16_t>;
+// What a sound file may declare. Outside these rates no recording is made,
+// and one symbol's sound lasts well under the longest: a file beyond either
+// is refused before anything is converted, so that a few bytes declaring a
+// rate of 2 Hz cannot make gigabytes of samples.
+constexpr int MinWavRate = 8000;
+constexpr int MaxWavRate = 192000;
+constexpr std::chrono::seconds MaxWavDuration{10};
+
+// Reads a WAV file from the data files: its RIFF chunk, whose length its
+// header gives (whatever follows the chunk is not read, so trailing bytes
+// cost nothing); without a RIFF header or a length, the whole file. Throws
+// platform::Error when the file cannot be read.
+std::string ReadWavFile(const std::string& path);
 
 // Decodes a WAV file held in memory: any format SDL reads (PCM of 8, 16, 24
 // or 32 bits, float, A-law, mu-law, ADPCM), any rate and channel count. The
 // channels are mixed down and the rate converted, so the result holds
 // round(frames * SoundSampleRate / rate) samples: every frame of the file,
 // its last ones included. A file cut short is refused, not played in part (a
-// damaged dash could sound like a dot). On failure reason says why, in SDL's
-// words, and samples is left empty.
+// damaged dash could sound like a dot), and so is one whose rate lies outside
+// MinWavRate..MaxWavRate or that lasts longer than MaxWavDuration. On failure
+// reason says why (in SDL's words where SDL refused it), never empty, and
+// samples is left empty.
 bool DecodeWav(std::string_view bytes, SoundSamples& samples, std::string& reason);
 
 // The stand-in for the system's default sound, played instead of a file

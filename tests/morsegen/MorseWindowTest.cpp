@@ -6,11 +6,14 @@
 #include "TestMain.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -19,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -125,6 +129,9 @@ private slots:
     void failedSoundDeviceIsTriedAgainOnNextConversion();
     void closeButtonAndAltKCloseWindow_data();
     void closeButtonAndAltKCloseWindow();
+    void codeOfPlayedCharacterIsSelected();
+    void windowAnswersWhilePlayingAndCloseStopsTheSound_data();
+    void windowAnswersWhilePlayingAndCloseStopsTheSound();
 
 private:
     void ShowActive();
@@ -633,12 +640,15 @@ void MorseWindowTest::failedSoundDeviceIsTriedAgainOnNextConversion()
     Find<QCheckBox>("Chb_Sound")->setChecked(true);
     auto* button = Find<QPushButton>("Btn_Text2Morse");
 
+    auto* failed = Find<QLabel>("Lbl_SoundFailed");
     button->click();
     QVERIFY(!QFileInfo::exists(recording));
+    QVERIFY2(failed->isVisibleTo(form.get()), "no sign in the window that the sound failed");
     QVERIFY(QDir(scratch.path()).mkdir("headset"));
     button->click();
     platform::CloseSound();
     QVERIFY2(QFileInfo(recording).size() > 0, "the second conversion did not try the device again");
+    QVERIFY(!failed->isVisibleTo(form.get()));
 }
 
 void MorseWindowTest::closeButtonAndAltKCloseWindow_data()
@@ -657,6 +667,85 @@ void MorseWindowTest::closeButtonAndAltKCloseWindow()
     else
         QTest::mouseClick(Find<QPushButton>("ExitBtn"), Qt::LeftButton);
     QTRY_VERIFY(!form->isVisible());
+}
+
+void MorseWindowTest::codeOfPlayedCharacterIsSelected()
+{
+    // Read on the window's own thread at each sound, as a screen reader
+    // following the selection would find it.
+    QStringList selected;
+    platform::SetSoundSink([&](const std::string&) {
+        QString now;
+        QMetaObject::invokeMethod(
+            form.get(), [&] { now = Find<QLineEdit>("Edit_Morse")->selectedText(); }, Qt::BlockingQueuedConnection);
+        selected.append(now);
+    });
+    Find<QLineEdit>("Edit_Text")->setText("AT E");
+    Find<QCheckBox>("Chb_Sound")->setChecked(true);
+    Find<QPushButton>("Btn_Text2Morse")->click();
+
+    // ".- -  . ": A's two sounds and its separator, T's sound and separator,
+    // the space's lone separator (nothing to select), E's.
+    QCOMPARE(Find<QLineEdit>("Edit_Morse")->text(), QString(".- -  . "));
+    QCOMPARE(selected, QStringList({".-", ".-", ".-", "-", "-", "", ".", "."}));
+    QVERIFY(!Find<QLineEdit>("Edit_Morse")->hasSelectedText());
+}
+
+void MorseWindowTest::windowAnswersWhilePlayingAndCloseStopsTheSound_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Koniec") << "Koniec";
+    QTest::newRow("window manager's close") << "window manager";
+}
+
+// Through a real output (SDL's disk driver plays in real time): the event
+// loop runs while the sound plays, and a close request half a second in ends
+// the conversion at once instead of after the whole text.
+void MorseWindowTest::windowAnswersWhilePlayingAndCloseStopsTheSound()
+{
+    QFETCH(QString, how);
+    QTemporaryDir scratch;
+    const QByteArray previousDriver = qgetenv("SDL_AUDIODRIVER");
+    const QString previousDir = QDir::currentPath();
+    const auto restore = qScopeGuard([&] {
+        platform::CloseSound();
+        qputenv("SDL_AUDIODRIVER", previousDriver);
+        qunsetenv("SDL_DISKAUDIOFILE");
+        QDir::setCurrent(previousDir);
+    });
+    QDir::setCurrent(MORSEGEN_DATA_DIR);
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(scratch.filePath("played.raw")));
+    platform::SetSoundSink({});
+    ShowActive();
+    // Several seconds of sound.
+    Find<QLineEdit>("Edit_Text")->setText("SOS SOS SOS SOS SOS");
+    Find<QCheckBox>("Chb_Sound")->setChecked(true);
+    auto* button = Find<QPushButton>("Btn_Text2Morse");
+
+    int ticksWhilePlaying = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] { ticksWhilePlaying += button->isEnabled() ? 0 : 1; });
+    ticker.start(10);
+    QElapsedTimer sinceClose;
+    QTimer::singleShot(500, form.get(), [&] {
+        sinceClose.start();
+        if (how == "Koniec")
+            QTest::mouseClick(Find<QPushButton>("ExitBtn"), Qt::LeftButton);
+        else
+            QCoreApplication::postEvent(form->windowHandle(), new QCloseEvent);
+    });
+    QElapsedTimer conversion;
+    conversion.start();
+    button->click();
+    const qint64 afterClose = sinceClose.isValid() ? sinceClose.elapsed() : -1;
+
+    QVERIFY2(ticksWhilePlaying >= 20, qPrintable(QString::number(ticksWhilePlaying) + " ticks"));
+    QVERIFY2(afterClose >= 0, "the close request was not taken while the sound played");
+    // 100 ms, with room for a machine busy with other work.
+    QVERIFY2(afterClose < 200, qPrintable(QString::number(afterClose) + " ms after the close request"));
+    QVERIFY2(conversion.elapsed() < 1500, qPrintable(QString::number(conversion.elapsed()) + " ms"));
+    QVERIFY(!form->isVisible());
 }
 
 PLATFORM_TEST_MAIN(MorseWindowTest)

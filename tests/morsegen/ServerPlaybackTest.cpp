@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
@@ -285,6 +286,62 @@ TEST_F(ServerPlayback, StopSilencesTheSoundAtOnce)
     EXPECT_LT(played, 10);
     EXPECT_LT(ms(returned - stoppedAt.load()), 30.0) << "the run went on after the stop";
     EXPECT_LT(ms(recorder.PlayedAt(tones.back().End - 1) - stoppedAt.load()), 50.0) << "the sound went on";
+}
+
+// A server that stops taking sound (its process stopped, or its sink
+// suspended) ends the run within the stall time with one line, however long
+// the run was to be, and the next run plays again. Before, the program waited
+// for the server without a limit.
+TEST_F(ServerPlayback, StalledServerEndsTheRunWithOneLine)
+{
+    WriteSounds({48000, 1, 16, false});
+    const std::string server = std::getenv("PULSE_SERVER");
+    const fs::path serverFolder = fs::path(server.substr(server.find(':') + 1)).parent_path();
+    std::ifstream pidFile(serverFolder / "pid");
+    std::string pid;
+    ASSERT_TRUE(pidFile >> pid) << "no pid file in " << serverFolder;
+    const auto stall = 2s;
+    const struct {
+        const char* name;
+        std::string stall;
+        std::string resume;
+        bool beforeRun;
+    } stalls[] = {
+        {"server stopped during the run", "kill -STOP " + pid, "kill -CONT " + pid, false},
+        {"server stopped before the run", "kill -STOP " + pid, "kill -CONT " + pid, true},
+        {"sink suspended during the run", "pactl suspend-sink morse 1", "pactl suspend-sink morse 0", false},
+    };
+    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    for (const auto& stalled : stalls) {
+        SCOPED_TRACE(stalled.name);
+        if (stalled.beforeRun)
+            ASSERT_EQ(std::system(stalled.stall.c_str()), 0);
+        std::atomic<Clock::time_point> stalledAt{Clock::now()};
+        std::thread staller([&] {
+            if (stalled.beforeRun)
+                return;
+            std::this_thread::sleep_for(500ms);
+            stalledAt = Clock::now();
+            EXPECT_EQ(std::system(stalled.stall.c_str()), 0);
+        });
+        ::testing::internal::CaptureStderr();
+        platform::BeginSoundRun();
+        for (int call = 0; call < 40; ++call)
+            platform::PlaySound("dash.wav");
+        platform::EndSoundRun();
+        const auto returned = Clock::now();
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        staller.join();
+        EXPECT_EQ(std::system(stalled.resume.c_str()), 0);
+
+        std::cout << stalled.name << ": the run ended " << ms(returned - stalledAt.load()) << " ms after the stall\n";
+        EXPECT_LT(ms(returned - stalledAt.load()), ms(stall + 1s)) << "the run waited on past the stall time";
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_NE(errors.find("Serwer dźwięku"), std::string::npos) << errors;
+
+        const Run next = PlayAndRecord({"dot.wav", "silentdot.wav", "beep.wav"});
+        ExpectWholeInOrder(next, {"dot.wav", "silentdot.wav", "beep.wav"});
+    }
 }
 
 } // namespace

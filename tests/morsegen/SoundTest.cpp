@@ -212,6 +212,36 @@ TEST_F(SoundPlayback, WithoutOutputDeviceSaysSoOnceAndStaysSilent)
     EXPECT_LT(elapsed, std::chrono::milliseconds(200));
 }
 
+// No sound server and SDL left to choose: SDL falls back on ALSA, whose
+// library would add lines of its own for each failed open. One line per run
+// at most (none where a sound card answers).
+TEST_F(SoundPlayback, WithoutAnyServerAtMostOneLinePerRun)
+{
+    unsetenv("SDL_AUDIODRIVER");
+    setenv("PULSE_SERVER", ("unix:" + (folder / "no-server").string()).c_str(), 1);
+    const std::string runtime = (folder / "runtime").string();
+    fs::create_directories(runtime);
+    const char* previousRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = previousRuntime != nullptr ? previousRuntime : "";
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ::testing::internal::CaptureStderr();
+        platform::BeginSoundRun();
+        for (int call = 0; call < 3; ++call)
+            platform::PlaySound("dot.wav");
+        platform::EndSoundRun();
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_LE(CountLines(errors), 1u) << errors;
+    }
+    platform::CloseSound();
+    unsetenv("PULSE_SERVER");
+    if (previousRuntime != nullptr)
+        setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
+}
+
 TEST_F(SoundPlayback, DeviceIsPausedWhenDrainedResumedBySoundAndClosedWhenIdle)
 {
     const auto idleClose = 400ms;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -109,6 +110,51 @@ TEST(WavDecoder, RefusesWhatIsNoWholeWavFile)
         EXPECT_FALSE(platform::DecodeWav(file.bytes, samples, reason));
         EXPECT_FALSE(reason.empty());
         EXPECT_TRUE(samples.empty());
+    }
+}
+
+// A few kilobytes must not turn into gigabytes: a file whose rate or length
+// no sound of a symbol needs is refused at once, saying why, before anything
+// is converted (60,000 frames declared at 2 Hz would make 1.44 billion
+// samples).
+TEST(WavDecoder, RefusesRatesAndLengthsNoSymbolNeedsQuicklyAndSaysWhy)
+{
+    const struct {
+        const char* name;
+        int rate;
+        int frames;
+        const char* inReason;
+    } refused[] = {
+        {"1 Hz", 1, 60'000, "1 Hz"},
+        {"2 Hz", 2, 60'000, "2 Hz"},
+        {"8 Hz", 8, 60'000, "8 Hz"},
+        {"just below the lowest rate", platform::MinWavRate - 1, 100, "7999 Hz"},
+        {"just above the highest rate", platform::MaxWavRate + 1, 100, "192001 Hz"},
+        {"a frame longer than the longest sound", 8000, 8000 * 10 + 1, "10 s"},
+    };
+    for (const auto& file : refused) {
+        SCOPED_TRACE(file.name);
+        const std::string bytes =
+            Bytes(wavgen::WavFile(wavgen::WavLayout{file.rate, 1, 8, false}, std::vector<double>(file.frames, 0.1)));
+        platform::SoundSamples samples;
+        std::string reason;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(platform::DecodeWav(bytes, samples, reason));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+        EXPECT_NE(reason.find(file.inReason), std::string::npos) << reason;
+        EXPECT_TRUE(samples.empty());
+    }
+
+    // The limits themselves are accepted.
+    for (const int rate : {platform::MinWavRate, platform::MaxWavRate}) {
+        SCOPED_TRACE(rate);
+        const int frames = rate == platform::MinWavRate ? rate * 10 : 100;
+        platform::SoundSamples samples;
+        std::string reason;
+        EXPECT_TRUE(platform::DecodeWav(
+            Bytes(wavgen::WavFile(wavgen::WavLayout{rate, 1, 16, false}, std::vector<double>(frames, 0.1))), samples,
+            reason))
+            << reason;
     }
 }
 

@@ -163,9 +163,10 @@ void SoundFilesTest::soundFile()
     const QStringList played = conversion.Lines();
     QCOMPARE(window.Edit_Morse->text(), QString(". - "));
     QVERIFY(window.Btn_Text2Morse->isEnabled());
-    const int plays = name == "silentdot.wav" ? 2 : 1;
-    QCOMPARE(LinesNaming(played, path), unplayable ? plays : 0);
-    QCOMPARE(played.size(), unplayable ? plays : 0);
+    // A conversion reads each file once, so a file it plays twice
+    // (silentdot.wav) is named once too.
+    QCOMPARE(LinesNaming(played, path), unplayable ? 1 : 0);
+    QCOMPARE(played.size(), unplayable ? 1 : 0);
 }
 
 QTEST_MAIN(SoundFilesTest)
