@@ -55,8 +55,7 @@ public:
     static constexpr std::size_t DefaultGenerations = 1000;
     static constexpr std::size_t DefaultActions = 100;
 
-    explicit BoardHistory(std::size_t maxGenerations = DefaultGenerations,
-                          std::size_t maxActions = DefaultActions);
+    explicit BoardHistory(std::size_t maxGenerations = DefaultGenerations, std::size_t maxActions = DefaultActions);
 
     // Before a change of the board, its counters, the rules or the edges.
     void RecordChange(const CLifeSimulation& engine);
