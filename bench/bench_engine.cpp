@@ -1,4 +1,4 @@
-// Cost of one generation, of one full redraw of the 64 x 64 board, and of
+// Cost of one generation, on bounded and on wrapped edges, of one full redraw of the 64 x 64 board, and of
 // the main board's frame repainted where it changed.
 //   cmake --build --preset release --target bench && build/release/bench/bench_engine
 
@@ -36,11 +36,12 @@ int Population(const CLifeSimulation& engine)
 
 // Steps the engine for as long as the benchmark asks. Every `every` steps
 // the board is checked and, when `needsSoup` says so, a fresh soup is laid,
-// outside the timing.
+// outside the timing. Argument 1 wraps the edges round.
 template <class NeedsSoup>
 void StepWithSoups(benchmark::State& state, long every, NeedsSoup needsSoup)
 {
     CLifeSimulation engine(64, 64);
+    engine.SetWrapEdges(state.range(0) != 0);
     unsigned seed = 1;
     Soup(engine, seed);
     long steps = 0;
@@ -62,7 +63,7 @@ void BM_NextGeneration(benchmark::State& state)
 {
     StepWithSoups(state, 512, [](const CLifeSimulation& engine) { return Population(engine) < 200; });
 }
-BENCHMARK(BM_NextGeneration);
+BENCHMARK(BM_NextGeneration)->ArgName("wrap")->Arg(0)->Arg(1);
 
 // A busy board: a fresh soup every 16 generations, so that nearly every row
 // changes at every step and the step computes the whole board.
@@ -70,7 +71,7 @@ void BM_NextGenerationBusy(benchmark::State& state)
 {
     StepWithSoups(state, 16, [](const CLifeSimulation&) { return true; });
 }
-BENCHMARK(BM_NextGenerationBusy);
+BENCHMARK(BM_NextGenerationBusy)->ArgName("wrap")->Arg(0)->Arg(1);
 
 void BM_DrawBoard(benchmark::State& state)
 {

@@ -26,9 +26,12 @@ void CreateForms()
     ShapeToolForm = new TShapeToolForm;
     AboutForm = new TAboutForm;
     // The dialogs know nothing of the main window: it opens them, and the
-    // shape tool's insert mode reaches it through a signal.
+    // shape tool's insert mode and the rules dialog's saving reach it through
+    // signals.
     Form1->SetDialogs(SettingsForm, ShapeToolForm, AboutForm);
     QObject::connect(ShapeToolForm, &TShapeToolForm::InsertModeChanged, Form1, &TForm1::SetInsertMode);
+    // New rules are a change of the board that can be undone.
+    QObject::connect(SettingsForm, &TSettingsForm::RulesAboutToChange, Form1, &TForm1::BeginBoardChange);
 }
 
 void DestroyForms()

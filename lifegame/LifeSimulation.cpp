@@ -102,8 +102,26 @@ void CLifeSimulation::NextGeneration()
     Generation = WrappingAdd(Generation, 1);
 }
 
+void CLifeSimulation::SetCounters(std::int32_t generation, std::int32_t births, std::int32_t deaths)
+{
+    Generation = generation;
+    Births = births;
+    Deaths = deaths;
+}
+
+void CLifeSimulation::SetWrapEdges(bool on)
+{
+    wrapEdges_ = on;
+    if (history_)
+        history_->SetWrap(on);
+}
+
 void CLifeSimulation::PlainStep(std::int32_t& births, std::int32_t& deaths) const
 {
+    if (wrapEdges_) {
+        PlainStepWrapped(births, deaths);
+        return;
+    }
     const std::int32_t stride = BoardWidth + 2;
     const std::int32_t around[8] = {-1, -1 - stride, -stride, 1 - stride, 1, 1 + stride, stride, stride - 1};
     const std::uint8_t* const from = Cells.data();
@@ -124,6 +142,42 @@ void CLifeSimulation::PlainStep(std::int32_t& births, std::int32_t& deaths) cons
                     ++tally[v];
                 }
             }
+            const bool alive = from[at] != 0;
+            const bool lives = lives_[alive][count];
+            to[at] = lives ? ChooseColour(tally) : 0;
+            births += !alive && lives;
+            deaths += alive && !lives;
+        }
+    }
+}
+
+void CLifeSimulation::PlainStepWrapped(std::int32_t& births, std::int32_t& deaths) const
+{
+    const std::int32_t stride = BoardWidth + 2;
+    const std::uint8_t* const from = Cells.data();
+    std::uint8_t* const to = NextCells.data();
+    // The interior's columns and rows, 1 to width and 1 to height, taken
+    // round: the one before the first is the last, the one after the last
+    // the first. The border is never read.
+    const auto before = [](std::int32_t at, std::int32_t last) { return at == 1 ? last : at - 1; };
+    const auto after = [](std::int32_t at, std::int32_t last) { return at == last ? 1 : at + 1; };
+    for (std::int32_t row = 1; row <= BoardHeight; ++row) {
+        const std::int32_t rows[3] = {before(row, BoardHeight), row, after(row, BoardHeight)};
+        for (std::int32_t column = 1; column <= BoardWidth; ++column) {
+            const std::int32_t columns[3] = {before(column, BoardWidth), column, after(column, BoardWidth)};
+            std::uint8_t tally[5] = {};
+            int count = 0;
+            for (int dr = 0; dr < 3; ++dr)
+                for (int dc = 0; dc < 3; ++dc) {
+                    if (dr == 1 && dc == 1)
+                        continue;
+                    const std::uint8_t v = from[columns[dc] + rows[dr] * stride];
+                    if (v >= 1 && v <= 4) {
+                        ++count;
+                        ++tally[v];
+                    }
+                }
+            const std::int32_t at = column + row * stride;
             const bool alive = from[at] != 0;
             const bool lives = lives_[alive][count];
             to[at] = lives ? ChooseColour(tally) : 0;

@@ -65,6 +65,9 @@ public:
     std::int32_t GetGeneration() const { return Generation; }
     std::int32_t GetDeaths() const { return Deaths; }
     std::int32_t GetBirths() const { return Births; }
+    // Sets the three counters, as when a board is brought back from the
+    // history.
+    void SetCounters(std::int32_t generation, std::int32_t births, std::int32_t deaths);
 
     // A rule is read as the digits 0 to 8 from the start of the text, at
     // most eight characters, up to the first other character.
@@ -75,7 +78,7 @@ public:
 
     // Whether the step takes the board as a torus: the neighbours of an edge
     // cell come from the opposite edge, corners included. Off at start.
-    void SetWrapEdges(bool on) { wrapEdges_ = on; }
+    void SetWrapEdges(bool on);
     bool WrapEdges() const { return wrapEdges_; }
 
     std::int32_t CellIndex(std::int32_t column, std::int32_t row) const { return column + row * (BoardWidth + 2); }
@@ -100,6 +103,7 @@ private:
     void RebuildRuleTable();
     // The step cell by cell, for boards the row history does not take.
     void PlainStep(std::int32_t& births, std::int32_t& deaths) const;
+    void PlainStepWrapped(std::int32_t& births, std::int32_t& deaths) const;
 
     LSArray_t Cells;
     LSArray_t NextCells;

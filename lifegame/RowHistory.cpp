@@ -36,13 +36,38 @@ SmallSum AddThree(Word x, Word y, Word z)
 // How many of the eight neighbours of each column have their bit set in the
 // given rows. Bit j stands for column j + 1, so shifting a row up by one
 // place brings every cell's left neighbour into its column, and down by one
-// its right neighbour. Column 1 has no left neighbour and column 64 no right
-// one: the shifts bring in zeros there, the dead border.
-Count Neighbours(Word above, Word here, Word below)
+// its right neighbour. On a bounded board column 1 has no left neighbour and
+// the last column no right one: the shifts bring in zeros there, the dead
+// border. On a wrapped board (Wrap) the bit shifted out at one end comes in
+// at the other: the last column is the left neighbour of column 1, and
+// column 1 the right neighbour of the last. Bits above the board's columns
+// then hold what no caller reads; the step masks them off.
+template <bool Wrap>
+Word FromLeft(Word x, int width)
 {
-    const SmallSum a = AddThree(above << 1, above, above >> 1);
-    const SmallSum b = AddThree(below << 1, below, below >> 1);
-    const SmallSum m = {(here << 1) ^ (here >> 1), (here << 1) & (here >> 1)};
+    if constexpr (Wrap)
+        return x << 1 | x >> (width - 1);
+    else
+        return x << 1;
+}
+
+template <bool Wrap>
+Word FromRight(Word x, int width)
+{
+    if constexpr (Wrap)
+        return x >> 1 | (x & 1u) << (width - 1);
+    else
+        return x >> 1;
+}
+
+template <bool Wrap>
+Count Neighbours(Word above, Word here, Word below, int width)
+{
+    const SmallSum a = AddThree(FromLeft<Wrap>(above, width), above, FromRight<Wrap>(above, width));
+    const SmallSum b = AddThree(FromLeft<Wrap>(below, width), below, FromRight<Wrap>(below, width));
+    const Word left = FromLeft<Wrap>(here, width);
+    const Word right = FromRight<Wrap>(here, width);
+    const SmallSum m = {left ^ right, left & right};
 
     // a + b, 0 to 6 in three bits.
     const Word s0 = a.Lo ^ b.Lo;
@@ -127,14 +152,16 @@ std::array<Word, 4> ChooseColours(const Count (&tally)[4], const Count& count)
 }
 
 // One row of the next generation from three rows of the current one.
-// columns marks the board's columns; births and deaths are those of the row.
-Row StepRow(const Row& above, const Row& here, const Row& below, const RuleMasks& rules, Word columns, int& births,
-            int& deaths)
+// columns marks the board's width columns; births and deaths are those of
+// the row.
+template <bool Wrap>
+Row StepRow(const Row& above, const Row& here, const Row& below, const RuleMasks& rules, Word columns, int width,
+            int& births, int& deaths)
 {
     Count tally[4];
     for (int k = 0; k < 4; ++k)
-        tally[k] = Neighbours(above.Colour[k], here.Colour[k], below.Colour[k]);
-    const Count count = Neighbours(above.Live(), here.Live(), below.Live());
+        tally[k] = Neighbours<Wrap>(above.Colour[k], here.Colour[k], below.Colour[k], width);
+    const Count count = Neighbours<Wrap>(above.Live(), here.Live(), below.Live(), width);
 
     const Word alive = here.Live();
     const Word lives = (AnyOf(count, rules.Either) | (alive & AnyOf(count, rules.SurviveOnly)) |
@@ -234,6 +261,22 @@ void RowHistory::SetRules(const bool (&lives)[2][9])
     latest_ = -1;
 }
 
+void RowHistory::SetWrap(bool on)
+{
+    if (on == wrap_)
+        return;
+    wrap_ = on;
+    // What the history holds was made on the other kind of edges.
+    latest_ = -1;
+}
+
+void RowHistory::SetEdgeRows(Generation& generation) const
+{
+    const auto last = static_cast<std::size_t>(height_);
+    generation.Rows[0] = wrap_ ? generation.Rows[last] : Row{};
+    generation.Rows[last + 1] = wrap_ ? generation.Rows[1] : Row{};
+}
+
 bool RowHistory::Fits(const std::uint8_t* board) const
 {
     for (std::int32_t row = 0; row <= height_ + 1; ++row) {
@@ -260,7 +303,10 @@ void RowHistory::MakeRow(int row, const Generation& from, Generation& into)
     const auto r = static_cast<std::size_t>(row);
     int births = 0;
     int deaths = 0;
-    const Row next = StepRow(from.Rows[r - 1], from.Rows[r], from.Rows[r + 1], rules_, columns_, births, deaths);
+    const Row next = wrap_ ? StepRow<true>(from.Rows[r - 1], from.Rows[r], from.Rows[r + 1], rules_, columns_, width_,
+                                           births, deaths)
+                           : StepRow<false>(from.Rows[r - 1], from.Rows[r], from.Rows[r + 1], rules_, columns_, width_,
+                                            births, deaths);
 
     // `into` holds the generation made Period steps ago; note whether this
     // row repeats it, and write the cells only where they change.
@@ -294,7 +340,8 @@ bool RowHistory::Step(const std::uint8_t* from, std::uint8_t* to, std::int32_t& 
     // Its rows can be kept once the Period steps since then all started from
     // what the step before had made: then equal source rows mean equal rows.
     const int next = (latest_ + 1) % Period;
-    const Generation& source = made_[static_cast<std::size_t>(latest_)];
+    Generation& source = made_[static_cast<std::size_t>(latest_)];
+    SetEdgeRows(source);
     Generation& made = made_[static_cast<std::size_t>(next)];
     const bool keepRepeats = cleanSteps_ > Period;
     for (std::int32_t row = 1; row <= height_; ++row) {
@@ -304,6 +351,12 @@ bool RowHistory::Step(const std::uint8_t* from, std::uint8_t* to, std::int32_t& 
         else
             MakeRow(row, source, made);
     }
+    // Rows 0 and height + 1 stand for the rows above the first and below the
+    // last: empty on a bounded board, so they always repeat; on a wrapped one
+    // the last row and the first, which repeat when those do.
+    const auto last = static_cast<std::size_t>(height_);
+    nextRepeats_[0] = wrap_ ? nextRepeats_[last] : 1;
+    nextRepeats_[last + 1] = wrap_ ? nextRepeats_[1] : 1;
     std::swap(repeats_, nextRepeats_);
 
     std::memcpy(to, made.Cells.data(), size_);

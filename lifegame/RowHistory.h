@@ -51,6 +51,8 @@ public:
     RowHistory(std::int32_t width, std::int32_t height);
 
     void SetRules(const bool (&lives)[2][9]);
+    // Whether the board wraps round (a torus) or ends in its dead border.
+    void SetWrap(bool on);
 
     // Writes the next generation of the board `from` into `to`, which is all
     // zero. False, with `to` untouched, for a board that rows cannot hold:
@@ -60,7 +62,9 @@ public:
 
 private:
     // A generation made by the step, in both forms, with its births and
-    // deaths row by row and in all. Rows 0 and height + 1 stay empty.
+    // deaths row by row and in all. Rows 0 and height + 1 of Rows are the
+    // rows above the first and below the last: empty, or on a wrapped board
+    // copies of the last and the first row, set before each step from it.
     struct Generation {
         std::vector<std::uint8_t> Cells;
         std::vector<bitsliced::Row> Rows;
@@ -71,6 +75,7 @@ private:
     };
 
     bool Fits(const std::uint8_t* board) const;
+    void SetEdgeRows(Generation& generation) const;
     void Load(const std::uint8_t* board, Generation& into) const;
     void MakeRow(int row, const Generation& from, Generation& into);
 
@@ -80,6 +85,7 @@ private:
     std::size_t size_;
     bitsliced::Word columns_;
     bitsliced::RuleMasks rules_;
+    bool wrap_ = false;
     std::array<Generation, Period> made_;
     // Slot of the latest generation made; -1 when the history is empty.
     int latest_ = -1;

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "BoardFill.h"
 #include "Canvas.h"
 #include "DataPath.h"
 #include "ErrorHandler.h"
@@ -8,6 +9,7 @@
 #include "Pictures.h"
 #include "QtCanvas.h"
 #include "about.h"
+#include "randomfill.h"
 #include "settings.h"
 #include "shapelib.h"
 
@@ -159,6 +161,14 @@ void TForm1::CreateBoardMenu()
     Wypelnijlosowo1 = item("Wypelnijlosowo1", "Wypełnij lo&sowo…");
     Zawijajkrawedzie1 = item("Zawijajkrawedzie1", "Zawij&aj krawędzie");
     Zawijajkrawedzie1->setCheckable(true);
+
+    connect(Cofnij1, &QAction::triggered, this, &TForm1::Cofnij1Click);
+    connect(Ponow1, &QAction::triggered, this, &TForm1::Ponow1Click);
+    connect(Krokwstecz1, &QAction::triggered, this, &TForm1::Krokwstecz1Click);
+    connect(Wypelnijlosowo1, &QAction::triggered, this, &TForm1::Wypelnijlosowo1Click);
+    connect(Zawijajkrawedzie1, &QAction::triggered, this, &TForm1::Zawijajkrawedzie1Click);
+    Wypelnijlosowo1->setEnabled(true);
+    Zawijajkrawedzie1->setEnabled(true);
 }
 
 QToolButton* TForm1::CreateSpeedButton(const char* name, int left, const QString& hint, const QPixmap& picture)
@@ -310,14 +320,27 @@ void TForm1::closeEvent(QCloseEvent* event)
 // ---------------------------------------------------------------------------
 // Simulation
 
-void TForm1::BeginBoardChange() {}
+void TForm1::BeginBoardChange()
+{
+    history_.RecordChange(*Engine);
+    UpdateHistoryItems();
+}
 
 void TForm1::DoStep()
 {
+    // The steps of a run, up to its stop, are one action of the history;
+    // a single step is one of its own (Wykonajjedenkroksymulacji1Click).
+    history_.RecordStep(*Engine);
     Engine->NextGeneration();
     if (SpriteMode)
         AdvanceSprite();
     RepaintBoard();
+    UpdateCounters();
+    UpdateHistoryItems();
+}
+
+void TForm1::UpdateCounters()
+{
     panels_[0]->setText(QString("Pokolenie: %1").arg(Engine->GetGeneration()));
     panels_[1]->setText(QString("Urodziło się komórek: %1").arg(Engine->GetBirths()));
     panels_[2]->setText(QString("Umarło komórek: %1").arg(Engine->GetDeaths()));
@@ -325,6 +348,8 @@ void TForm1::DoStep()
 
 void TForm1::SetRunning(bool on)
 {
+    // A run starts a new action and its stop ends it.
+    history_.EndSteps();
     Running = on;
     if (on)
         SimulationTimer->start();
@@ -392,10 +417,14 @@ void TForm1::DrawAreaMouseDown(int x, int y)
     const int column0 = x / 8;
     const int row0 = y / 8;
     if (InsertMode) {
-        if (shapeToolForm_)
-            shapeToolForm_->StampShape(Engine->GetBoard(), Engine->GetWidth(), Engine->GetHeight(), column0, row0);
-    } else
+        if (!shapeToolForm_)
+            return;
+        BeginBoardChange();
+        shapeToolForm_->StampShape(Engine->GetBoard(), Engine->GetWidth(), Engine->GetHeight(), column0, row0);
+    } else {
+        BeginBoardChange();
         Engine->SetCell(column0 + 1, row0 + 1, 1);
+    }
     RepaintBoard();
 }
 
@@ -405,6 +434,7 @@ void TForm1::DrawAreaMouseDown(int x, int y)
 void TForm1::Nowa1Click()
 {
     SetRunning(false);
+    BeginBoardChange();
     Engine->Reset();
     SpriteMode = false;
     RepaintBoard();
@@ -444,7 +474,11 @@ void TForm1::Wstawksztat1Click()
 
 void TForm1::Uruchomsymulacj1Click() { SetRunning(!Running); }
 
-void TForm1::Wykonajjedenkroksymulacji1Click() { DoStep(); }
+void TForm1::Wykonajjedenkroksymulacji1Click()
+{
+    DoStep();
+    history_.EndSteps();
+}
 
 void TForm1::Koniec1Click() { close(); }
 
@@ -452,6 +486,71 @@ void TForm1::OGrze2Click()
 {
     if (aboutForm_)
         aboutForm_->exec();
+}
+
+// ---------------------------------------------------------------------------
+// The board menu: history, random fill, edges
+
+void TForm1::StopForHistory()
+{
+    if (SpriteMode)
+        StopSpriteMode();
+    SetRunning(false);
+}
+
+void TForm1::ShowRestoredBoard()
+{
+    Zawijajkrawedzie1->setChecked(Engine->WrapEdges());
+    UpdateCounters();
+    RepaintBoard();
+    UpdateHistoryItems();
+}
+
+void TForm1::UpdateHistoryItems()
+{
+    Cofnij1->setEnabled(history_.CanUndo());
+    Ponow1->setEnabled(history_.CanRedo());
+    Krokwstecz1->setEnabled(history_.CanStepBack());
+}
+
+void TForm1::Cofnij1Click()
+{
+    StopForHistory();
+    history_.Undo(*Engine);
+    ShowRestoredBoard();
+}
+
+void TForm1::Ponow1Click()
+{
+    StopForHistory();
+    history_.Redo(*Engine);
+    ShowRestoredBoard();
+}
+
+void TForm1::Krokwstecz1Click()
+{
+    StopForHistory();
+    history_.StepBack(*Engine);
+    ShowRestoredBoard();
+}
+
+void TForm1::Wypelnijlosowo1Click()
+{
+    SetRunning(false);
+    if (!fillForm_)
+        fillForm_ = new TRandomFillForm(this);
+    if (fillForm_->exec() != QDialog::Accepted)
+        return;
+    BeginBoardChange();
+    FillAtRandom(*Engine, fillForm_->Density());
+    UpdateCounters();
+    RepaintBoard();
+}
+
+void TForm1::Zawijajkrawedzie1Click(bool on)
+{
+    BeginBoardChange();
+    Engine->SetWrapEdges(on);
 }
 
 // ---------------------------------------------------------------------------

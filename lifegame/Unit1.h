@@ -5,6 +5,7 @@
 
 #include "Bitmap.h"
 #include "BoardFrame.h"
+#include "BoardHistory.h"
 #include "LifeSimulation.h"
 #include "SpriteWalk.h"
 
@@ -23,6 +24,7 @@ class QStatusBar;
 class QTimer;
 class QToolButton;
 class TAboutForm;
+class TRandomFillForm;
 class TSettingsForm;
 class TShapeToolForm;
 namespace platform {
@@ -99,13 +101,15 @@ public:
     void StartSpriteMode();
     void StopSpriteMode();
     // Called before anything changes the board, its counters, the rules or
-    // the edges, so that the change can be undone.
+    // the edges, so that the change can be undone: it records the state as
+    // it is, as one action of the history. Steps record themselves (DoStep).
     void BeginBoardChange();
     // Redraws the board, and the sprite during its walk, at once.
     void RepaintBoard();
 
     // The window's state, for the other windows and for tests.
     CLifeSimulation& GetEngine() const { return *Engine; }
+    const BoardHistory& GetHistory() const { return history_; }
     bool IsRunning() const { return Running; }
     bool IsInsertMode() const { return InsertMode; }
     bool IsSpriteMode() const { return SpriteMode; }
@@ -155,6 +159,20 @@ private:
     void Koniec1Click();
     void OGrze2Click();
     void PacmanButtonClick();
+    void Cofnij1Click();
+    void Ponow1Click();
+    void Krokwstecz1Click();
+    void Wypelnijlosowo1Click();
+    void Zawijajkrawedzie1Click(bool on);
+
+    // Stops the run and the sprite walk before the history changes the board.
+    void StopForHistory();
+    // Shows a board the history brought back: the board, its counters and
+    // its edges.
+    void ShowRestoredBoard();
+    void UpdateCounters();
+    // Enables undo, redo and step back where they can do something.
+    void UpdateHistoryItems();
 
     QLabel* panels_[3] = {};
 
@@ -174,6 +192,10 @@ private:
     QMetaObject::Connection focusTracking_;
     std::int32_t DisplayMode = 0;
     std::unique_ptr<CLifeSimulation> Engine;
+    // Undo, redo and step back of the board, for this program run.
+    BoardHistory history_;
+    // The random fill dialog, made when first asked for.
+    QPointer<TRandomFillForm> fillForm_;
     // The dialogs this window opens; a window made without them opens none.
     QPointer<TSettingsForm> settingsForm_;
     QPointer<TShapeToolForm> shapeToolForm_;

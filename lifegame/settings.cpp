@@ -129,6 +129,7 @@ void TSettingsForm::RulesListChange()
 
 void TSettingsForm::SaveBtnClick()
 {
+    emit RulesAboutToChange();
     engine_.SetSurviveRule(StayAliveRule->text().toStdString());
     engine_.SetBirthRule(BreedRule->text().toStdString());
     accept();

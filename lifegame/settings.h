@@ -33,6 +33,11 @@ public:
     // Every way of closing ends here, so the catalogue is released each time.
     void done(int result) override;
 
+signals:
+    // Saving is about to give the engine new rules; sent first, so that the
+    // rules from before can be kept for undo.
+    void RulesAboutToChange();
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -1,7 +1,9 @@
 // The engine against a plain, literal implementation of the step: column by
 // column, row by row, the eight neighbours in their listed order, each rule
 // set searched from its first slot, and the colour chosen as the rule words
-// it rather than as the engine computes it.
+// it rather than as the engine computes it. The literal step also takes the
+// board as a torus when asked: every neighbour's column and row counted
+// modulo the board's width and height.
 
 #include "Board.h"
 #include "LifeSimulation.h"
@@ -19,8 +21,8 @@ namespace {
 
 class LiteralLife {
 public:
-    LiteralLife(int width, int height, const std::string& survive, const std::string& birth)
-        : width_(width), height_(height), cells_((width + 2) * (height + 2)), next_(cells_.size())
+    LiteralLife(int width, int height, const std::string& survive, const std::string& birth, bool torus = false)
+        : width_(width), height_(height), torus_(torus), cells_((width + 2) * (height + 2)), next_(cells_.size())
     {
         SetRules(survive, birth);
     }
@@ -52,7 +54,7 @@ public:
                 int count = 0;
                 std::uint8_t tally[5] = {};
                 for (const auto& d : around) {
-                    const std::uint8_t v = cells_[Index(column + d[0], row + d[1])];
+                    const std::uint8_t v = cells_[Neighbour(column + d[0], row + d[1])];
                     if (v != 0) {
                         ++count;
                         ++tally[v];
@@ -77,6 +79,16 @@ public:
 
 private:
     int Index(int column, int row) const { return column + row * (width_ + 2); }
+
+    // The cell a neighbour's place names: itself on a bounded board, border
+    // included; on a torus the interior cell the place comes to when the
+    // column is counted modulo the width and the row modulo the height.
+    int Neighbour(int column, int row) const
+    {
+        if (!torus_)
+            return Index(column, row);
+        return Index((column - 1 + width_) % width_ + 1, (row - 1 + height_) % height_ + 1);
+    }
 
     static void Parse(const std::string& text, std::vector<int>& set)
     {
@@ -118,6 +130,7 @@ private:
     }
 
     int width_, height_;
+    bool torus_;
     std::vector<std::uint8_t> cells_, next_;
     std::vector<int> survive_, birth_;
 };
@@ -295,6 +308,61 @@ TEST(CrossCheck, EditsBetweenStepsOfASettledBoardAreSeen)
             e.edit(engine, literal);
             StepBoth(engine, literal, round == 2 ? 60 : 1 + 13 * round, e.name);
         }
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST(CrossCheck, WrappedEdgesMatchTheLiteralTorus)
+{
+    // Both steps, the rows of 64-bit words (up to 64 columns) and the cell by
+    // cell one (65), against the torus, on random soups and rules; 300
+    // generations of a full board reach the settled rows the row history
+    // copies, and the widths 1 and 2 and a single row wrap onto themselves.
+    const struct {
+        const char* survive;
+        const char* birth;
+    } rules[] = {
+        {"23", "3"}, {"23", "36"}, {"34678", "3678"}, {"1357", "1357"}, {"", "0"}, {"5678", "35678"}, {"02468", "1357"},
+    };
+    const struct {
+        int width, height, generations;
+    } boards[] = {{64, 64, 300}, {63, 17, 60}, {65, 20, 60}, {1, 9, 30}, {2, 5, 30}, {33, 1, 30}};
+    std::mt19937 random(20261216);
+    for (const auto& rule : rules)
+        for (const auto& size : boards)
+            for (const double density : {0.2, 0.6}) {
+                CLifeSimulation engine(size.width, size.height);
+                engine.SetSurviveRule(rule.survive);
+                engine.SetBirthRule(rule.birth);
+                engine.SetWrapEdges(true);
+                LiteralLife literal(size.width, size.height, rule.survive, rule.birth, true);
+                Soup(engine, literal, random, density, {1, 2, 3, 4});
+                StepBoth(engine, literal, size.generations,
+                         std::string("torus ") + rule.survive + "/" + rule.birth + ", " + std::to_string(size.width) +
+                             "x" + std::to_string(size.height) + ", density " + std::to_string(density));
+                if (HasFatalFailure())
+                    return;
+            }
+}
+
+TEST(CrossCheck, SwitchingTheEdgesBetweenStepsTakesEffectAtOnce)
+{
+    // A settled board's rows are copied from earlier generations; a switch of
+    // the edges must not let a row made on the other kind of edges through.
+    std::mt19937 random(99);
+    CLifeSimulation engine(64, 64);
+    LiteralLife bounded(64, 64, "23", "3");
+    Soup(engine, bounded, random, 0.35, {1, 2, 3, 4});
+    StepBoth(engine, bounded, 400, "bounded, settling");
+    for (int round = 0; round < 4; ++round) {
+        const bool torus = round % 2 == 0;
+        engine.SetWrapEdges(torus);
+        LiteralLife literal(64, 64, "23", "3", torus);
+        literal.Cells().assign(engine.GetBoard().data(), engine.GetBoard().data() + engine.GetBoard().size());
+        literal.births = engine.GetBirths();
+        literal.deaths = engine.GetDeaths();
+        StepBoth(engine, literal, 60, torus ? "switched to a torus" : "switched back to bounded");
         if (HasFatalFailure())
             return;
     }

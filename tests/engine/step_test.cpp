@@ -185,3 +185,29 @@ TEST(Step, CountersWrapAroundPastTheirLargestValue)
         EXPECT_EQ(engine.GetDeaths(), after[step].deaths) << "after step " << step + 1;
     }
 }
+
+TEST(Step, AGliderOnATorusCrossesTheCornerAndComesBack)
+{
+    // A glider moves one cell down and one right every four generations. Set
+    // off in the bottom-right corner it crosses both edges at once; on a
+    // torus of W x H it is back where it started, whole, after four times
+    // the least common multiple of W and H generations. 65 columns take the
+    // cell-by-cell step.
+    const struct {
+        int width, height, generations;
+    } boards[] = {{64, 64, 4 * 64}, {65, 40, 4 * 520}, {10, 10, 4 * 10}};
+    for (const auto& b : boards) {
+        CLifeSimulation engine(b.width, b.height);
+        engine.SetWrapEdges(true);
+        const int c = b.width - 1;
+        const int r = b.height - 1;
+        Put(engine, {{c, r - 1, 1}, {c + 1, r, 1}, {c - 1, r + 1, 1}, {c, r + 1, 1}, {c + 1, r + 1, 1}});
+        const std::vector<Cell> start = LiveCells(engine);
+        for (int g = 1; g <= b.generations; ++g) {
+            engine.NextGeneration();
+            ASSERT_EQ(LiveCells(engine).size(), 5u) << b.width << "x" << b.height << ", generation " << g;
+        }
+        EXPECT_EQ(LiveCells(engine), start) << b.width << "x" << b.height;
+        EXPECT_EQ(engine.GetBirths(), engine.GetDeaths());
+    }
+}
