@@ -26,6 +26,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -39,13 +40,24 @@ struct Outcome {
 };
 
 struct Run {
+    Run(std::vector<std::string> arguments, std::string input = {}, std::vector<std::string> environment = {},
+        long fileSizeLimit = -1, bool stopWhenReady = false)
+        : Arguments(std::move(arguments)),
+          Input(std::move(input)),
+          Environment(std::move(environment)),
+          FileSizeLimit(fileSizeLimit),
+          StopWhenReady(stopWhenReady)
+    {
+    }
+
     std::vector<std::string> Arguments;
     std::string Input;
+    // Nothing inherited; without one, an environment with no display.
     std::vector<std::string> Environment;
     // The largest file the child may write (RLIMIT_FSIZE), as a full disk.
-    long FileSizeLimit = -1;
+    long FileSizeLimit;
     // Ends the program with SIGTERM once it waits in its event loop.
-    bool StopWhenReady = false;
+    bool StopWhenReady;
 };
 
 const std::vector<std::string> NoDisplay{"QT_QPA_PLATFORM=xcb", "LANG=C.UTF-8", "PATH=/usr/bin:/bin",
