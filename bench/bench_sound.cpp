@@ -11,6 +11,7 @@
 #include "MorseTones.h"
 #include "ServerRecording.h"
 #include "Sound.h"
+#include "UserCharacters.h"
 
 #include <algorithm>
 #include <csignal>

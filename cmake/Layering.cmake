@@ -18,9 +18,10 @@
 # as it is added to the library.
 
 # Libraries that must stay free of any toolkit (no Qt, SDL or PulseAudio), and the ones
-# that may use Qt Gui but not Qt Widgets.
+# that may use Qt Gui but not Qt Widgets (morsegen's grapheme split and its
+# command line, which runs without a display).
 set(LAYERING_TOOLKIT_FREE platform_core lifegame_core morse_core)
-set(LAYERING_GUI_ONLY platform_gui)
+set(LAYERING_GUI_ONLY platform_gui morse_text morsegen_cli)
 
 # Files (relative to the top folder) that may not include the headers named
 # in LAYERING_UNKNOWN_HEADERS.

@@ -26,6 +26,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -39,13 +40,24 @@ struct Outcome {
 };
 
 struct Run {
+    Run(std::vector<std::string> arguments, std::string input = {}, std::vector<std::string> environment = {},
+        long fileSizeLimit = -1, bool stopWhenReady = false)
+        : Arguments(std::move(arguments)),
+          Input(std::move(input)),
+          Environment(std::move(environment)),
+          FileSizeLimit(fileSizeLimit),
+          StopWhenReady(stopWhenReady)
+    {
+    }
+
     std::vector<std::string> Arguments;
     std::string Input;
+    // Nothing inherited; without one, an environment with no display.
     std::vector<std::string> Environment;
     // The largest file the child may write (RLIMIT_FSIZE), as a full disk.
-    long FileSizeLimit = -1;
+    long FileSizeLimit;
     // Ends the program with SIGTERM once it waits in its event loop.
-    bool StopWhenReady = false;
+    bool StopWhenReady;
 };
 
 const std::vector<std::string> NoDisplay{"QT_QPA_PLATFORM=xcb", "LANG=C.UTF-8", "PATH=/usr/bin:/bin",
@@ -534,7 +546,9 @@ TEST_F(CommandLine, FailedWriteLeavesNothingBehindAndSaysWhy)
     }
 }
 
-// SDL's disk driver records what --play sends to the window's sound path.
+// SDL's disk driver records what --play sends to the window's sound path;
+// the timing is measured in the WAV files above and, through a real server,
+// in WindowRecordingTest.
 TEST_F(CommandLine, PlayGoesThroughTheWindowsSoundPathAndPrintsTheCode)
 {
     for (const std::vector<std::string>& speed : {std::vector<std::string>{}, {"--wpm=40", "--tone=500"}}) {
@@ -561,16 +575,16 @@ TEST_F(CommandLine, PlayGoesThroughTheWindowsSoundPathAndPrintsTheCode)
         std::vector<std::int16_t> recorded;
         for (std::size_t at = 0; at + 1 < raw.size(); at += 2)
             recorded.push_back(static_cast<std::int16_t>(Little(raw, at, 2)));
-        const auto firstSound = [](const std::vector<std::int16_t>& s) {
-            return std::find_if(s.begin(), s.end(), [](std::int16_t x) { return x != 0; });
+        // The sound alone: a device that ran dry under load fills silence
+        // in, which says nothing about what was sent.
+        const auto sounding = [](const std::vector<std::int16_t>& s) {
+            std::vector<std::int16_t> nonZero;
+            std::copy_if(s.begin(), s.end(), std::back_inserter(nonZero), [](std::int16_t x) { return x != 0; });
+            return nonZero;
         };
-        const std::vector<std::int16_t> written = WrittenSamples(wav);
-        const auto expectedFrom = firstSound(written);
-        const auto recordedFrom = firstSound(recorded);
-        const auto length = written.end() - expectedFrom;
-        ASSERT_GE(recorded.end() - recordedFrom, length);
-        EXPECT_TRUE(std::equal(expectedFrom, written.end(), recordedFrom))
-            << "what was played differs from what --wav writes";
+        const std::vector<std::int16_t> written = sounding(WrittenSamples(wav));
+        ASSERT_FALSE(written.empty());
+        EXPECT_TRUE(sounding(recorded) == written) << "what was played differs from what --wav writes";
         fs::remove(recording);
     }
 }
