@@ -114,12 +114,12 @@ done
 # No error and no warning; a warning that cannot be fixed is overridden in
 # packaging/<package>.lintian-overrides with its reason.
 if command -v lintian >/dev/null 2>&1; then
-  for package in "${packages[@]}"; do
-    if ! lintian --fail-on error,warning "${deb_of[$package]}" >"$work/lintian.log" 2>&1; then
-      cat "$work/lintian.log"
-      fail "lintian reports errors or warnings on $package"
-    fi
-  done
+  # One run for both: lintian's start-up is most of its time. Each tag it
+  # prints names its package.
+  if ! lintian --fail-on error,warning "${deb_of[@]}" >"$work/lintian.log" 2>&1; then
+    cat "$work/lintian.log"
+    fail "lintian reports errors or warnings"
+  fi
 else
   echo "note: lintian is not installed; packages not checked"
 fi
