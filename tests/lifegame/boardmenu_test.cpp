@@ -157,8 +157,7 @@ void BoardMenuTest::itemsAreEnabledWhereTheyCanDoSomething()
 {
     FormsFixture forms;
     const auto enabled = [] {
-        return QList<bool>{Item("Cofnij1")->isEnabled(), Item("Ponow1")->isEnabled(),
-                           Item("Krokwstecz1")->isEnabled()};
+        return QList<bool>{Item("Cofnij1")->isEnabled(), Item("Ponow1")->isEnabled(), Item("Krokwstecz1")->isEnabled()};
     };
     QCOMPARE(enabled(), (QList<bool>{false, false, false}));
     QVERIFY(Item("Wypelnijlosowo1")->isEnabled());
