@@ -48,19 +48,17 @@ private:
 std::string RleBody(const CLifeSimulation& engine, std::string& colours)
 {
     RleLines lines;
-    std::int64_t emptyRows = 0;
+    // The row the RLE stands on; empty rows at the end need no $.
+    std::int32_t current = 1;
     for (std::int32_t row = 1; row <= engine.GetHeight(); ++row) {
         std::int32_t last = 0;
         for (std::int32_t column = 1; column <= engine.GetWidth(); ++column)
             if (engine.CellAt(column, row) != 0)
                 last = column;
-        if (last == 0) {
-            ++emptyRows;
+        if (last == 0)
             continue;
-        }
-        if (row > 1)
-            lines.Add(emptyRows + 1, '$');
-        emptyRows = 0;
+        lines.Add(row - current, '$');
+        current = row;
         for (std::int32_t column = 1; column <= last;) {
             const bool live = engine.CellAt(column, row) != 0;
             std::int32_t end = column;
@@ -105,7 +103,8 @@ OpenedBoard ReadBoardPattern(const std::string& path, std::int32_t width, std::i
     const std::string_view name(path);
     const auto endsWith = [name](std::string_view extension) {
         return name.size() >= extension.size() &&
-               std::equal(extension.begin(), extension.end(), name.end() - static_cast<std::ptrdiff_t>(extension.size()),
+               std::equal(extension.begin(), extension.end(),
+                          name.end() - static_cast<std::ptrdiff_t>(extension.size()),
                           [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
     };
     if (endsWith(".rle"))
@@ -125,9 +124,8 @@ std::string BoardFileText(const CLifeSimulation& engine)
     for (std::size_t k = 0; k < colours.size(); k += ColoursPerLine)
         text += "#C colours: " + colours.substr(k, ColoursPerLine) + "\n";
     const std::string size = std::to_string(engine.GetWidth()) + "," + std::to_string(engine.GetHeight());
-    text += "x = " + std::to_string(engine.GetWidth()) + ", y = " + std::to_string(engine.GetHeight()) +
-            ", rule = B" + engine.GetBirthRule() + "/S" + engine.GetSurviveRule() +
-            (engine.WrapEdges() ? ":T" : ":P") + size + "\n";
+    text += "x = " + std::to_string(engine.GetWidth()) + ", y = " + std::to_string(engine.GetHeight()) + ", rule = B" +
+            engine.GetBirthRule() + "/S" + engine.GetSurviveRule() + (engine.WrapEdges() ? ":T" : ":P") + size + "\n";
     return text + body;
 }
 
@@ -161,12 +159,11 @@ OpenedBoard ReadBoardFile(const std::string& path, std::int32_t width, std::int3
     OpenedBoard board = ReadBoardPattern(path, width, height);
     const Pattern& cells = board.Cells;
     if (cells.TooLarge || cells.Width > width || cells.Height > height)
-        throw platform::InOutError(path, cells.Width > 0 && cells.Height > 0
-                                             ? "wzór ma " + std::to_string(cells.Width) + " \u00D7 " +
-                                                   std::to_string(cells.Height) + " komórek, a plansza tylko " +
-                                                   std::to_string(width) + " \u00D7 " + std::to_string(height)
-                                             : "wzór jest większy niż plansza " + std::to_string(width) +
-                                                   " \u00D7 " + std::to_string(height));
+        throw platform::InOutError(
+            path, cells.Width > 0 && cells.Height > 0
+                      ? "wzór ma " + std::to_string(cells.Width) + " \u00D7 " + std::to_string(cells.Height) +
+                            " komórek, a plansza tylko " + std::to_string(width) + " \u00D7 " + std::to_string(height)
+                      : "wzór jest większy niż plansza " + std::to_string(width) + " \u00D7 " + std::to_string(height));
     if (!cells.Rule.empty()) {
         board.Rules = ParseBoardRule(cells.Rule);
         if (!board.Rules)

@@ -40,11 +40,13 @@ struct Pattern {
 
     std::uint8_t At(std::int32_t column, std::int32_t row) const
     {
-        return Cells[static_cast<std::size_t>(column) + static_cast<std::size_t>(row) * static_cast<std::size_t>(Width)];
+        return Cells[static_cast<std::size_t>(column) +
+                     static_cast<std::size_t>(row) * static_cast<std::size_t>(Width)];
     }
     std::uint8_t& At(std::int32_t column, std::int32_t row)
     {
-        return Cells[static_cast<std::size_t>(column) + static_cast<std::size_t>(row) * static_cast<std::size_t>(Width)];
+        return Cells[static_cast<std::size_t>(column) +
+                     static_cast<std::size_t>(row) * static_cast<std::size_t>(Width)];
     }
 };
 

@@ -303,11 +303,16 @@ void BoardFilesTest::textThatIsNoPatternIsNotPasted_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("prose") << "Hello, world" << "wiersz 1: nieoczekiwany znak „H” w kolumnie 1";
-    QTest::newRow("broken RLE") << "x = 3, y = 1\n3q!" << "wiersz 2: nieoczekiwany znak „q”";
-    QTest::newRow("no live cell") << "...\n..." << "nie ma w nim żywej komórki";
-    QTest::newRow("larger than the board") << "x = 70, y = 1\n70o!" << "większy niż 64 × 64";
-    QTest::newRow("larger than the preview") << "x = 50, y = 1\n50o!" << "Wzór ma 50 × 1 komórek";
+    QTest::newRow("prose") << "Hello, world"
+                           << "wiersz 1: nieoczekiwany znak „H” w kolumnie 1";
+    QTest::newRow("broken RLE") << "x = 3, y = 1\n3q!"
+                                << "wiersz 2: nieoczekiwany znak „q”";
+    QTest::newRow("no live cell") << "...\n..."
+                                  << "nie ma w nim żywej komórki";
+    QTest::newRow("larger than the board") << "x = 70, y = 1\n70o!"
+                                           << "większy niż 64 × 64";
+    QTest::newRow("larger than the preview") << "x = 50, y = 1\n50o!"
+                                             << "Wzór ma 50 × 1 komórek";
 }
 
 void BoardFilesTest::textThatIsNoPatternIsNotPasted()

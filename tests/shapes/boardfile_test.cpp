@@ -4,8 +4,8 @@
 // file whole or not at all.
 
 #include "BoardFile.h"
-#include "PatternFile.h"
 #include "Pattern.h"
+#include "PatternFile.h"
 
 #include "Errors.h"
 #include "Random.h"
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -112,19 +113,25 @@ TEST_F(BoardFileTest, SavedBoardOpensIdentical)
     }
 }
 
-TEST_F(BoardFileTest, EmptyAndFullBoardsOpenIdentical)
+TEST_F(BoardFileTest, SparseEmptyAndFullBoardsOpenIdentical)
 {
-    for (const bool full : {false, true}) {
+    // Which cells live: none, all, or a few away from the first and last
+    // rows and columns, with empty rows before, between and after them.
+    const auto none = [](int, int) { return false; };
+    const auto all = [](int, int) { return true; };
+    const auto few = [](int column, int row) { return (row == 5 || row == 40) && (column == 7 || column == 50); };
+    const std::function<bool(int, int)> fills[] = {none, all, few};
+    for (std::size_t k = 0; k < std::size(fills); ++k) {
         CLifeSimulation saved(Side, Side);
-        if (full)
-            for (int row = 1; row <= Side; ++row)
-                for (int column = 1; column <= Side; ++column)
+        for (int row = 1; row <= Side; ++row)
+            for (int column = 1; column <= Side; ++column)
+                if (fills[k](column, row))
                     saved.SetCell(column, row, 0);
         WriteFile("board.rle", BoardFileText(saved));
         CLifeSimulation opened(Side, Side);
         FillSoup(opened, 5);
         SetBoard(opened, ReadBoardFile("board.rle", Side, Side));
-        EXPECT_EQ(CellsOf(opened), CellsOf(saved)) << full;
+        EXPECT_EQ(CellsOf(opened), CellsOf(saved)) << k;
     }
 }
 

@@ -34,8 +34,7 @@ protected:
         EXPECT_EQ(status, 0) << "bgolly failed (is the golly package installed?): " << said.str();
         std::ifstream written("golly.rle");
         std::string line;
-        while (std::getline(written, line) && line.starts_with("#")) {
-        }
+        while (std::getline(written, line) && line.starts_with("#")) {}
         header = line;
         return ReadRleFile("golly.rle", {Side, Side});
     }
