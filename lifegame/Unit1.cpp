@@ -652,8 +652,9 @@ void TForm1::Zapiszplansze1Click()
 
 void TForm1::Zapiszobraz1Click()
 {
-    // The frame's picture is the board as drawn in the display mode.
-    NextFrame();
+    // The frame's picture is the board as drawn in the display mode; brought
+    // up to date the way the screen is, so that the screen shows it too.
+    RepaintBoard();
     const platform::PixelPicture& picture = frame_.Picture();
     const QImage image(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width, picture.Height,
                        picture.Width * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_RGB32);
