@@ -52,6 +52,9 @@ public:
     // Draws the frame inside the canvas's clip rectangle: the board as Show
     // last took it, the same pixels DrawBoard draws, and the sprite over it.
     void Paint(platform::Canvas& canvas) const;
+    // The board's picture as Show last took it, without the sprite: the
+    // pixels Paint copies.
+    const platform::PixelPicture& Picture() const { return picture_; }
 
 private:
     void AddChangedCells(std::vector<platform::TRect>& changed, const LSArray_t& cells);

@@ -6,21 +6,38 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 constexpr int EndOfFile = platform::DataStream::End;
+// The most of a header's rest that is kept for its rule.
+constexpr std::size_t MaxRuleLength = 200;
+// The comment that carries the colours of the live cells.
+constexpr std::string_view ColoursTag = "C colours:";
 
-// A pattern file read forward, counting lines for the error messages.
+// A pattern read forward from a file, or from a text in memory (the
+// clipboard), counting lines for the error messages.
 class PatternStream {
 public:
-    explicit PatternStream(const std::string& path) : stream_(path) {}
+    explicit PatternStream(const std::string& path) : name_(path) { file_.emplace(path); }
+    PatternStream(std::string_view text, std::string name) : text_(text), name_(std::move(name)) {}
 
-    int Peek() { return stream_.Peek(); }
+    int Peek()
+    {
+        if (file_)
+            return file_->Peek();
+        return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : EndOfFile;
+    }
     int Get()
     {
-        const int c = stream_.Get();
+        const int c = Peek();
+        if (c != EndOfFile && !file_)
+            ++pos_;
+        else if (c != EndOfFile)
+            file_->Get();
         if (c == '\n')
             ++line_;
         return c;
@@ -28,16 +45,23 @@ public:
     // Skips up to and including the next LF.
     void SkipLine()
     {
-        if (stream_.SkipLine())
-            ++line_;
+        int c = Get();
+        while (c != EndOfFile && c != '\n')
+            c = Get();
     }
     [[noreturn]] void Fail(const std::string& reason) const
     {
-        throw platform::InOutError(stream_.Path(), "wiersz " + std::to_string(line_) + ": " + reason);
+        const std::string where = "wiersz " + std::to_string(line_) + ": " + reason;
+        if (file_)
+            throw platform::InOutError(name_, where);
+        throw platform::Error(name_ + ": " + where + ".");
     }
 
 private:
-    platform::DataStream stream_;
+    std::optional<platform::DataStream> file_;
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::string name_;
     std::size_t line_ = 1;
 };
 
@@ -55,17 +79,6 @@ std::string Shown(int c)
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
-// Sets ShapeWidth, ShapeHeight and the centred ShapeLeft, ShapeTop; false
-// when the shape is too large to show.
-bool PlaceShape(ShapePreview& state, std::int32_t width, std::int32_t height)
-{
-    state.ShapeWidth = width;
-    state.ShapeHeight = height;
-    state.ShapeLeft = CentredStart(state.PreviewWidth, width);
-    state.ShapeTop = CentredStart(state.PreviewHeight, height);
-    return state.ShapeLeft >= 0 && state.ShapeTop >= 0;
-}
-
 // ---------------------------------------------------------------------------
 // RLE
 
@@ -77,12 +90,13 @@ void SkipBlanks(PatternStream& stream)
         stream.Get();
 }
 
-// The header line "x = W, y = H[, ...]"; the rest after a comma is ignored.
+// The header line "x = W, y = H[, ...]"; of the rest after a comma only a
+// "rule = ..." is kept, as written.
 class RleHeader {
 public:
     explicit RleHeader(PatternStream& stream) : stream_(stream) {}
 
-    void Read(std::int32_t& width, std::int32_t& height)
+    void Read(std::int32_t& width, std::int32_t& height, std::string& rule)
     {
         width = Assignment('x');
         Expect(',');
@@ -90,13 +104,39 @@ public:
         SkipBlanks(stream_);
         const int c = stream_.Peek();
         if (c == ',' || c == '\r' || c == '\n' || c == EndOfFile) {
-            stream_.SkipLine();
+            rule = RuleOf(RestOfLine());
             return;
         }
         Malformed();
     }
 
 private:
+    // The rest of the line, at most a short rule's length of it.
+    std::string RestOfLine()
+    {
+        std::string rest;
+        for (int c = stream_.Get(); c != EndOfFile && c != '\n'; c = stream_.Get())
+            if (rest.size() < MaxRuleLength && c != '\r')
+                rest += static_cast<char>(c);
+        return rest;
+    }
+
+    // The value of ", rule = value" in the rest of the header, blanks removed.
+    static std::string RuleOf(const std::string& rest)
+    {
+        const std::size_t name = rest.find("rule");
+        if (name == std::string::npos)
+            return {};
+        const std::size_t equals = rest.find('=', name);
+        if (equals == std::string::npos)
+            return {};
+        std::string rule;
+        for (std::size_t k = equals + 1; k < rest.size() && rest[k] != ','; ++k)
+            if (rest[k] != ' ' && rest[k] != '\t')
+                rule += rest[k];
+        return rule;
+    }
+
     std::int32_t Assignment(char name)
     {
         Expect(name);
@@ -129,26 +169,66 @@ private:
     PatternStream& stream_;
 };
 
-// Skips comment lines and empty lines; false when the file ends first.
-bool FindRleHeader(PatternStream& stream)
+// Reads a comment line after its #. A "#C colours: " line adds its digits
+// to the colours, as long as they can be of use.
+void ReadComment(PatternStream& stream, std::string& colours, std::size_t maxColours)
+{
+    std::string start;
+    int c = stream.Get();
+    while (c != EndOfFile && c != '\n' && start.size() < ColoursTag.size()) {
+        start += static_cast<char>(c);
+        c = stream.Get();
+    }
+    const bool tagged = start == ColoursTag;
+    for (; c != EndOfFile && c != '\n'; c = stream.Get())
+        if (tagged && c >= '0' && c <= '9' && colours.size() <= maxColours)
+            colours += static_cast<char>(c);
+}
+
+// Skips comment lines and empty lines, gathering the colours; false when the
+// file ends first.
+bool FindRleHeader(PatternStream& stream, std::string& colours, std::size_t maxColours)
 {
     for (;;) {
         SkipBlanks(stream);
         const int c = stream.Peek();
         if (c == EndOfFile)
             return false;
-        if (c == '#' || c == '\r' || c == '\n')
+        if (c == '#') {
+            stream.Get();
+            ReadComment(stream, colours, maxColours);
+        } else if (c == '\r' || c == '\n') {
             stream.SkipLine();
-        else
+        } else {
             return true;
+        }
     }
+}
+
+// The colours of a "#C colours:" comment go to the live cells, row by row,
+// when there is one colour from 1 to 4 for every live cell; otherwise the
+// cells keep no colour of their own.
+void ApplyColours(Pattern& pattern, const std::string& colours)
+{
+    const auto live = static_cast<std::size_t>(
+        std::count_if(pattern.Cells.begin(), pattern.Cells.end(), [](std::uint8_t c) { return c != DeadCell; }));
+    if (colours.empty() || colours.size() != live ||
+        !std::all_of(colours.begin(), colours.end(), [](char c) { return c >= '1' && c <= '4'; }))
+        return;
+    std::size_t next = 0;
+    for (std::uint8_t& cell : pattern.Cells)
+        if (cell != DeadCell)
+            cell = static_cast<std::uint8_t>(colours[next++] - '0');
 }
 
 // Reads the runs of cells up to the closing !, or until the rows that
 // remain can no longer show.
 class RleBody {
 public:
-    RleBody(PatternStream& stream, ShapePreview& state) : stream_(stream), state_(state) {}
+    RleBody(PatternStream& stream, Pattern& pattern, std::int64_t rowsShown)
+        : stream_(stream), pattern_(pattern), rowsShown_(rowsShown)
+    {
+    }
 
     void Read()
     {
@@ -169,9 +249,9 @@ public:
     }
 
 private:
-    // Rows from ShapeHeight on, and rows below the preview's interior, are
-    // not needed.
-    bool RowsLeft() const { return row_ < state_.ShapeHeight && state_.ShapeTop + row_ <= state_.PreviewHeight; }
+    // Rows from Height on, and rows that cannot show in the frame, are not
+    // needed.
+    bool RowsLeft() const { return row_ < pattern_.Height && row_ < rowsShown_; }
 
     void AddDigit(int c)
     {
@@ -200,10 +280,9 @@ private:
         }
         if (tag == 'o') {
             // Only the columns of the shape can show; the count may be huge.
-            const std::int64_t end = std::min<std::int64_t>(column_ + count, state_.ShapeWidth);
+            const std::int64_t end = std::min<std::int64_t>(column_ + count, pattern_.Width);
             for (std::int64_t k = column_; k < end; ++k)
-                SetShapeCell(state_, static_cast<std::int32_t>(state_.ShapeLeft + k),
-                             static_cast<std::int32_t>(state_.ShapeTop + row_));
+                pattern_.At(static_cast<std::int32_t>(k), static_cast<std::int32_t>(row_)) = UncolouredCell;
         }
         column_ = std::min(column_ + count, MaxCount + 1);
     }
@@ -215,7 +294,8 @@ private:
     }
 
     PatternStream& stream_;
-    ShapePreview& state_;
+    Pattern& pattern_;
+    std::int64_t rowsShown_;
     std::int64_t row_ = 0;
     std::int64_t column_ = 0;
     std::int64_t count_ = 0;
@@ -235,16 +315,16 @@ struct PlaintextRows {
     bool TooLarge = false;
 };
 
-bool FitsPreview(std::int32_t previewCells, std::size_t cells)
+bool FitsFrame(std::int32_t frameCells, std::size_t cells)
 {
-    return cells <= static_cast<std::size_t>(previewCells) + 3 &&
-           CentredStart(previewCells, static_cast<std::int32_t>(cells)) >= 0;
+    return cells <= static_cast<std::size_t>(frameCells) + 3 &&
+           CentredStart(frameCells, static_cast<std::int32_t>(cells)) >= 0;
 }
 
 // Reads one row line of . and O, up to its LF; a CR just before the LF (or
 // the end of the file) is the line break's. Gives false when the row
 // grows too wide to show; the rest of the file is then not read.
-bool ReadPlaintextRow(PatternStream& stream, const ShapePreview& state, std::string& row)
+bool ReadPlaintextRow(PatternStream& stream, const PatternFrame& frame, std::string& row)
 {
     for (;;) {
         const int c = stream.Get();
@@ -256,12 +336,12 @@ bool ReadPlaintextRow(PatternStream& stream, const ShapePreview& state, std::str
             stream.Fail("nieoczekiwany znak " + Shown(c) + " w kolumnie " + std::to_string(row.size() + 1) +
                         " (wiersz wzoru składa się z \u201E.\u201D i \u201EO\u201D)");
         row += static_cast<char>(c);
-        if (!FitsPreview(state.PreviewWidth, row.size()))
+        if (!FitsFrame(frame.Width, row.size()))
             return false;
     }
 }
 
-PlaintextRows ReadPlaintextRows(PatternStream& stream, const ShapePreview& state)
+PlaintextRows ReadPlaintextRows(PatternStream& stream, const PatternFrame& frame)
 {
     PlaintextRows found;
     std::size_t lines = 0;
@@ -271,14 +351,14 @@ PlaintextRows ReadPlaintextRows(PatternStream& stream, const ShapePreview& state
             continue;
         }
         std::string row;
-        if (!ReadPlaintextRow(stream, state, row)) {
+        if (!ReadPlaintextRow(stream, frame, row)) {
             found.TooLarge = true;
             return found;
         }
         ++lines;
         if (row.empty())
             continue;
-        if (!FitsPreview(state.PreviewHeight, lines)) {
+        if (!FitsFrame(frame.Height, lines)) {
             found.TooLarge = true;
             return found;
         }
@@ -290,30 +370,92 @@ PlaintextRows ReadPlaintextRows(PatternStream& stream, const ShapePreview& state
     return found;
 }
 
-} // namespace
-
-void LoadRleFile(ShapePreview& state, const std::string& path)
+Pattern ReadRle(PatternStream& stream, const PatternFrame& frame)
 {
-    PatternStream stream(path);
-    if (!FindRleHeader(stream))
+    // Room for a colour of every cell the frame can show, and one more to
+    // tell a longer list.
+    const std::size_t maxColours = static_cast<std::size_t>(std::max(frame.Width, 0) + 3) *
+                                   static_cast<std::size_t>(std::max(frame.Height, 0) + 3);
+    std::string colours;
+    if (!FindRleHeader(stream, colours, maxColours))
         stream.Fail("brak nagłówka \u201Ex = szerokość, y = wysokość\u201D");
     std::int32_t width = 0;
     std::int32_t height = 0;
-    RleHeader(stream).Read(width, height);
-    if (PlaceShape(state, width, height))
-        RleBody(stream, state).Read();
+    std::string rule;
+    RleHeader(stream).Read(width, height, rule);
+    Pattern pattern = EmptyPattern(frame, width, height);
+    pattern.Rule = std::move(rule);
+    if (FitsFrame(frame, width, height)) {
+        RleBody(stream, pattern, RowsShown(frame, height)).Read();
+        ApplyColours(pattern, colours);
+    }
+    return pattern;
 }
 
-void LoadPlaintextFile(ShapePreview& state, const std::string& path)
+Pattern ReadPlaintext(PatternStream& stream, const PatternFrame& frame)
 {
-    PatternStream stream(path);
-    const PlaintextRows found = ReadPlaintextRows(stream, state);
-    if (found.TooLarge)
-        return;
-    PlaceShape(state, static_cast<std::int32_t>(found.Width), static_cast<std::int32_t>(found.Height));
+    const PlaintextRows found = ReadPlaintextRows(stream, frame);
+    if (found.TooLarge) {
+        Pattern none;
+        none.TooLarge = true;
+        return none;
+    }
+    Pattern pattern =
+        EmptyPattern(frame, static_cast<std::int32_t>(found.Width), static_cast<std::int32_t>(found.Height));
     for (std::size_t r = 0; r < found.Rows.size(); ++r)
         for (std::size_t k = 0; k < found.Rows[r].size(); ++k)
             if (found.Rows[r][k] == 'O')
-                SetShapeCell(state, state.ShapeLeft + static_cast<std::int32_t>(k),
-                             state.ShapeTop + static_cast<std::int32_t>(r));
+                pattern.At(static_cast<std::int32_t>(k), static_cast<std::int32_t>(r)) = UncolouredCell;
+    return pattern;
+}
+
+// Whether a pattern is RLE: its first line that is neither empty nor a #
+// comment starts with the header's "x".
+bool LooksLikeRle(PatternStream& stream)
+{
+    for (;;) {
+        int c = stream.Peek();
+        while (c == ' ' || c == '\t' || c == '\r') {
+            stream.Get();
+            c = stream.Peek();
+        }
+        if (c == 'x')
+            return true;
+        if (c != '#' && c != '\n')
+            return false;
+        stream.SkipLine();
+    }
+}
+
+} // namespace
+
+Pattern ReadRleFile(const std::string& path, const PatternFrame& frame)
+{
+    PatternStream stream(path);
+    return ReadRle(stream, frame);
+}
+
+Pattern ReadPlaintextFile(const std::string& path, const PatternFrame& frame)
+{
+    PatternStream stream(path);
+    return ReadPlaintext(stream, frame);
+}
+
+Pattern ReadPatternFile(const std::string& path, const PatternFrame& frame)
+{
+    bool rle = false;
+    {
+        PatternStream start(path);
+        rle = LooksLikeRle(start);
+    }
+    return rle ? ReadRleFile(path, frame) : ReadPlaintextFile(path, frame);
+}
+
+Pattern ReadPatternText(std::string_view text, const std::string& name, const PatternFrame& frame)
+{
+    PatternStream start(text, name);
+    PatternStream stream(text, name);
+    if (LooksLikeRle(start))
+        return ReadRle(stream, frame);
+    return ReadPlaintext(stream, frame);
 }

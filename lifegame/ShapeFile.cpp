@@ -109,12 +109,12 @@ HeaderNumber ReadHeaderNumber(ShapeStream& stream)
                                "nieprawidłowa liczba \u201E" + platform::Cp1250ToUtf8(text) + "\u201D w nagłówku");
 }
 
-// Reads one row line. Only the first ShapeWidth characters count; a lone CR
+// Reads one row line. Only the first Width characters count; a lone CR
 // takes no column; a Ctrl-Z ends the row and the file.
-void ReadRow(ShapeStream& stream, ShapePreview& state, std::int32_t row)
+void ReadRow(ShapeStream& stream, Pattern& pattern, std::int32_t row)
 {
     std::int32_t column = 0;
-    while (column < state.ShapeWidth) {
+    while (column < pattern.Width) {
         const int c = stream.Get();
         if (c == EndOfFile || c == '\n')
             return;
@@ -129,28 +129,26 @@ void ReadRow(ShapeStream& stream, ShapePreview& state, std::int32_t row)
             }
             continue;
         }
-        if (c == '*')
-            SetShapeCell(state, state.ShapeLeft + column, state.ShapeTop + row);
+        if (c == '*' && !pattern.Cells.empty())
+            pattern.At(column, row) = UncolouredCell;
         ++column;
     }
     stream.SkipLineOrStopAt(CtrlZ);
 }
 
-void ReadRows(ShapeStream& stream, ShapePreview& state)
+// Rows that cannot show in the frame are not read.
+void ReadRows(ShapeStream& stream, Pattern& pattern, std::int64_t rowsShown)
 {
-    for (std::int32_t row = 0; row < state.ShapeHeight && !stream.AtEnd(); ++row) {
-        // Rows below the interior cannot show; the rest of the file is not read.
-        if (state.ShapeTop + row > state.PreviewHeight)
-            return;
+    for (std::int32_t row = 0; row < pattern.Height && row < rowsShown && !stream.AtEnd(); ++row) {
         if (stream.Peek() == CtrlZ)
             return;
-        ReadRow(stream, state, row);
+        ReadRow(stream, pattern, row);
     }
 }
 
 } // namespace
 
-void LoadShapeFile(ShapePreview& state, const std::string& path)
+Pattern ReadShapeFile(const std::string& path, const PatternFrame& frame)
 {
     ShapeStream stream(path);
 
@@ -160,13 +158,10 @@ void LoadShapeFile(ShapePreview& state, const std::string& path)
         ThrowInvalidNumber(path, width.Text);
     if (!height.Valid)
         ThrowInvalidNumber(path, height.Text);
-    state.ShapeWidth = width.Value;
-    state.ShapeHeight = height.Value;
+    Pattern pattern = EmptyPattern(frame, width.Value, height.Value);
     stream.SkipLine();
 
-    state.ShapeLeft = CentredStart(state.PreviewWidth, state.ShapeWidth);
-    state.ShapeTop = CentredStart(state.PreviewHeight, state.ShapeHeight);
-    if (state.ShapeLeft < 0 || state.ShapeTop < 0)
-        return;
-    ReadRows(stream, state);
+    if (FitsFrame(frame, pattern.Width, pattern.Height))
+        ReadRows(stream, pattern, RowsShown(frame, pattern.Height));
+    return pattern;
 }

@@ -40,14 +40,14 @@ PatternFormat PatternFormatOf(std::string_view path)
 
 namespace {
 
-void ReadWith(PatternFormat format, ShapePreview& state, const std::string& path)
+Pattern ReadWith(PatternFormat format, const std::string& path, const PatternFrame& frame)
 {
     switch (format) {
-    case PatternFormat::Rle: return LoadRleFile(state, path);
-    case PatternFormat::Plaintext: return LoadPlaintextFile(state, path);
+    case PatternFormat::Rle: return ReadRleFile(path, frame);
+    case PatternFormat::Plaintext: return ReadPlaintextFile(path, frame);
     case PatternFormat::Shape: break;
     }
-    LoadShapeFile(state, path);
+    return ReadShapeFile(path, frame);
 }
 
 } // namespace
@@ -56,10 +56,10 @@ void LoadPattern(ShapePreview& state, const std::string& path) { LoadPattern(sta
 
 void LoadPattern(ShapePreview& state, const std::string& path, PatternFormat format)
 {
-    // The one place that empties the preview after a failure: a reader may
-    // fail after it has set cells and the shape numbers.
+    // A reader that fails leaves the preview empty; so does one that fails
+    // to open the file.
     ClearOnFailure cleared(state);
-    ReadWith(format, state, path);
+    ShowInPreview(state, ReadWith(format, path, PreviewFrame(state)));
     cleared.Done();
 }
 

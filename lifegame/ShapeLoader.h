@@ -28,7 +28,8 @@ enum class PatternFormat { Shape, Rle, Plaintext };
 PatternFormat PatternFormatOf(std::string_view path);
 
 // Reads the file at path into the preview with the reader its extension
-// chooses: LoadRleFile, LoadPlaintextFile or LoadShapeFile.
+// chooses (ReadRleFile, ReadPlaintextFile or ReadShapeFile, for the
+// preview's frame) and shows the pattern with ShowInPreview.
 //
 // The preview and the four shape numbers are cleared first (the preview is
 // sized to fit PreviewWidth and PreviewHeight if it is not yet), and again

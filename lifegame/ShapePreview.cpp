@@ -1,7 +1,5 @@
 #include "ShapePreview.h"
 
-#include "Random.h"
-
 #include <algorithm>
 
 namespace {
@@ -23,19 +21,16 @@ void ClearPreview(ShapePreview& state)
     state.ShapeWidth = state.ShapeHeight = state.ShapeLeft = state.ShapeTop = 0;
 }
 
-std::int32_t CentredStart(std::int32_t previewCells, std::int32_t shapeCells)
-{
-    const std::int64_t start = (std::int64_t{previewCells} - shapeCells) / 2 + 1;
-    return static_cast<std::int32_t>(start);
-}
+PatternFrame PreviewFrame(const ShapePreview& state) { return {state.PreviewWidth, state.PreviewHeight}; }
 
-void SetShapeCell(ShapePreview& state, std::int32_t column, std::int32_t row)
+void ShowInPreview(ShapePreview& state, const Pattern& pattern)
 {
-    if (column < 1 || column > state.PreviewWidth || row < 1 || row > state.PreviewHeight)
-        return;
-    const auto index = static_cast<std::size_t>(column) +
-                       static_cast<std::size_t>(row) * static_cast<std::size_t>(state.PreviewWidth + 2);
-    state.Preview[index] = static_cast<std::uint8_t>(platform::Random(4) + 1);
+    ClearPreview(state);
+    const PatternPlace place = PlacePattern(pattern, state.Preview, state.PreviewWidth, state.PreviewHeight);
+    state.ShapeWidth = pattern.Width;
+    state.ShapeHeight = pattern.Height;
+    state.ShapeLeft = place.Left;
+    state.ShapeTop = place.Top;
 }
 
 namespace {

@@ -1,8 +1,9 @@
 #pragma once
-// The shape tool's preview board: the model that every shape and pattern
-// reader fills, centred, and stamping the previewed shape onto a board.
+// The shape tool's preview board: the model that holds the pattern a reader
+// gave, centred, and stamping the previewed shape onto a board.
 
 #include "LifeSimulation.h"
+#include "Pattern.h"
 
 #include <cstdint>
 
@@ -21,19 +22,19 @@ struct ShapePreview {
     LSArray_t Preview;
 };
 
-// The steps every reader shares.
-//
 // Clears the preview and the four shape numbers; sizes the preview to fit
 // PreviewWidth and PreviewHeight if it is not yet.
 void ClearPreview(ShapePreview& state);
-// Where the shape's first column (or row) goes so that the shape is
-// centred, an odd spare cell going right (or down). Wide enough for any
-// int32 size; below 0 means the shape is too large to show.
-std::int32_t CentredStart(std::int32_t previewCells, std::int32_t shapeCells);
-// Makes preview cell (column, row) live with a random colour from 1 to 4,
-// unless it falls outside the interior (a shape of 49 to 51 cells reaches
-// into the border or past it).
-void SetShapeCell(ShapePreview& state, std::int32_t column, std::int32_t row);
+
+// The interior the readers centre a pattern in for this preview.
+PatternFrame PreviewFrame(const ShapePreview& state);
+
+// Shows the pattern in the preview, through PlacePattern: centred, a
+// pattern of 49 to 51 cells cut to the interior, one too large to centre
+// left out without an error (the preview empty), live cells without a
+// colour coloured at random. The shape numbers become the pattern's size and
+// where it lies.
+void ShowInPreview(ShapePreview& state, const Pattern& pattern);
 
 // Clears the preview at once, and again on every way out but a successful
 // read, so that a file that fails to load leaves it empty.

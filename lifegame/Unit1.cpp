@@ -1,25 +1,33 @@
 #include "Unit1.h"
 
+#include "BoardFile.h"
 #include "BoardFill.h"
 #include "Canvas.h"
 #include "DataPath.h"
 #include "ErrorHandler.h"
 #include "Fonts.h"
 #include "PaintBox.h"
+#include "PatternFile.h"
 #include "Pictures.h"
 #include "QtCanvas.h"
+#include "SaveFile.h"
 #include "about.h"
 #include "randomfill.h"
 #include "settings.h"
 #include "shapelib.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTimer>
@@ -169,6 +177,7 @@ void TForm1::CreateBoardMenu()
     connect(Zawijajkrawedzie1, &QAction::triggered, this, &TForm1::Zawijajkrawedzie1Click);
     Wypelnijlosowo1->setEnabled(true);
     Zawijajkrawedzie1->setEnabled(true);
+    ConnectBoardFiles();
 }
 
 QToolButton* TForm1::CreateSpeedButton(const char* name, int left, const QString& hint, const QPixmap& picture)
@@ -631,4 +640,142 @@ void TForm1::AdvanceSprite()
     if (walk_.Advance())
         StopSpriteMode();
     walk_.Eat(*Engine);
+}
+
+// ---------------------------------------------------------------------------
+// Board files, the picture and the clipboard
+
+namespace {
+
+const QString PatternFilter = "Wzory (*.rle *.cells *.txt);;Wszystkie pliki (*)";
+const QString PictureFilter = "Obrazy PNG (*.png)";
+// The beginning of the message about a clipboard that holds no pattern.
+const std::string NoPatternOnClipboard = "Schowek nie zawiera wzoru";
+
+QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, start, filter);
+}
+
+QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, start, filter);
+}
+
+// A name without an extension gets the given one, as the filter promised.
+QString WithExtension(const QString& path, const QString& extension)
+{
+    return QFileInfo(path).suffix().isEmpty() ? path + extension : path;
+}
+
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+} // namespace
+
+void TForm1::SetFileNameAskers(FileNameAsker open, FileNameAsker save)
+{
+    askOpenFileName_ = std::move(open);
+    askSaveFileName_ = std::move(save);
+}
+
+void TForm1::ConnectBoardFiles()
+{
+    askOpenFileName_ = AskOpenFileName;
+    askSaveFileName_ = AskSaveFileName;
+    const auto guarded = [this](QAction* action, void (TForm1::*handler)()) {
+        connect(action, &QAction::triggered, this,
+                [this, handler] { platform::Guarded([this, handler] { (this->*handler)(); }); });
+        action->setEnabled(true);
+    };
+    guarded(Otworzplansze1, &TForm1::Otworzplansze1Click);
+    guarded(Zapiszplansze1, &TForm1::Zapiszplansze1Click);
+    guarded(Zapiszobraz1, &TForm1::Zapiszobraz1Click);
+    guarded(Kopiujplansze1, &TForm1::Kopiujplansze1Click);
+    guarded(Wklejwzor1, &TForm1::Wklejwzor1Click);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::ClipboardChanged);
+    ClipboardChanged();
+}
+
+void TForm1::ClipboardChanged()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    Wklejwzor1->setEnabled(data && data->hasText() && !data->text().isEmpty());
+}
+
+QString TForm1::DialogStart(const QString& name) const
+{
+    return lastFolder_.isEmpty() ? name : lastFolder_ + "/" + name;
+}
+
+void TForm1::RememberFolder(const QString& path) { lastFolder_ = QFileInfo(path).absolutePath(); }
+
+void TForm1::Otworzplansze1Click()
+{
+    const QString name = askOpenFileName_(this, "Otwórz planszę", lastFolder_, PatternFilter);
+    if (name.isEmpty())
+        return;
+    RememberFolder(name);
+    // Read whole before anything changes: a file that fails leaves the
+    // board as it was.
+    const OpenedBoard board = ReadBoardFile(LocalPath(name), Engine->GetWidth(), Engine->GetHeight());
+    StopForHistory();
+    BeginBoardChange();
+    SetBoard(*Engine, board);
+    ShowRestoredBoard();
+}
+
+void TForm1::Zapiszplansze1Click()
+{
+    // The board as it is when the command is given; a run goes on meanwhile.
+    const std::string text = BoardFileText(*Engine);
+    const QString name = askSaveFileName_(this, "Zapisz planszę", DialogStart("plansza.rle"), PatternFilter);
+    if (name.isEmpty())
+        return;
+    RememberFolder(name);
+    platform::SaveFile(LocalPath(WithExtension(name, ".rle")), text);
+}
+
+void TForm1::Zapiszobraz1Click()
+{
+    // The frame's picture is the board as drawn in the display mode; brought
+    // up to date the way the screen is, so that the screen shows it too.
+    RepaintBoard();
+    const platform::PixelPicture& picture = frame_.Picture();
+    const QImage image(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width, picture.Height,
+                       picture.Width * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_RGB32);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QString name = askSaveFileName_(this, "Zapisz obraz planszy", DialogStart("plansza.png"), PictureFilter);
+    if (name.isEmpty())
+        return;
+    RememberFolder(name);
+    platform::SaveFile(LocalPath(WithExtension(name, ".png")),
+                       std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+}
+
+void TForm1::Kopiujplansze1Click()
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(BoardFileText(*Engine)));
+}
+
+void TForm1::Wklejwzor1Click()
+{
+    if (!shapeToolForm_)
+        return;
+    const std::string text = QGuiApplication::clipboard()->text().toStdString();
+    const Pattern read =
+        ReadPatternText(text, NoPatternOnClipboard, PatternFrame{Engine->GetWidth(), Engine->GetHeight()});
+    const Pattern pattern = TrimPattern(read);
+    const bool live =
+        std::any_of(pattern.Cells.begin(), pattern.Cells.end(), [](std::uint8_t cell) { return cell != DeadCell; });
+    if (read.TooLarge)
+        throw platform::Error(NoPatternOnClipboard + ", który zmieści się na planszy: jest większy niż " +
+                              std::to_string(Engine->GetWidth()) + " \u00D7 " + std::to_string(Engine->GetHeight()) +
+                              " komórek.");
+    if (!live)
+        throw platform::Error(NoPatternOnClipboard + ": nie ma w nim żywej komórki.");
+    shapeToolForm_->ShowPattern(pattern);
+    Wstawksztat1Click();
 }

@@ -11,6 +11,8 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -107,6 +109,14 @@ public:
     // Redraws the board, and the sprite during its walk, at once.
     void RepaintBoard();
 
+    // Asks the user for the name of a file to open or to save: the caption,
+    // the folder or file name to start from and the filter of the file
+    // dialog; an empty name when the user cancels. The window asks with the
+    // desktop's file dialog; tests put their own answer in its place.
+    using FileNameAsker =
+        std::function<QString(QWidget* parent, const QString& caption, const QString& start, const QString& filter)>;
+    void SetFileNameAskers(FileNameAsker open, FileNameAsker save);
+
     // The window's state, for the other windows and for tests.
     CLifeSimulation& GetEngine() const { return *Engine; }
     const BoardHistory& GetHistory() const { return history_; }
@@ -174,6 +184,19 @@ private:
     // Enables undo, redo and step back where they can do something.
     void UpdateHistoryItems();
 
+    // The board files, the picture and the clipboard.
+    void ConnectBoardFiles();
+    void Otworzplansze1Click();
+    void Zapiszplansze1Click();
+    void Zapiszobraz1Click();
+    void Kopiujplansze1Click();
+    void Wklejwzor1Click();
+    void ClipboardChanged();
+    // Where a file dialog starts: the folder of the last file opened or
+    // saved in this run, with name in it.
+    QString DialogStart(const QString& name) const;
+    void RememberFolder(const QString& path);
+
     QLabel* panels_[3] = {};
 
     bool Running = false;
@@ -200,4 +223,8 @@ private:
     QPointer<TSettingsForm> settingsForm_;
     QPointer<TShapeToolForm> shapeToolForm_;
     QPointer<TAboutForm> aboutForm_;
+    FileNameAsker askOpenFileName_;
+    FileNameAsker askSaveFileName_;
+    // The folder of the last board file or picture, for this run only.
+    QString lastFolder_;
 };

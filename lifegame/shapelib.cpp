@@ -4,6 +4,7 @@
 #include "DataPath.h"
 #include "DesktopConventions.h"
 #include "ErrorHandler.h"
+#include "Errors.h"
 #include "Fonts.h"
 #include "PaintBox.h"
 
@@ -170,4 +171,21 @@ void TShapeToolForm::StampShape(const LSArray_t& cells, std::int32_t width, std:
                                 std::int32_t row)
 {
     StampPreview(state_, cells, width, height, column, row);
+}
+
+void TShapeToolForm::ShowPattern(const Pattern& pattern)
+{
+    if (pattern.Width > state_.PreviewWidth || pattern.Height > state_.PreviewHeight)
+        throw platform::Error("Wzór ma " + std::to_string(pattern.Width) + " \u00D7 " + std::to_string(pattern.Height) +
+                              " komórek, a podgląd kształtu mieści najwyżej " + std::to_string(state_.PreviewWidth) +
+                              " \u00D7 " + std::to_string(state_.PreviewHeight) + ".");
+    // Shown first: showing a hidden tool reads the catalogue and its first
+    // shape into the preview.
+    show();
+    ShowInPreview(state_, pattern);
+    const QSignalBlocker quiet(ShapeList);
+    ShapeList->setCurrentIndex(-1);
+    ShapeList->clearEditText();
+    DrawPreview();
+    emit InsertModeChanged(true);
 }

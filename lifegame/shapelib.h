@@ -36,6 +36,13 @@ public:
     void StampShape(const LSArray_t& cells, std::int32_t width, std::int32_t height, std::int32_t column,
                     std::int32_t row);
 
+    // Shows the pattern in the preview, as if it had been picked from the
+    // catalogue (the window is shown first if it was hidden), and switches
+    // insert mode on, so that the next press on the board stamps it. A
+    // pattern larger than the preview is refused with a platform::Error and
+    // changes nothing.
+    void ShowPattern(const Pattern& pattern);
+
     // The preview and the shape it holds, for tests.
     const ShapePreview& GetPreview() const { return state_; }
 

@@ -213,6 +213,8 @@ private slots:
     void pickedPatternFile();
     void spritePicture_data();
     void spritePicture();
+    void openedBoardFile_data();
+    void openedBoardFile();
 };
 
 // Catalogue rows shared by "rules.txt" and "shapelist.txt": the damage, the
@@ -560,3 +562,51 @@ void DataFilesTest::spritePicture()
 
 PLATFORM_TEST_MAIN(DataFilesTest)
 #include "data_files_test.moc"
+
+void DataFilesTest::openedBoardFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<BadFile>("file");
+    QTest::addColumn<QString>("reason"); // empty: the file opens
+    QTest::addColumn<int>("live");       // the live cells after opening
+
+    const QByteArray rle = "x = 3, y = 3\nbo$2bo$3o!\n";
+    QTest::newRow("missing") << "plansza.rle" << BadFile::Missing() << "Nie ma takiego pliku ani katalogu" << 0;
+    QTest::newRow("directory") << "plansza.rle" << BadFile::Directory() << "To jest katalog, a nie plik" << 0;
+    QTest::newRow("named pipe") << "plansza.rle" << BadFile::Fifo() << NotRegularFile << 0;
+    QTest::newRow("link to /dev/zero") << "plansza.rle" << BadFile::DevZero() << NotRegularFile << 0;
+    QTest::newRow("empty") << "plansza.rle" << BadFile::Of("") << "brak nagłówka" << 0;
+    QTest::newRow("64 KiB random") << "plansza.rle" << BadFile::Of(RandomBytes(64 * 1024, 5)) << "wiersz 1: " << 0;
+    QTest::newRow("64 KiB random, no extension")
+        << "plansza" << BadFile::Of(RandomBytes(64 * 1024, 5)) << "nieoczekiwany znak" << 0;
+    QTest::newRow("1 MiB comment") << "plansza.rle" << BadFile::Of("#" + OneLine(OneMiB, 'x') + "\n" + rle) << "" << 5;
+    QTest::newRow("1 MiB of colours") << "plansza.rle"
+                                      << BadFile::Of("#C colours: " + OneLine(OneMiB, '1') + "\n" + rle) << "" << 5;
+    QTest::newRow("50 MB after the pattern") << "plansza.rle" << BadFile::Huge(rle) << "" << 5;
+    QTest::newRow("50 MB of NUL bytes") << "plansza.cells" << BadFile::Huge("") << "bajt 0x00" << 0;
+    QTest::newRow("1 MiB row") << "plansza.cells" << BadFile::Of(OneLine(OneMiB, 'O') + "\n")
+                               << "wzór jest większy niż plansza" << 0;
+}
+
+// Opening a damaged board file: one message naming the file, read no further
+// than needed, and the board as it was.
+void DataFilesTest::openedBoardFile()
+{
+    QFETCH(QString, name);
+    QFETCH(BadFile, file);
+    QFETCH(QString, reason);
+    QFETCH(int, live);
+    FormsFixture scratch;
+    Place(scratch, name, file);
+    const auto answer = [&scratch, name](QWidget*, const QString&, const QString&, const QString&) {
+        return scratch.Path(name);
+    };
+    Form1->SetFileNameAskers(answer, answer);
+    Form1->GetEngine().SetCell(1, 1, 0);
+
+    Timed([] { Find<QAction>(Form1, "Otworzplansze1")->trigger(); });
+    ExpectMessages(scratch, 0, name, reason);
+    QCOMPARE(LiveOnBoard(), reason.isEmpty() ? live : 1);
+    QCOMPARE(Cell(1, 1) != 0, !reason.isEmpty());
+    ExpectBoardWorks();
+}
