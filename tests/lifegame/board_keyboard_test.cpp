@@ -121,8 +121,8 @@ void BoardKeyboardTest::keysMoveTheCursorAndStopAtTheEdges()
     for (const auto& c : cases) {
         PressKeys(c.presses);
         QVERIFY2(Form1->GetCursor().Column() == c.column && Form1->GetCursor().Row() == c.row,
-                 qPrintable(QString("%1: %2,%3").arg(c.what).arg(Form1->GetCursor().Column()).arg(
-                     Form1->GetCursor().Row())));
+                 qPrintable(
+                     QString("%1: %2,%3").arg(c.what).arg(Form1->GetCursor().Column()).arg(Form1->GetCursor().Row())));
     }
     // The keys went to the board alone: the track bar and the board kept
     // what they had, no menu opened.
