@@ -21,6 +21,18 @@ void DrawSprite(platform::Canvas& canvas, const SpritePlacement& sprite)
         canvas.StretchDraw({left + sprite.Width, top + sprite.Height, left, top}, *sprite.Picture);
 }
 
+// The cursor's frame, CursorWidth pixels wide along the inside of the area.
+void DrawCursor(platform::Canvas& canvas, const platform::TRect& area)
+{
+    const auto [left, top, right, bottom] = area;
+    canvas.SetBrushColor(CursorColour);
+    canvas.SetBrushStyle(platform::BrushStyle::Solid);
+    canvas.FillRect({left, top, right, top + CursorWidth});
+    canvas.FillRect({left, bottom - CursorWidth, right, bottom});
+    canvas.FillRect({left, top, left + CursorWidth, bottom});
+    canvas.FillRect({right - CursorWidth, top, right, bottom});
+}
+
 bool Overlap(const platform::TRect& a, const platform::TRect& b)
 {
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
@@ -81,6 +93,18 @@ std::vector<platform::TRect> BoardFrame::Show(const LSArray_t& cells, std::int32
     Coalesce(changed);
     shown_ = true;
     sprite_ = sprite;
+    return changed;
+}
+
+std::vector<platform::TRect> BoardFrame::ShowCursor(const std::optional<CursorCell>& cursor)
+{
+    std::vector<platform::TRect> changed;
+    if (cursor != cursor_) {
+        for (const std::optional<CursorCell>& place : {cursor_, cursor})
+            if (place)
+                changed.push_back(CursorArea(*place));
+    }
+    cursor_ = cursor;
     return changed;
 }
 
@@ -158,9 +182,21 @@ platform::TRect BoardFrame::SpriteArea(const SpritePlacement& sprite) const
             std::min(top + sprite.Height, CellPixels * height_)};
 }
 
+// The pixels the cursor's frame covers, within the paint area: the cell's
+// square grown by one pixel on each side.
+platform::TRect BoardFrame::CursorArea(const CursorCell& cursor) const
+{
+    const std::int32_t left = CellPixels * (cursor.Column - 1) - 1;
+    const std::int32_t top = CellPixels * (cursor.Row - 1) - 1;
+    return {std::max(left, 0), std::max(top, 0), std::min(left + CellPixels + 2, CellPixels * width_),
+            std::min(top + CellPixels + 2, CellPixels * height_)};
+}
+
 void BoardFrame::Paint(platform::Canvas& canvas) const
 {
     canvas.DrawPixels(0, 0, picture_);
     if (sprite_ && Overlap(SpriteArea(*sprite_), canvas.ClipRect()))
         DrawSprite(canvas, *sprite_);
+    if (cursor_ && Overlap(CursorArea(*cursor_), canvas.ClipRect()))
+        DrawCursor(canvas, CursorArea(*cursor_));
 }

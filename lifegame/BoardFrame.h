@@ -1,6 +1,7 @@
 #pragma once
 // The look of the main board in one frame: the board in its display mode
-// and, while the sprite walks, the sprite over it. The frame keeps what it
+// and, while the sprite walks, the sprite over it; the keyboard cursor's
+// frame over both. The frame keeps what it
 // shows, so that the next one need be drawn only where it differs.
 
 #include "Canvas.h"
@@ -32,6 +33,20 @@ struct SpritePlacement {
     bool operator==(const SpritePlacement&) const = default;
 };
 
+// The cell the keyboard cursor frames, counted from 1.
+struct CursorCell {
+    std::int32_t Column = 1;
+    std::int32_t Row = 1;
+
+    bool operator==(const CursorCell&) const = default;
+};
+
+// The keyboard cursor's frame: 2 pixels wide, around the cell's 8 x 8 square,
+// one pixel outside it and one inside, so the cell's own colour shows within.
+// Magenta is in no palette, so the frame stands out in every display mode.
+constexpr platform::TColor CursorColour = 0x00FF00FF;
+constexpr std::int32_t CursorWidth = 2;
+
 class BoardFrame {
 public:
     // A frame of a board of width x height cells, on a paint area of 8 x 8
@@ -49,8 +64,14 @@ public:
 
     std::int32_t Mode() const { return mode_; }
 
+    // Frames the cell, or no cell, with the keyboard cursor; returns the
+    // parts of the paint area to repaint: the frame's old and new places,
+    // nothing when it stays.
+    std::vector<platform::TRect> ShowCursor(const std::optional<CursorCell>& cursor);
+
     // Draws the frame inside the canvas's clip rectangle: the board as Show
-    // last took it, the same pixels DrawBoard draws, and the sprite over it.
+    // last took it, the same pixels DrawBoard draws, the sprite over it, and
+    // the cursor over both.
     void Paint(platform::Canvas& canvas) const;
     // The board's picture as Show last took it, without the sprite: the
     // pixels Paint copies.
@@ -62,6 +83,7 @@ private:
     void DrawAllSquares();
     void DrawSquare(std::int32_t column, std::int32_t row, std::uint32_t look);
     platform::TRect SpriteArea(const SpritePlacement& sprite) const;
+    platform::TRect CursorArea(const CursorCell& cursor) const;
 
     std::int32_t width_;
     std::int32_t height_;
@@ -80,5 +102,6 @@ private:
     std::uint32_t deadTop_[8] = {};
     std::uint32_t deadLine_[8] = {};
     std::optional<SpritePlacement> sprite_;
+    std::optional<CursorCell> cursor_;
     bool shown_ = false;
 };

@@ -23,6 +23,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
@@ -45,7 +46,10 @@ constexpr const char* PacmanWalking = ";)      ";
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent), walk_(BoardPixels, BoardPixels), frame_(BoardPixels / 8, BoardPixels / 8)
+    : QMainWindow(parent),
+      walk_(BoardPixels, BoardPixels),
+      frame_(BoardPixels / 8, BoardPixels / 8),
+      cursor_(BoardPixels / 8, BoardPixels / 8)
 {
     setObjectName("Form1");
     setWindowTitle("Gra \"Life\"");
@@ -87,6 +91,11 @@ TForm1::~TForm1()
     // The focus moves while the controls are taken down, after this window's
     // own fields are gone: stop noting it first.
     disconnect(focusTracking_);
+    // So does the board's focus, and a screen reader may still ask for its
+    // text: the board's callbacks reach into those fields.
+    DrawArea->OnFocusChange = nullptr;
+    DrawArea->OnKeyDown = nullptr;
+    DrawArea->AccessibleValue = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -265,6 +274,13 @@ void TForm1::CreateBoard()
     DrawArea->setGeometry(0, 40, BoardPixels, BoardPixels);
     DrawArea->OnPaint = [this](platform::Canvas& canvas) { PaintBoard(canvas); };
     DrawArea->OnMouseDown = [this](Qt::MouseButton, int x, int y) { DrawAreaMouseDown(x, y); };
+    // The board is worked from the keyboard too: Tab reaches it after the
+    // track bar, and a click leaves the focus where it is, as before.
+    DrawArea->setFocusPolicy(Qt::TabFocus);
+    setTabOrder(TSpeedTrackbar, DrawArea);
+    DrawArea->OnKeyDown = [this](const QKeyEvent& event) { return DrawAreaKeyDown(event); };
+    DrawArea->OnFocusChange = [this](bool focused) { DrawAreaFocusChange(focused); };
+    DrawArea->AccessibleValue = [this] { return CursorCellText(); };
 }
 
 void TForm1::CreateStatusBar()
@@ -396,7 +412,11 @@ void TForm1::TSpeedTrackbarChange() { SimulationTimer->setInterval(1000 / TSpeed
 
 // Only what changed since the last frame is drawn anew: the board's pixels
 // elsewhere stay as they are on the screen.
-void TForm1::RepaintBoard() { DrawArea->Repaint(NextFrame()); }
+void TForm1::RepaintBoard()
+{
+    DrawArea->Repaint(NextFrame());
+    AnnounceCursorCell();
+}
 
 std::vector<platform::TRect> TForm1::NextFrame()
 {
@@ -435,6 +455,72 @@ void TForm1::DrawAreaMouseDown(int x, int y)
         Engine->SetCell(column0 + 1, row0 + 1, 1);
     }
     RepaintBoard();
+}
+
+// The keys of the board: the arrows move the cursor a cell, Home and End to
+// the first and last column, PageUp and PageDown to the first and last row,
+// Ctrl+Home and Ctrl+End to the corners; each stops at the edge. Space does
+// what a press on the cursor's cell does. The board takes these keys even
+// where the cursor cannot move, so they never reach another control.
+bool TForm1::DrawAreaKeyDown(const QKeyEvent& event)
+{
+    if (event.modifiers() & (Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const bool control = event.modifiers() & Qt::ControlModifier;
+    CursorMove move{};
+    switch (event.key()) {
+    case Qt::Key_Left: move = CursorMove::Left; break;
+    case Qt::Key_Right: move = CursorMove::Right; break;
+    case Qt::Key_Up: move = CursorMove::Up; break;
+    case Qt::Key_Down: move = CursorMove::Down; break;
+    case Qt::Key_Home: move = control ? CursorMove::FirstCell : CursorMove::FirstColumn; break;
+    case Qt::Key_End: move = control ? CursorMove::LastCell : CursorMove::LastColumn; break;
+    case Qt::Key_PageUp: move = CursorMove::FirstRow; break;
+    case Qt::Key_PageDown: move = CursorMove::LastRow; break;
+    case Qt::Key_Space:
+        // A held key presses once, as a held mouse button does.
+        if (!event.isAutoRepeat() && !control)
+            DrawAreaMouseDown(8 * (cursor_.Column() - 1), 8 * (cursor_.Row() - 1));
+        return true;
+    default: return false;
+    }
+    if (cursor_.Move(move))
+        ShowCursor();
+    return true;
+}
+
+void TForm1::DrawAreaFocusChange(bool focused)
+{
+    boardFocused_ = focused;
+    ShowCursor();
+}
+
+void TForm1::ShowCursor()
+{
+    std::optional<CursorCell> framed;
+    if (boardFocused_)
+        framed = CursorCell{cursor_.Column(), cursor_.Row()};
+    DrawArea->Repaint(frame_.ShowCursor(framed));
+    AnnounceCursorCell();
+}
+
+QString TForm1::CursorCellText() const
+{
+    if (!Engine)
+        return {};
+    const auto value = Engine->GetBoard()[static_cast<std::size_t>(Engine->CellIndex(cursor_.Column(), cursor_.Row()))];
+    return QString::fromStdString(cursor_.Describe(value));
+}
+
+// Only a change of the text is told: a run that leaves the cursor's cell as
+// it is keeps a screen reader quiet.
+void TForm1::AnnounceCursorCell()
+{
+    QString text = CursorCellText();
+    if (text == announcedCell_)
+        return;
+    announcedCell_ = std::move(text);
+    DrawArea->AccessibleValueChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -606,6 +692,11 @@ void TForm1::StartSpriteMode()
     SetDisplayMode(DisplaySprite);
     TSpeedTrackbar->setValue(SpriteSpeed);
     TSpeedTrackbarChange();
+    // Disabled with the focus, the track bar would hand it on to the board,
+    // whose cursor would then show over the walk: no control keeps it, as
+    // when the track bar was the window's only focus stop.
+    if (TSpeedTrackbar->hasFocus())
+        TSpeedTrackbar->clearFocus();
     TSpeedTrackbar->setEnabled(false);
     SetRunning(true);
     Gra1->menuAction()->setEnabled(false);

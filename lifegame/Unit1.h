@@ -6,6 +6,7 @@
 #include "Bitmap.h"
 #include "BoardFrame.h"
 #include "BoardHistory.h"
+#include "CellCursor.h"
 #include "LifeSimulation.h"
 #include "SpriteWalk.h"
 
@@ -18,6 +19,7 @@
 
 class QAction;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -129,6 +131,10 @@ public:
     std::int32_t GetSpriteStep() const { return walk_.Step(); }
     // The text of status bar panel 0, 1 or 2.
     QString PanelText(int panel) const;
+    // The board's keyboard cursor, and the cell under it as a screen reader
+    // reads it.
+    const CellCursor& GetCursor() const { return cursor_; }
+    QString CursorCellText() const;
 
 signals:
     // The window was closed, which ends the program.
@@ -156,8 +162,15 @@ private:
     void NoteFocus(QWidget* now);
     QWidget* FocusedControl() const;
 
+    // Frames the cursor's cell while the board has the focus, and tells a
+    // screen reader when the cell it reads has changed.
+    void ShowCursor();
+    void AnnounceCursorCell();
+
     // Event handlers.
     void DrawAreaMouseDown(int x, int y);
+    bool DrawAreaKeyDown(const QKeyEvent& event);
+    void DrawAreaFocusChange(bool focused);
     void SimTimerAction();
     void TSpeedTrackbarChange();
     void Nowa1Click();
@@ -207,6 +220,11 @@ private:
     SpriteWalk walk_;
     // What the board shows.
     BoardFrame frame_;
+    // The keyboard cursor, shown while the board has the focus, and the
+    // text a screen reader was last told of the cell under it.
+    CellCursor cursor_;
+    bool boardFocused_ = false;
+    QString announcedCell_;
     // The last control of this window that had the focus, and the one that
     // had it when the walk started. The walk disables the track bar, which
     // drops the focus; the end of the walk gives it back.

@@ -1,8 +1,11 @@
 #include "PaintBox.h"
 
+#include "AccessiblePaintBox.h"
 #include "ErrorHandler.h"
 #include "QtCanvas.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -15,6 +18,7 @@ TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent)
 {
     // The owner paints every pixel, so Qt need not clear the area first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    InstallAccessiblePaintBox();
 }
 
 namespace {
@@ -64,6 +68,38 @@ void TPaintBox::mousePressEvent(QMouseEvent* event)
     const int x = static_cast<int>(std::floor(event->position().x()));
     const int y = static_cast<int>(std::floor(event->position().y()));
     Guarded([&] { OnMouseDown(event->button(), x, y); });
+}
+
+void TPaintBox::keyPressEvent(QKeyEvent* event)
+{
+    bool taken = false;
+    if (OnKeyDown)
+        Guarded([&] { taken = OnKeyDown(*event); });
+    if (!taken)
+        QWidget::keyPressEvent(event);
+}
+
+// QWidget's own handlers repaint the whole area on a change of focus; the
+// owner repaints what the focus changes instead.
+void TPaintBox::focusInEvent(QFocusEvent*)
+{
+    if (OnFocusChange)
+        Guarded([&] { OnFocusChange(true); });
+}
+
+void TPaintBox::focusOutEvent(QFocusEvent*)
+{
+    if (OnFocusChange)
+        Guarded([&] { OnFocusChange(false); });
+}
+
+void TPaintBox::AccessibleValueChanged()
+{
+    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+    QAccessibleValueChangeEvent changed(this, AccessibleValue ? AccessibleValue() : QString());
+    QAccessible::updateAccessibility(&changed);
+    emit AccessibleValueTold();
 }
 
 } // namespace platform

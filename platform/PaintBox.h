@@ -1,10 +1,14 @@
 #pragma once
 // A paint area: a widget that is drawn by its owner through a Canvas and
-// reports mouse presses. Painting happens only in its paint event; Repaint()
-// runs that event at once, so a direct redraw shows before the call returns.
+// reports mouse presses, and the keys and focus it gets when it takes the
+// focus. Painting happens only in its paint event; Repaint() runs that event
+// at once, so a direct redraw shows before the call returns. Screen readers
+// read its accessible name, and the owner's text for where the user is in it
+// (AccessibleValue) as its description and value.
 
 #include "Canvas.h"
 
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -21,7 +25,23 @@ public:
     // the rest of the area keeps what was drawn there before.
     std::function<void(Canvas& canvas)> OnPaint;
     std::function<void(Qt::MouseButton button, int x, int y)> OnMouseDown;
+    // A key pressed while the area has the focus; returns whether the owner
+    // took it. A key it leaves goes on to the area's parents, as usual.
+    std::function<bool(const QKeyEvent& event)> OnKeyDown;
+    // The area got (true) or lost (false) the keyboard focus.
+    std::function<void(bool focused)> OnFocusChange;
+    // What a screen reader reads as the area's value and description; none
+    // given, the description is the widget's accessibleDescription().
+    std::function<QString()> AccessibleValue;
 
+    // Tells screen readers that AccessibleValue has changed.
+    void AccessibleValueChanged();
+
+signals:
+    // Screen readers were told of a new AccessibleValue.
+    void AccessibleValueTold();
+
+public:
     // Repaints the whole area at once.
     void Repaint() { repaint(); }
     // Repaints these parts of the area at once; nothing for none.
@@ -33,6 +53,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 """lifegame on X11 with the openbox window manager: what the window manager
 decides (minimising, restoring, closing, where the focus goes after every
-dialog and message box) and the main flow once, end to end."""
+dialog and message box), the main flow once, end to end, and the board
+worked from the keyboard as a screen reader user works it."""
 
 import unittest
 
@@ -20,6 +21,9 @@ MENU_ITEMS = {"w": "Wstaw kształty", "z": "Zmień zasady"}
 
 # The tool bar's buttons, by their left edge in the client area.
 BUTTON_PLAY, BUTTON_STEP, BUTTON_RULES, BUTTON_SHAPES, BUTTON_ABOUT = 62, 227, 258, 281, 304
+
+# The colour of the board's keyboard cursor.
+CURSOR = (255, 0, 255)
 
 
 class Lifegame(ProgramTest):
@@ -236,6 +240,62 @@ class MainFlow(Lifegame):
         wait_until(lambda: about not in windows(self.program.pid), "the About window to close")
         self.assertEqual(self.program.errors(), [])
         xdotool("windowactivate", "--sync", self.main)
+        self.quit()
+
+
+class KeyboardBoard(Lifegame):
+    def frame_point(self, column, row):
+        """A point on the left edge of the cursor's frame around a cell."""
+        return (column - 1) * 8, self.top() + 40 + (row - 1) * 8 + 4
+
+    def framed(self, column, row):
+        return pixel(self.main, *self.frame_point(column, row)) == CURSOR
+
+    def test_tab_arrows_and_space_work_the_board_a_screen_reader_reads(self):
+        speed = wait_control(self.app, pyatspi.ROLE_SLIDER, "Szybkość symulacji")
+        board = wait_control(self.app, pyatspi.ROLE_CANVAS, "Plansza")
+        wait_until(lambda: is_focused(speed), "the track bar to have the focus at start")
+        self.assertTrue(board.getState().contains(pyatspi.STATE_FOCUSABLE))
+        self.assertFalse(self.framed(1, 1))
+
+        key("Tab")
+        wait_until(lambda: is_focused(board), "Tab to reach the board")
+        wait_until(lambda: self.framed(1, 1), "the cursor on the first cell")
+        self.assertEqual(board.description, "wiersz 1, kolumna 1, martwa")
+
+        key("Right", "Right", "Down", "Left", "Right")
+        wait_until(lambda: board.description == "wiersz 2, kolumna 3, martwa", "the cursor on cell 3,2")
+        wait_until(lambda: self.framed(3, 2) and not self.framed(1, 1), "the frame to move to cell 3,2")
+
+        key("space")
+        wait_until(lambda: self.live(3, 2), "Space to bring cell 3,2 to life")
+        wait_until(lambda: board.description.startswith("wiersz 2, kolumna 3, żywa, kolor "),
+                   "the reader to hear the live cell")
+        self.assertIn(board.description[-1], "1234")
+        self.assertTrue(self.framed(3, 2))
+
+        # A step from the tool bar leaves the focus on the board; the lone
+        # cell dies, and the reader hears of it.
+        self.tool_bar(BUTTON_STEP)
+        wait_until(lambda: self.generation() == "1", "generation 1")
+        wait_until(lambda: board.description == "wiersz 2, kolumna 3, martwa", "the reader to hear the death")
+        self.assertFalse(self.live(3, 2))
+        self.assertEqual(text_of_label(self.app, "Umarło komórek: "), "1")
+        self.assertTrue(is_focused(board))
+
+        # The edge jumps, and the arrows stop at the edge; none reaches the
+        # track bar.
+        key("End", "Next", "Right", "Down")
+        wait_until(lambda: board.description == "wiersz 64, kolumna 64, martwa", "the cursor on the last cell")
+        wait_until(lambda: self.framed(64, 64), "the frame on the last cell")
+        key("Home", "Prior")
+        wait_until(lambda: board.description == "wiersz 1, kolumna 1, martwa", "the cursor back on the first cell")
+        self.assertEqual(value(speed), 1)
+
+        key("shift+Tab")
+        wait_until(lambda: is_focused(speed), "Shift+Tab back to the track bar")
+        wait_until(lambda: not self.framed(1, 1), "the frame to go with the focus")
+        self.assertEqual(self.program.errors(), [])
         self.quit()
 
 

@@ -205,3 +205,55 @@ TEST(BoardFrame, ReportsOnlyThePixelsThatChange)
     EXPECT_EQ(frame.Show(board, DisplayColour, {}), (Parts{{0, 152, 512, 176}}))
         << "parts that cover half the rectangle around them become that rectangle";
 }
+
+TEST(BoardFrame, CursorFrameIsDrawnOverTheBoardAndRepaintedWhereItWasAndIs)
+{
+    using Parts = std::vector<platform::TRect>;
+    const QRgb magenta = qRgb(255, 0, 255);
+    LSArray_t board = EmptyBoard();
+    board[At(5, 3)] = 2;
+    board[At(1, 1)] = 1;
+    for (int mode : {DisplayBlackWhite, DisplayColour, DisplaySprite}) {
+        BoardFrame frame(Cells, Cells);
+        QImage image(Pixels, Pixels, QImage::Format_RGB32);
+        auto show = [&](const Parts& parts) {
+            QPainter painter(&image);
+            for (const platform::TRect& part : parts) {
+                platform::QtCanvas canvas(painter, ToQRect(part));
+                frame.Paint(canvas);
+            }
+        };
+        show(frame.Show(board, mode, {}));
+        const QImage plain = image;
+
+        // Around cell (5, 3), whose square is x 32..39, y 16..23: one pixel
+        // outside it and one inside, with the cell's own colour within.
+        EXPECT_EQ(frame.ShowCursor(CursorCell{5, 3}), (Parts{{31, 15, 41, 25}})) << "mode " << mode;
+        show({{31, 15, 41, 25}});
+        for (const QPoint at : {QPoint(31, 15), QPoint(32, 16), QPoint(40, 24), QPoint(39, 20), QPoint(35, 15)})
+            EXPECT_EQ(image.pixel(at), magenta) << "mode " << mode << " at " << at.x() << "," << at.y();
+        EXPECT_EQ(image.pixel(34, 19), plain.pixel(34, 19)) << "the cell shows within, mode " << mode;
+        EXPECT_EQ(image.pixel(30, 14), plain.pixel(30, 14)) << "nothing outside, mode " << mode;
+        EXPECT_EQ(frame.ShowCursor(CursorCell{5, 3}), Parts{}) << "the cursor stays";
+
+        // A board change under the cursor keeps the frame over it.
+        board[At(5, 3)] = 0;
+        show(frame.Show(board, mode, {}));
+        EXPECT_EQ(image.pixel(32, 16), magenta) << "after a change, mode " << mode;
+        board[At(5, 3)] = 2;
+        show(frame.Show(board, mode, {}));
+
+        // At the corner the frame is cut to the area and stays 2 pixels wide.
+        EXPECT_EQ(frame.ShowCursor(CursorCell{1, 1}), (Parts{{31, 15, 41, 25}, {0, 0, 9, 9}})) << "mode " << mode;
+        show({{31, 15, 41, 25}, {0, 0, 9, 9}});
+        EXPECT_EQ(image.pixel(0, 0), magenta);
+        EXPECT_EQ(image.pixel(1, 4), magenta);
+        EXPECT_EQ(image.pixel(8, 8), magenta);
+        EXPECT_EQ(image.pixel(4, 4), plain.pixel(4, 4));
+
+        // Gone with the focus: the picture is the board alone again.
+        EXPECT_EQ(frame.ShowCursor(std::nullopt), (Parts{{0, 0, 9, 9}})) << "mode " << mode;
+        show({{0, 0, 9, 9}});
+        EXPECT_TRUE(image == plain) << "mode " << mode;
+    }
+}
