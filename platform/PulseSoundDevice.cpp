@@ -23,6 +23,9 @@ constexpr std::size_t BytesPerSample = sizeof(SoundSamples::value_type);
 // is reckoned from the server's own latency.
 constexpr auto TargetLatency = std::chrono::milliseconds(150);
 
+// The piece of sound the server asks for at a time.
+constexpr auto MinimumRequest = std::chrono::milliseconds(10);
+
 // Samples are written in pieces of at most this many.
 constexpr std::size_t ChunkSamples = SoundSampleRate / 100;
 
@@ -113,13 +116,18 @@ bool PulseSoundDevice::Connect()
     // Playback starts with the first sample written, and after the queue has
     // run dry it starts again with the next, however short the sound.
     buffer.prebuf = BytesPerSample;
-    buffer.minreq = static_cast<std::uint32_t>(-1);
+    // The server asks for more in pieces this small, which keeps the graph
+    // cycle PipeWire chooses for the stream (and so the delay of the first
+    // sound) short; the queue above stays as long as it is.
+    buffer.minreq = BytesFor(MinimumRequest);
     buffer.fragsize = static_cast<std::uint32_t>(-1);
     {
         Locked lock(loop_);
         stream_ = pa_stream_new(context_, "Morse", &format, nullptr);
-        const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY |
-                                                          PA_STREAM_AUTO_TIMING_UPDATE);
+        // Without PA_STREAM_ADJUST_LATENCY the server keeps the whole of
+        // tlength queued for the stream, rather than splitting it with the
+        // device's own buffer.
+        const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
         if (stream_ == nullptr || pa_stream_connect_playback(stream_, nullptr, &buffer, flags, nullptr, nullptr) < 0)
             return false;
     }

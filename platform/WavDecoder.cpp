@@ -45,6 +45,47 @@ std::uint32_t LittleEndian32(std::string_view bytes, std::size_t at)
     return value;
 }
 
+std::uint16_t LittleEndian16(std::string_view bytes, std::size_t at)
+{
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1])
+                                                                                  << 8);
+}
+
+// For plain samples (PCM, float, A-law, mu-law) a frame is one sample per
+// channel. SDL 2.26 decodes a file whose frame size says otherwise into a
+// buffer it leaves partly unwritten, so such a file would sound different on
+// every play; it is refused instead.
+bool FrameSizeFitsSamples(std::string_view bytes, std::string& reason)
+{
+    constexpr std::uint16_t Pcm = 1;
+    constexpr std::uint16_t Float = 3;
+    constexpr std::uint16_t ALaw = 6;
+    constexpr std::uint16_t MuLaw = 7;
+    // The chunks after "RIFF", its length and "WAVE": an id, a length, the body.
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::uint32_t length = LittleEndian32(bytes, at + 4);
+        if (bytes.substr(at, 4) == "fmt " && at + 8 + 16 <= bytes.size()) {
+            const std::uint16_t tag = LittleEndian16(bytes, at + 8);
+            const std::uint16_t channels = LittleEndian16(bytes, at + 8 + 2);
+            const std::uint16_t frameSize = LittleEndian16(bytes, at + 8 + 12);
+            const std::uint16_t bits = LittleEndian16(bytes, at + 8 + 14);
+            if (tag != Pcm && tag != Float && tag != ALaw && tag != MuLaw)
+                return true;
+            const unsigned sampleBytes = tag == ALaw || tag == MuLaw ? 1u : (bits + 7u) / 8u;
+            if (frameSize != channels * sampleBytes) {
+                reason = "ramka próbek ma " + std::to_string(frameSize) + " B, a " + std::to_string(channels) +
+                         " kanały po " + std::to_string(bits) + " bitów wymagają " +
+                         std::to_string(channels * sampleBytes) + " B";
+                return false;
+            }
+            return true;
+        }
+        // Chunks are padded to an even length.
+        at += 8 + static_cast<std::size_t>(length) + (length & 1u);
+    }
+    return true;
+}
+
 // SDL's own words, or a plain one where SDL gave none.
 std::string SdlReason()
 {
@@ -131,6 +172,8 @@ std::string ReadWavFile(const std::string& path)
 bool DecodeWav(std::string_view bytes, SoundSamples& samples, std::string& reason)
 {
     samples.clear();
+    if (!FrameSizeFitsSamples(bytes, reason))
+        return false;
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;

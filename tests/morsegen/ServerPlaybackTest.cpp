@@ -312,8 +312,15 @@ TEST_F(ServerPlayback, StalledServerEndsTheRunWithOneLine)
         {"sink suspended during the run", "pactl suspend-sink morse 1", "pactl suspend-sink morse 0", false},
     };
     const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    // PipeWire leaves a sink that is playing running when asked to suspend
+    // it, so there is no stall to see; and it leaves holes of its own in any
+    // client's sound, so there the next run is only checked to be heard.
+    const char* kind = std::getenv("MORSEGEN_TEST_SERVER");
+    const bool onPulseAudio = kind == nullptr || std::string(kind) != "pipewire";
     for (const auto& stalled : stalls) {
         SCOPED_TRACE(stalled.name);
+        if (!onPulseAudio && stalled.stall.starts_with("pactl suspend"))
+            continue;
         if (stalled.beforeRun)
             ASSERT_EQ(std::system(stalled.stall.c_str()), 0);
         std::atomic<Clock::time_point> stalledAt{Clock::now()};
@@ -340,7 +347,9 @@ TEST_F(ServerPlayback, StalledServerEndsTheRunWithOneLine)
         EXPECT_NE(errors.find("Serwer dźwięku"), std::string::npos) << errors;
 
         const Run next = PlayAndRecord({"dot.wav", "silentdot.wav", "beep.wav"});
-        ExpectWholeInOrder(next, {"dot.wav", "silentdot.wav", "beep.wav"});
+        EXPECT_FALSE(next.Tones.empty()) << "the next run stayed silent";
+        if (onPulseAudio)
+            ExpectWholeInOrder(next, {"dot.wav", "silentdot.wav", "beep.wav"});
     }
 }
 

@@ -102,6 +102,12 @@ TEST(WavDecoder, RefusesWhatIsNoWholeWavFile)
         {"no WAV at all", "not a wave"},
         {"cut short in its data", whole.substr(0, whole.size() / 2)},
         {"cut short in its header", whole.substr(0, 30)},
+        // Six channels of 24 bits in frames of 2 bytes: SDL left part of
+        // what it decoded unwritten, so each decoding gave another sample.
+        {"frames too small for their samples",
+         std::string("RIFF\xF0\xFF\xFF\xFFWAVEfmt \x10\0\0\0\x01\0\x06\0\x80\xBB\0\0\0w\x01\0\x02\0\x18\0"
+                     "data\x02\0\0\0\0\x09",
+                     46)},
     };
     for (const auto& file : broken) {
         SCOPED_TRACE(file.name);
