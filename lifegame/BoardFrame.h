@@ -44,10 +44,10 @@ public:
     // first and when the mode changes; otherwise, row by row, the cells from
     // the first to the last whose colour changed, and the sprite's old and
     // new places when it moved. Nothing when nothing changed.
-    std::vector<platform::TRect> Show(const LSArray_t& cells, std::int32_t mode,
+    std::vector<platform::TRect> Show(const LSArray_t& cells, Palette mode,
                                       const std::optional<SpritePlacement>& sprite);
 
-    std::int32_t Mode() const { return mode_; }
+    Palette Mode() const { return mode_; }
 
     // Draws the frame inside the canvas's clip rectangle: the board as Show
     // last took it, the same pixels DrawBoard draws, and the sprite over it.
@@ -63,7 +63,7 @@ private:
     std::int32_t width_;
     std::int32_t height_;
     LSArray_t cells_;
-    std::int32_t mode_ = DisplayBlackWhite;
+    Palette mode_ = Palette::BlackWhite;
     // The board's picture as shown: each cell's 8 x 8 square, redrawn when
     // the cell's look changes. Drawing a square by hand is far cheaper than
     // a toolkit's fill, and a paint then copies only pixels.

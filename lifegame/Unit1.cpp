@@ -289,7 +289,7 @@ void TForm1::SetDialogs(TSettingsForm* settings, TShapeToolForm* shapeTool, TAbo
 void TForm1::OnFormCreate()
 {
     Engine = std::make_unique<CLifeSimulation>(64, 64);
-    SetDisplayMode(DisplayBlackWhite);
+    SetDisplayMode(Palette::BlackWhite);
     Running = false;
     SimulationTimer->stop();
     InsertMode = false;
@@ -336,11 +336,11 @@ void TForm1::SetRunning(bool on)
     BtnPlay->setIcon(on ? BtnIconHolder_Stop->icon() : BtnIconHolder_Play->icon());
 }
 
-void TForm1::SetDisplayMode(std::int32_t mode)
+void TForm1::SetDisplayMode(Palette mode)
 {
     DisplayMode = mode;
     // The button shows the look a click on it switches to.
-    BtnColorChange->setIcon(mode == DisplayBlackWhite ? BtnIconHolder_Color->icon() : BtnIconHolder_NoColor->icon());
+    BtnColorChange->setIcon(mode == Palette::BlackWhite ? BtnIconHolder_Color->icon() : BtnIconHolder_NoColor->icon());
 }
 
 void TForm1::SetInsertMode(bool on)
@@ -395,7 +395,7 @@ void TForm1::DrawAreaMouseDown(int x, int y)
         if (shapeToolForm_)
             shapeToolForm_->StampShape(Engine->GetBoard(), Engine->GetWidth(), Engine->GetHeight(), column0, row0);
     } else
-        Engine->SetCell(column0 + 1, row0 + 1, 1);
+        Engine->SetCell(column0 + 1, row0 + 1, CellEdit::Toggle);
     RepaintBoard();
 }
 
@@ -412,11 +412,11 @@ void TForm1::Nowa1Click()
 
 void TForm1::Kolory1Click()
 {
-    if (GetDisplayMode() == DisplayBlackWhite) {
-        SetDisplayMode(DisplayColour);
+    if (GetDisplayMode() == Palette::BlackWhite) {
+        SetDisplayMode(Palette::Colour);
         Kolory1->setChecked(true);
     } else {
-        SetDisplayMode(DisplayBlackWhite);
+        SetDisplayMode(Palette::BlackWhite);
         Kolory1->setChecked(false);
     }
     RepaintBoard();
@@ -495,7 +495,7 @@ void TForm1::StartSpriteMode()
 {
     focusBeforeWalk_ = FocusedControl();
     SpriteMode = true;
-    SetDisplayMode(DisplaySprite);
+    SetDisplayMode(Palette::Sprite);
     TSpeedTrackbar->setValue(SpriteSpeed);
     TSpeedTrackbarChange();
     TSpeedTrackbar->setEnabled(false);
@@ -512,7 +512,7 @@ void TForm1::StartSpriteMode()
 void TForm1::StopSpriteMode()
 {
     SpriteMode = false;
-    SetDisplayMode(DisplayColour);
+    SetDisplayMode(Palette::Colour);
     TSpeedTrackbar->setValue(1);
     TSpeedTrackbarChange();
     TSpeedTrackbar->setEnabled(true);

@@ -94,8 +94,8 @@ public:
     void DoStep();
     void SetRunning(bool on);
     void SetInsertMode(bool on);
-    std::int32_t GetDisplayMode() const { return DisplayMode; }
-    void SetDisplayMode(std::int32_t mode);
+    Palette GetDisplayMode() const { return DisplayMode; }
+    void SetDisplayMode(Palette mode);
     void StartSpriteMode();
     void StopSpriteMode();
     // Called before anything changes the board, its counters, the rules or
@@ -172,7 +172,7 @@ private:
     QPointer<QWidget> lastFocusedControl_;
     QPointer<QWidget> focusBeforeWalk_;
     QMetaObject::Connection focusTracking_;
-    std::int32_t DisplayMode = 0;
+    Palette DisplayMode = Palette::BlackWhite;
     std::unique_ptr<CLifeSimulation> Engine;
     // The dialogs this window opens; a window made without them opens none.
     QPointer<TSettingsForm> settingsForm_;

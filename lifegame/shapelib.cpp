@@ -163,7 +163,7 @@ void TShapeToolForm::PaintPreview(platform::Canvas& canvas)
 {
     if (state_.Preview.empty())
         return;
-    DrawBoard(canvas, state_.Preview, state_.PreviewWidth, state_.PreviewHeight, DisplayBlackWhite);
+    DrawBoard(canvas, state_.Preview, state_.PreviewWidth, state_.PreviewHeight, Palette::BlackWhite);
 }
 
 void TShapeToolForm::StampShape(const LSArray_t& cells, std::int32_t width, std::int32_t height, std::int32_t column,

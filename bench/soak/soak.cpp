@@ -86,7 +86,7 @@ void Soup(CLifeSimulation& engine)
 {
     for (int row = 1; row <= engine.GetHeight(); ++row)
         for (int column = 1; column <= engine.GetWidth(); ++column)
-            engine.SetCell(column, row, platform::Random(3) == 0 ? 0 : 2);
+            engine.SetCell(column, row, platform::Random(3) == 0 ? CellEdit::Live : CellEdit::Dead);
 }
 
 int LiveCells(const CLifeSimulation& engine)

@@ -33,7 +33,7 @@ TEST(Allocation, StepResetGetBoardAndSetCellAllocateNothing)
     ASSERT_GT(allocations.load() - atStart, 0) << "the counter sees the boards being made";
     engine.SetBirthRule("36");
     for (int i = 0; i < 64 * 64; i += 3)
-        engine.SetCell(1 + i % 64, 1 + i / 64, 0);
+        engine.SetCell(1 + i % 64, 1 + i / 64, CellEdit::Live);
 
     const long before = allocations.load();
     long cells = 0;
@@ -42,7 +42,7 @@ TEST(Allocation, StepResetGetBoardAndSetCellAllocateNothing)
         // Sharing the board and reading a cell allocate nothing either.
         const LSArray_t board = engine.GetBoard();
         cells += engine.CellAt(32, 32) + static_cast<long>(board.empty());
-        engine.SetCell(1 + i % 64, 1 + (i * 7) % 64, i % 3);
+        engine.SetCell(1 + i % 64, 1 + (i * 7) % 64, static_cast<CellEdit>(i % 3));
         if (i % 250 == 0)
             engine.Reset();
     }
