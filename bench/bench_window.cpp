@@ -43,6 +43,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace lifegame;
+
 namespace {
 
 // Fills the board with a one-third random soup of random colours.

@@ -6,6 +6,8 @@
 #include "settings.h"
 #include "shapelib.h"
 
+namespace lifegame {
+
 TForm1* Form1 = nullptr;
 TSettingsForm* SettingsForm = nullptr;
 TShapeToolForm* ShapeToolForm = nullptr;
@@ -42,3 +44,5 @@ void DestroyForms()
     delete Form1;
     Form1 = nullptr;
 }
+
+} // namespace lifegame

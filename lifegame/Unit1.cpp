@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace lifegame {
+
 namespace {
 
 constexpr int ClientWidth = 513;
@@ -533,3 +535,5 @@ void TForm1::AdvanceSprite()
         StopSpriteMode();
     walk_.Eat(*Engine);
 }
+
+} // namespace lifegame

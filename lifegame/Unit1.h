@@ -22,13 +22,16 @@ class QSlider;
 class QStatusBar;
 class QTimer;
 class QToolButton;
-class TAboutForm;
-class TSettingsForm;
-class TShapeToolForm;
 namespace platform {
 class Canvas;
 class TPaintBox;
 } // namespace platform
+
+namespace lifegame {
+
+class TAboutForm;
+class TSettingsForm;
+class TShapeToolForm;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -179,3 +182,5 @@ private:
     QPointer<TShapeToolForm> shapeToolForm_;
     QPointer<TAboutForm> aboutForm_;
 };
+
+} // namespace lifegame

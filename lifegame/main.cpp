@@ -38,7 +38,7 @@ int main(int argc, char* argv[])
     platform::TApplication application(argc, argv);
     // What is left once Qt has taken its own options.
     platform::ReportIgnoredArguments(argc, argv, Program, std::cerr);
-    NameApplication();
+    lifegame::NameApplication();
     platform::InstallPolishTranslations(application);
     // Data files not in the working directory are looked for in the user's
     // and the installed data folders.
@@ -48,10 +48,10 @@ int main(int argc, char* argv[])
     // shape tool is still open.
     application.setQuitOnLastWindowClosed(false);
 
-    CreateForms();
-    QObject::connect(Form1, &TForm1::Closed, &application, &QApplication::quit);
-    Form1->show();
+    lifegame::CreateForms();
+    QObject::connect(lifegame::Form1, &lifegame::TForm1::Closed, &application, &QApplication::quit);
+    lifegame::Form1->show();
     const int result = application.exec();
-    DestroyForms();
+    lifegame::DestroyForms();
     return result;
 }

@@ -14,6 +14,8 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
+namespace lifegame {
+
 TShapeToolForm::TShapeToolForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("ShapeToolForm");
@@ -171,3 +173,5 @@ void TShapeToolForm::StampShape(const LSArray_t& cells, std::int32_t width, std:
 {
     StampPreview(state_, cells, width, height, column, row);
 }
+
+} // namespace lifegame

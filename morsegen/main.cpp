@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     // the sound short so that the program can act on it at once.
     platform::StopSoundWhen(platform::TerminationRequested);
 
-    TForm1 form;
+    morsegen::TForm1 form;
     form.show();
     const int result = application.exec();
 

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace morsegen {
+
 namespace {
 
 // The height of the text in the two fields, as in the rest of the window.
@@ -220,3 +222,5 @@ QString TForm1::TextToMorse(const QString& text)
     const char separator = GetSeparator();
     return QString::fromStdString(morse::TextToMorse(CodeTable, UserCharacters(text), separator));
 }
+
+} // namespace morsegen

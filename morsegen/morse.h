@@ -15,6 +15,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace morsegen {
+
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -54,3 +56,5 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
 };
+
+} // namespace morsegen

@@ -38,6 +38,8 @@
 #include <new>
 #include <string>
 
+using namespace lifegame;
+
 // Every allocation of the process goes through here and is counted.
 namespace {
 std::atomic<unsigned long long> allocations{0};

@@ -272,3 +272,5 @@ void AboutWindowTest::secondShowingLooksLikeTheFirst()
 
 PLATFORM_TEST_MAIN(AboutWindowTest)
 #include "about_window_test.moc"
+
+using namespace lifegame;

@@ -115,3 +115,5 @@ void BoardPaintTest::aPaintTheWindowDidNotAskForShowsTheBoardAsItIs()
 
 QTEST_MAIN(BoardPaintTest)
 #include "board_paint_test.moc"
+
+using namespace lifegame;

@@ -244,3 +244,5 @@ void DesktopTest::wheelChangesOnlyAFocusedControl()
 
 PLATFORM_TEST_MAIN(DesktopTest)
 #include "desktop_test.moc"
+
+using namespace lifegame;

@@ -443,3 +443,5 @@ void MainWindowTest::exitClosesTheWindow()
 
 PLATFORM_TEST_MAIN(MainWindowTest)
 #include "mainwindow_test.moc"
+
+using namespace lifegame;

@@ -226,3 +226,5 @@ void SettingsTest::rulesCommandShowsTheDialogOnTheMainWindowsEngine()
 
 PLATFORM_TEST_MAIN(SettingsTest)
 #include "settings_test.moc"
+
+using namespace lifegame;

@@ -407,3 +407,5 @@ void ShapeToolTest::shapesCommandGivesTheShapeListTheFocus()
 
 PLATFORM_TEST_MAIN(ShapeToolTest)
 #include "shapetool_test.moc"
+
+using namespace lifegame;

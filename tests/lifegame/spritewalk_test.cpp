@@ -305,3 +305,5 @@ void SpriteWalkTest::walkEndingBehindAnotherWindowLeavesItsFocus()
 
 QTEST_MAIN(SpriteWalkTest)
 #include "spritewalk_test.moc"
+
+using namespace lifegame;

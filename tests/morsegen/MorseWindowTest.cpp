@@ -643,3 +643,5 @@ void MorseWindowTest::closeButtonAndAltKCloseWindow()
 
 PLATFORM_TEST_MAIN(MorseWindowTest)
 #include "MorseWindowTest.moc"
+
+using namespace morsegen;

@@ -344,3 +344,5 @@ void DataLookupTest::morsegenFromAnEmptyFolder()
 
 QTEST_MAIN(DataLookupTest)
 #include "data_lookup_test.moc"
+
+using namespace lifegame;

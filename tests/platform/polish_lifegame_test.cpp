@@ -56,3 +56,5 @@ private:
 
 QTEST_MAIN(PolishLifegameTest)
 #include "polish_lifegame_test.moc"
+
+using namespace lifegame;

@@ -28,3 +28,5 @@ private slots:
 
 QTEST_MAIN(PolishMorsegenTest)
 #include "polish_morsegen_test.moc"
+
+using namespace morsegen;

@@ -560,3 +560,5 @@ void DataFilesTest::spritePicture()
 
 PLATFORM_TEST_MAIN(DataFilesTest)
 #include "data_files_test.moc"
+
+using namespace lifegame;

@@ -170,3 +170,5 @@ void SoundFilesTest::soundFile()
 
 QTEST_MAIN(SoundFilesTest)
 #include "sound_files_test.moc"
+
+using namespace morsegen;
