@@ -64,7 +64,6 @@ std::int32_t WrappingAdd(std::int32_t a, std::int32_t b)
 
 CLifeSimulation::CLifeSimulation(std::int32_t width, std::int32_t height)
 {
-    platform::Randomize();
     BoardWidth = width;
     BoardHeight = height;
     const auto size = static_cast<std::size_t>(width + 2) * static_cast<std::size_t>(height + 2);

@@ -47,8 +47,8 @@ private:
 
 class CLifeSimulation {
 public:
-    // Seeds the program's random generator from the clock, sizes both boards
-    // and resets.
+    // Sizes both boards and resets. The random colours come from the
+    // program's generator as it is seeded (platform/Random.h).
     CLifeSimulation(std::int32_t width, std::int32_t height);
     virtual ~CLifeSimulation();
 

@@ -5,6 +5,7 @@
 #include "DataFolders.h"
 #include "ErrorHandler.h"
 #include "Forms.h"
+#include "Random.h"
 #include "Shutdown.h"
 #include "Translations.h"
 #include "Unit1.h"
@@ -35,6 +36,8 @@ int main(int argc, char* argv[])
     // Answered before the application exists: no display is needed.
     if (const auto status = platform::AnswerInfoOptions(argc, argv, Program, std::cout))
         return *status;
+    // The colours of the cells the user brings to life differ from run to run.
+    platform::Randomize();
     platform::TApplication application(argc, argv);
     // What is left once Qt has taken its own options.
     platform::ReportIgnoredArguments(argc, argv, Program, std::cerr);

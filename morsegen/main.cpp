@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "DataFolders.h"
 #include "ErrorHandler.h"
+#include "Random.h"
 #include "Shutdown.h"
 #include "Sound.h"
 #include "Translations.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv)
     // Answered before the application exists: no display is needed.
     if (const auto status = platform::AnswerInfoOptions(argc, argv, Program, std::cout))
         return *status;
+    // The program's one generator is seeded once, at start-up, as lifegame's is.
+    platform::Randomize();
     platform::TApplication application(argc, argv);
     // What is left once Qt has taken its own options.
     platform::ReportIgnoredArguments(argc, argv, Program, std::cerr);

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 TEST(Engine, CreateGivesAnEmptyBoardWithConwaysRules)
 {
@@ -142,6 +143,25 @@ TEST(Engine, SetCellModes)
     EXPECT_EQ(engine.GetGeneration(), 0);
     EXPECT_EQ(engine.GetBirths(), 0);
     EXPECT_EQ(engine.GetDeaths(), 0);
+}
+
+TEST(Engine, AnEngineDrawsItsColoursFromTheGeneratorAsSeeded)
+{
+    // Making an engine must not seed the generator again: a run seeded
+    // with a fixed value repeats, engine and all.
+    auto colours = [] {
+        CLifeSimulation engine(8, 8);
+        std::vector<int> drawn;
+        for (int i = 0; i < 32; ++i) {
+            engine.SetCell(1 + i % 8, 1 + i / 8, CellEdit::Live);
+            drawn.push_back(engine.CellAt(1 + i % 8, 1 + i / 8));
+        }
+        return drawn;
+    };
+    platform::RandSeed(11);
+    const std::vector<int> first = colours();
+    platform::RandSeed(11);
+    EXPECT_EQ(colours(), first);
 }
 
 TEST(Engine, SetCellOutsideTheBoardDoesNothing)
