@@ -367,7 +367,9 @@ void MainWindowTest::aboutKeepsTheSimulationRunning()
     FormsFixture forms;
     Find<QSlider>(Form1, "TSpeedTrackbar")->setValue(50);
     Find<QAction>(Form1, "Uruchomsymulacj1")->trigger();
-    WhenModalShown([](QWidget*) { QTest::qWait(200); });
+    // The About window stays open until three generations have passed
+    // behind it, or the time is up.
+    WhenModalShown([](QWidget*) { QTest::qWaitFor([] { return Form1->GetEngine().GetGeneration() >= 3; }, 5000); });
     Find<QAction>(Form1, "OGrze2")->trigger();
     QVERIFY(Form1->IsRunning());
     QVERIFY2(Form1->GetEngine().GetGeneration() >= 3, "generations advance behind the About window");

@@ -489,7 +489,10 @@ void MorseWindowTest::clicksDuringPlaybackAreDropped()
     });
 
     button->click();
-    QTest::qWait(50);
+    // Whatever is still queued, the click made during playback included, is
+    // delivered now.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(played.size(), 2);
     QVERIFY(button->isEnabled());
