@@ -73,7 +73,8 @@ TForm1::TForm1(QWidget* parent)
     platform::Guarded([this] { OnFormCreate(); });
 }
 
-// Frees the engine and the sprite picture.
+// The engine, the sprite picture and the frame go with their owning fields;
+// the controls with the window.
 TForm1::~TForm1()
 {
     // The focus moves while the controls are taken down, after this window's
