@@ -47,8 +47,6 @@ public:
     std::vector<platform::TRect> Show(const LSArray_t& cells, Palette mode,
                                       const std::optional<SpritePlacement>& sprite);
 
-    Palette Mode() const { return mode_; }
-
     // Draws the frame inside the canvas's clip rectangle: the board as Show
     // last took it, the same pixels DrawBoard draws, and the sprite over it.
     void Paint(platform::Canvas& canvas) const;

@@ -50,7 +50,7 @@ public:
     // Sizes both boards and resets. The random colours come from the
     // program's generator as it is seeded (platform/Random.h).
     CLifeSimulation(std::int32_t width, std::int32_t height);
-    virtual ~CLifeSimulation();
+    ~CLifeSimulation();
 
     CLifeSimulation(const CLifeSimulation&) = delete;
     CLifeSimulation& operator=(const CLifeSimulation&) = delete;
