@@ -304,6 +304,6 @@ void SpriteWalkTest::walkEndingBehindAnotherWindowLeavesItsFocus()
 }
 
 QTEST_MAIN(SpriteWalkTest)
-#include "spritewalk_test.moc"
+#include "sprite_walk_window_test.moc"
 
 using namespace lifegame;

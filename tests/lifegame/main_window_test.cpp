@@ -444,6 +444,6 @@ void MainWindowTest::exitClosesTheWindow()
 }
 
 PLATFORM_TEST_MAIN(MainWindowTest)
-#include "mainwindow_test.moc"
+#include "main_window_test.moc"
 
 using namespace lifegame;

@@ -406,6 +406,6 @@ void ShapeToolTest::shapesCommandGivesTheShapeListTheFocus()
 }
 
 PLATFORM_TEST_MAIN(ShapeToolTest)
-#include "shapetool_test.moc"
+#include "shape_tool_test.moc"
 
 using namespace lifegame;

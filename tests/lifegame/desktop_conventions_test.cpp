@@ -243,6 +243,6 @@ void DesktopTest::wheelChangesOnlyAFocusedControl()
 }
 
 PLATFORM_TEST_MAIN(DesktopTest)
-#include "desktop_test.moc"
+#include "desktop_conventions_test.moc"
 
 using namespace lifegame;

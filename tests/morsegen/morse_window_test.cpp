@@ -645,6 +645,6 @@ void MorseWindowTest::closeButtonAndAltKCloseWindow()
 }
 
 PLATFORM_TEST_MAIN(MorseWindowTest)
-#include "MorseWindowTest.moc"
+#include "morse_window_test.moc"
 
 using namespace morsegen;
