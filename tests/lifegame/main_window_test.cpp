@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace lifegame;
+
 namespace {
 
 qint64 IconKey(QToolButton* button) { return button->icon().cacheKey(); }
@@ -368,8 +370,9 @@ void MainWindowTest::aboutKeepsTheSimulationRunning()
     Find<QSlider>(Form1, "TSpeedTrackbar")->setValue(50);
     Find<QAction>(Form1, "Uruchomsymulacj1")->trigger();
     // The About window stays open until three generations have passed
-    // behind it, or the time is up.
-    WhenModalShown([](QWidget*) { QTest::qWaitFor([] { return Form1->GetEngine().GetGeneration() >= 3; }, 5000); });
+    // behind it, or the time is up; the assertion below tells which.
+    WhenModalShown(
+        [](QWidget*) { (void)QTest::qWaitFor([] { return Form1->GetEngine().GetGeneration() >= 3; }, 5000); });
     Find<QAction>(Form1, "OGrze2")->trigger();
     QVERIFY(Form1->IsRunning());
     QVERIFY2(Form1->GetEngine().GetGeneration() >= 3, "generations advance behind the About window");
@@ -445,5 +448,3 @@ void MainWindowTest::exitClosesTheWindow()
 
 PLATFORM_TEST_MAIN(MainWindowTest)
 #include "main_window_test.moc"
-
-using namespace lifegame;
