@@ -14,6 +14,8 @@
 
 #include <functional>
 
+using namespace lifegame;
+
 namespace {
 
 // Shows the window modally, as the main window does, and runs whileOpen
@@ -272,5 +274,3 @@ void AboutWindowTest::secondShowingLooksLikeTheFirst()
 
 PLATFORM_TEST_MAIN(AboutWindowTest)
 #include "about_window_test.moc"
-
-using namespace lifegame;

@@ -16,6 +16,8 @@
 #include <random>
 #include <string>
 
+using namespace lifegame;
+
 namespace {
 
 QWidget* DrawArea() { return Find<QWidget>(Form1, "DrawArea"); }
@@ -115,5 +117,3 @@ void BoardPaintTest::aPaintTheWindowDidNotAskForShowsTheBoardAsItIs()
 
 QTEST_MAIN(BoardPaintTest)
 #include "board_paint_test.moc"
-
-using namespace lifegame;

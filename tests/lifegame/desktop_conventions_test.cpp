@@ -23,6 +23,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+using namespace lifegame;
+
 namespace {
 
 enum class Window { Main, Rules, ShapeTool, About };
@@ -244,5 +246,3 @@ void DesktopTest::wheelChangesOnlyAFocusedControl()
 
 PLATFORM_TEST_MAIN(DesktopTest)
 #include "desktop_conventions_test.moc"
-
-using namespace lifegame;

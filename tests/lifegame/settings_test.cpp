@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace lifegame;
+
 namespace {
 
 // Windows-1250: "\xA3\xF3d\x9F" is Łódź.
@@ -226,5 +228,3 @@ void SettingsTest::rulesCommandShowsTheDialogOnTheMainWindowsEngine()
 
 PLATFORM_TEST_MAIN(SettingsTest)
 #include "settings_test.moc"
-
-using namespace lifegame;

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace lifegame;
+
 namespace {
 
 // Windows-1250: "\xB3\xF3d\x9F.shp" is łódź.shp.
@@ -407,5 +409,3 @@ void ShapeToolTest::shapesCommandGivesTheShapeListTheFocus()
 
 PLATFORM_TEST_MAIN(ShapeToolTest)
 #include "shape_tool_test.moc"
-
-using namespace lifegame;

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace lifegame;
+
 namespace {
 
 // Every interior cell live, under rules that keep any cell with a live
@@ -305,5 +307,3 @@ void SpriteWalkTest::walkEndingBehindAnotherWindowLeavesItsFocus()
 
 QTEST_MAIN(SpriteWalkTest)
 #include "sprite_walk_window_test.moc"
-
-using namespace lifegame;

@@ -25,6 +25,8 @@
 #include <memory>
 #include <utility>
 
+using namespace morsegen;
+
 namespace {
 
 // One PlaySound call as the window made it.
@@ -646,5 +648,3 @@ void MorseWindowTest::closeButtonAndAltKCloseWindow()
 
 PLATFORM_TEST_MAIN(MorseWindowTest)
 #include "morse_window_test.moc"
-
-using namespace morsegen;

@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+using namespace lifegame;
+
 namespace {
 
 const char* const EnvironmentVariables[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "HOME"};
@@ -344,5 +346,3 @@ void DataLookupTest::morsegenFromAnEmptyFolder()
 
 QTEST_MAIN(DataLookupTest)
 #include "data_lookup_test.moc"
-
-using namespace lifegame;

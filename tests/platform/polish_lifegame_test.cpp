@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QTest>
 
+using namespace lifegame;
+
 class PolishLifegameTest : public QObject {
     Q_OBJECT
 
@@ -56,5 +58,3 @@ private:
 
 QTEST_MAIN(PolishLifegameTest)
 #include "polish_lifegame_test.moc"
-
-using namespace lifegame;

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+using namespace morsegen;
+
 class PolishMorsegenTest : public QObject {
     Q_OBJECT
 
@@ -28,5 +30,3 @@ private slots:
 
 QTEST_MAIN(PolishMorsegenTest)
 #include "polish_morsegen_test.moc"
-
-using namespace morsegen;

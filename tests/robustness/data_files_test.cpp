@@ -27,6 +27,8 @@
 
 #include <functional>
 
+using namespace lifegame;
+
 namespace {
 
 const QByteArray Glider = "3 3\n.*.\n..*\n***\n";
@@ -560,5 +562,3 @@ void DataFilesTest::spritePicture()
 
 PLATFORM_TEST_MAIN(DataFilesTest)
 #include "data_files_test.moc"
-
-using namespace lifegame;

@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <numbers>
 
+using namespace morsegen;
+
 namespace {
 
 constexpr qsizetype WavHeaderSize = 44;
@@ -170,5 +172,3 @@ void SoundFilesTest::soundFile()
 
 QTEST_MAIN(SoundFilesTest)
 #include "sound_files_test.moc"
-
-using namespace morsegen;
