@@ -53,6 +53,12 @@ TEST(Allocation, StepResetGetBoardAndSetCellAllocateNothing)
         const bool live = edit == CellEdit::Live || (edit == CellEdit::Toggle && !wasLive);
         if (live != (engine.CellAt(column, row) != 0))
             ++editsLost;
+        // Toggled twice, the cell is the other way round, then as it was.
+        for (const bool expected : {!live, live}) {
+            engine.SetCell(column, row, CellEdit::Toggle);
+            if (expected != (engine.CellAt(column, row) != 0))
+                ++editsLost;
+        }
         if (i % 250 == 0)
             engine.Reset();
     }
