@@ -22,7 +22,7 @@ void Soup(CLifeSimulation& engine, unsigned seed)
     for (int row = 1; row <= engine.GetHeight(); ++row)
         for (int column = 1; column <= engine.GetWidth(); ++column)
             if (platform::Random(3) == 0)
-                engine.SetCell(column, row, 0);
+                engine.SetCell(column, row, CellEdit::Live);
 }
 
 int Population(const CLifeSimulation& engine)
@@ -82,7 +82,7 @@ void BM_DrawBoard(benchmark::State& state)
     QImage image(512, 512, QImage::Format_RGB32);
     QPainter painter(&image);
     platform::QtCanvas canvas(painter, image.rect());
-    const int mode = static_cast<int>(state.range(0));
+    const auto mode = static_cast<Palette>(state.range(0));
     for (auto _ : state) {
         DrawBoard(canvas, engine.GetBoard(), 64, 64, mode);
         benchmark::DoNotOptimize(image.constBits());
@@ -101,7 +101,7 @@ void BM_FrameRepaint(benchmark::State& state)
     Soup(engine, seed);
     QImage image(512, 512, QImage::Format_RGB32);
     BoardFrame frame(64, 64);
-    frame.Show(engine.GetBoard(), DisplayColour, {});
+    frame.Show(engine.GetBoard(), Palette::Colour, {});
     QPainter painter(&image);
     long steps = 0;
     for (auto _ : state) {
@@ -111,7 +111,7 @@ void BM_FrameRepaint(benchmark::State& state)
             Soup(engine, ++seed);
             state.ResumeTiming();
         }
-        for (const platform::TRect& part : frame.Show(engine.GetBoard(), DisplayColour, {})) {
+        for (const platform::TRect& part : frame.Show(engine.GetBoard(), Palette::Colour, {})) {
             platform::QtCanvas canvas(painter,
                                       QRect(part.Left, part.Top, part.Right - part.Left, part.Bottom - part.Top));
             frame.Paint(canvas);

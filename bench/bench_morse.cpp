@@ -15,6 +15,8 @@
 #include <map>
 #include <string>
 
+using namespace morsegen;
+
 namespace {
 
 // The length of a WAV file in seconds, from its own format.

@@ -43,6 +43,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace lifegame;
+
 namespace {
 
 // Fills the board with a one-third random soup of random colours.
@@ -52,7 +54,7 @@ void Soup(unsigned seed)
     platform::RandSeed(seed);
     for (int row = 1; row <= engine.GetHeight(); ++row)
         for (int column = 1; column <= engine.GetWidth(); ++column)
-            engine.SetCell(column, row, platform::Random(3) == 0 ? 0 : 2);
+            engine.SetCell(column, row, platform::Random(3) == 0 ? CellEdit::Live : CellEdit::Dead);
 }
 
 double Percentile(std::vector<double> values, double fraction)

@@ -8,6 +8,8 @@
 #include "PaintBox.h"
 #include "Unit1.h"
 
+using namespace lifegame;
+
 int main(int argc, char* argv[])
 {
     const auto start = std::chrono::steady_clock::now();

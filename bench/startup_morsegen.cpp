@@ -5,6 +5,8 @@
 #include "FirstPaint.h"
 #include "morse.h"
 
+using namespace morsegen;
+
 int main(int argc, char** argv)
 {
     const auto start = std::chrono::steady_clock::now();

@@ -111,7 +111,7 @@ void CheckEntry(const CatalogueEntry& entry, const std::vector<std::string>& fie
         refused = true;
     }
     FUZZ_CHECK(refused);
-    FUZZ_CHECK(fuzzsupport::IsValidUtf8(FieldToFileName(fields.back(), entry.Encoding)));
+    FUZZ_CHECK(fuzzsupport::IsValidUtf8(DecodeField(fields.back(), entry.Encoding)));
 }
 
 } // namespace

@@ -42,8 +42,8 @@ bool IsEmpty(const platform::TRect& r) { return r.Right <= r.Left || r.Bottom <=
 
 std::int64_t Area(const platform::TRect& r) { return static_cast<std::int64_t>(r.Right - r.Left) * (r.Bottom - r.Top); }
 
-// Every part repainted on its own costs far more than its pixels: a clip, a
-// copy of the grid, the cells, a transfer to the screen. So when the parts
+// Every part repainted on its own costs far more than its pixels: a paint
+// call of its own, a clip, a transfer to the screen. So when the parts
 // cover at least half of the rectangle around them, as on a busy board,
 // that one rectangle is repainted instead.
 void Coalesce(std::vector<platform::TRect>& parts)
@@ -73,7 +73,7 @@ BoardFrame::BoardFrame(std::int32_t width, std::int32_t height)
 {
 }
 
-std::vector<platform::TRect> BoardFrame::Show(const LSArray_t& cells, std::int32_t mode,
+std::vector<platform::TRect> BoardFrame::Show(const LSArray_t& cells, Palette mode,
                                               const std::optional<SpritePlacement>& sprite)
 {
     std::vector<platform::TRect> changed;

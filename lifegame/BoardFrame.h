@@ -59,10 +59,8 @@ public:
     // first and when the mode changes; otherwise, row by row, the cells from
     // the first to the last whose colour changed, and the sprite's old and
     // new places when it moved. Nothing when nothing changed.
-    std::vector<platform::TRect> Show(const LSArray_t& cells, std::int32_t mode,
+    std::vector<platform::TRect> Show(const LSArray_t& cells, Palette mode,
                                       const std::optional<SpritePlacement>& sprite);
-
-    std::int32_t Mode() const { return mode_; }
 
     // Frames the cell, or no cell, with the keyboard cursor; returns the
     // parts of the paint area to repaint: the frame's old and new places,
@@ -88,7 +86,7 @@ private:
     std::int32_t width_;
     std::int32_t height_;
     LSArray_t cells_;
-    std::int32_t mode_ = DisplayBlackWhite;
+    Palette mode_ = Palette::BlackWhite;
     // The board's picture as shown: each cell's 8 x 8 square, redrawn when
     // the cell's look changes. Drawing a square by hand is far cheaper than
     // a toolkit's fill, and a paint then copies only pixels.

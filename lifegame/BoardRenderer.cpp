@@ -5,21 +5,21 @@
 
 namespace {
 
-struct Palette {
+struct PaletteColours {
     platform::TColor Background;
     platform::TColor Cell[5];
     platform::TColor Grid;
 };
 
-const Palette& PaletteOf(std::int32_t mode)
+const PaletteColours& PaletteOf(Palette mode)
 {
     using namespace platform;
-    static const Palette blackWhite{clWhite, {clWhite, clBlack, clBlack, clBlack, clBlack}, clBlack};
-    static const Palette colour{clWhite, {clWhite, clBlue, clGreen, clRed, clYellow}, clBlack};
-    static const Palette sprite{clBlack, {clBlack, clYellow, clYellow, clYellow, clYellow}, clBlack};
+    static const PaletteColours blackWhite{clWhite, {clWhite, clBlack, clBlack, clBlack, clBlack}, clBlack};
+    static const PaletteColours colour{clWhite, {clWhite, clBlue, clGreen, clRed, clYellow}, clBlack};
+    static const PaletteColours sprite{clBlack, {clBlack, clYellow, clYellow, clYellow, clYellow}, clBlack};
     switch (mode) {
-    case DisplayColour: return colour;
-    case DisplaySprite: return sprite;
+    case Palette::Colour: return colour;
+    case Palette::Sprite: return sprite;
     default: return blackWhite;
     }
 }
@@ -41,24 +41,23 @@ CellSpan CellsBetween(int low, int high, std::int32_t count)
 
 } // namespace
 
-platform::TColor CellColour(std::int32_t mode, std::uint8_t value)
+platform::TColor CellColour(Palette mode, std::uint8_t value)
 {
     // Values above 4, which a board does not hold, draw like 1.
     return PaletteOf(mode).Cell[value <= 4 ? value : 1];
 }
 
-platform::TColor GridColour(std::int32_t mode) { return PaletteOf(mode).Grid; }
+platform::TColor GridColour(Palette mode) { return PaletteOf(mode).Grid; }
 
-void DrawBoard(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width, std::int32_t height,
-               std::int32_t mode)
+void DrawBoard(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width, std::int32_t height, Palette mode)
 {
     DrawGrid(canvas, width, height, mode);
     DrawCells(canvas, cells, width, height, mode);
 }
 
-void DrawGrid(platform::Canvas& canvas, std::int32_t width, std::int32_t height, std::int32_t mode)
+void DrawGrid(platform::Canvas& canvas, std::int32_t width, std::int32_t height, Palette mode)
 {
-    const Palette& palette = PaletteOf(mode);
+    const PaletteColours& palette = PaletteOf(mode);
 
     canvas.SetBrushColor(palette.Background);
     canvas.SetBrushStyle(platform::BrushStyle::Solid);
@@ -77,10 +76,9 @@ void DrawGrid(platform::Canvas& canvas, std::int32_t width, std::int32_t height,
     }
 }
 
-void DrawCells(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width, std::int32_t height,
-               std::int32_t mode)
+void DrawCells(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width, std::int32_t height, Palette mode)
 {
-    const Palette& palette = PaletteOf(mode);
+    const PaletteColours& palette = PaletteOf(mode);
     const platform::TRect clip = canvas.ClipRect();
     const CellSpan rows = CellsBetween(clip.Top, clip.Bottom, height);
     const CellSpan columns = CellsBetween(clip.Left, clip.Right, width);

@@ -9,28 +9,26 @@
 
 class LSArray_t;
 
-// Display modes of DrawBoard.
-enum : std::int32_t { DisplayBlackWhite = 0, DisplayColour = 1, DisplaySprite = 2 };
+// The display modes: the palette a board is drawn in. A value outside the
+// three draws black and white.
+enum class Palette : std::int32_t { BlackWhite = 0, Colour = 1, Sprite = 2 };
 
-// Draws the board as a grid of 8 x 8 pixel cells in the palette of the mode:
-// 1 colour, 2 sprite, any other black and white. The same as DrawGrid, then
-// DrawCells.
-void DrawBoard(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width, std::int32_t height,
-               std::int32_t mode);
+// Draws the board as a grid of 8 x 8 pixel cells in the palette of the mode.
+// The same as DrawGrid, then DrawCells.
+void DrawBoard(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width, std::int32_t height, Palette mode);
 
 // The board without its cells: the canvas's clip rectangle in the mode's
 // background colour, crossed by the grid lines.
-void DrawGrid(platform::Canvas& canvas, std::int32_t width, std::int32_t height, std::int32_t mode);
+void DrawGrid(platform::Canvas& canvas, std::int32_t width, std::int32_t height, Palette mode);
 
 // The live cells whose squares reach into the canvas's clip rectangle, over
 // the grid: a live cell's square covers the grid pixels on its left and upper
 // edges. Cells outside the clip rectangle are left out, since nothing of them
 // would show.
-void DrawCells(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width, std::int32_t height,
-               std::int32_t mode);
+void DrawCells(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width, std::int32_t height, Palette mode);
 
 // The colour in which the mode draws a cell of the value: the background for
 // a dead cell.
-platform::TColor CellColour(std::int32_t mode, std::uint8_t value);
+platform::TColor CellColour(Palette mode, std::uint8_t value);
 // The colour of the mode's grid lines.
-platform::TColor GridColour(std::int32_t mode);
+platform::TColor GridColour(Palette mode);

@@ -112,5 +112,3 @@ std::vector<CatalogueEntry> ReadCatalogue(const std::string& fileName)
     }
     return entries;
 }
-
-std::string FieldToFileName(std::string_view field, TextEncoding encoding) { return DecodeField(field, encoding); }

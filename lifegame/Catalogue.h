@@ -56,8 +56,9 @@ inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 // decode to characters of the code page (see platform::FitsCp1250).
 TextEncoding DetectEncoding(std::string_view text);
 
-// Decodes a field of a catalogue in that encoding to UTF-8. A malformed
-// UTF-8 sequence (possible after a byte-order mark) becomes U+FFFD.
+// Decodes a field of a catalogue in that encoding to UTF-8, for showing or
+// as the name of a file on disk. A malformed UTF-8 sequence (possible after
+// a byte-order mark) becomes U+FFFD.
 std::string DecodeField(std::string_view field, TextEncoding encoding);
 
 // Reads a whole catalogue file: one entry for each line that yields a field,
@@ -65,7 +66,3 @@ std::string DecodeField(std::string_view field, TextEncoding encoding);
 // platform::FileOpenError when the file cannot be opened and
 // platform::InOutError when it cannot be read.
 std::vector<CatalogueEntry> ReadCatalogue(const std::string& fileName);
-
-// Turns a file-name field into a name for this system's UTF-8 file names,
-// so that a name written in Windows-1250 finds the file on disk.
-std::string FieldToFileName(std::string_view field, TextEncoding encoding = TextEncoding::Windows1250);

@@ -6,6 +6,8 @@
 #include "settings.h"
 #include "shapelib.h"
 
+namespace lifegame {
+
 TForm1* Form1 = nullptr;
 TSettingsForm* SettingsForm = nullptr;
 TShapeToolForm* ShapeToolForm = nullptr;
@@ -45,3 +47,5 @@ void DestroyForms()
     delete Form1;
     Form1 = nullptr;
 }
+
+} // namespace lifegame

@@ -3,6 +3,8 @@
 // and live until the program ends. Only CreateForms ties them together: the
 // dialogs know neither the main window nor these references.
 
+namespace lifegame {
+
 class TForm1;
 class TSettingsForm;
 class TShapeToolForm;
@@ -27,3 +29,5 @@ void CreateForms();
 
 // Destroys the four windows, the main window last.
 void DestroyForms();
+
+} // namespace lifegame

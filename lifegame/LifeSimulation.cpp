@@ -64,7 +64,6 @@ std::int32_t WrappingAdd(std::int32_t a, std::int32_t b)
 
 CLifeSimulation::CLifeSimulation(std::int32_t width, std::int32_t height)
 {
-    platform::Randomize();
     BoardWidth = width;
     BoardHeight = height;
     const auto size = static_cast<std::size_t>(width + 2) * static_cast<std::size_t>(height + 2);
@@ -253,16 +252,16 @@ std::uint8_t CLifeSimulation::CellAt(std::int32_t column, std::int32_t row) cons
     return index ? Cells[*index] : std::uint8_t{0};
 }
 
-void CLifeSimulation::SetCell(std::int32_t column, std::int32_t row, std::int32_t mode)
+void CLifeSimulation::SetCell(std::int32_t column, std::int32_t row, CellEdit mode)
 {
     const std::optional<std::size_t> index = IndexOnBoard(column, row);
     if (!index)
         return;
     std::uint8_t& cell = Cells[*index];
-    if (mode == 1)
-        mode = cell != 0 ? 2 : 0;
-    if (mode == 0)
+    if (mode == CellEdit::Toggle)
+        mode = cell != 0 ? CellEdit::Dead : CellEdit::Live;
+    if (mode == CellEdit::Live)
         cell = static_cast<std::uint8_t>(1 + platform::Random(4));
-    else if (mode == 2)
+    else if (mode == CellEdit::Dead)
         cell = 0;
 }

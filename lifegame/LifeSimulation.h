@@ -13,6 +13,9 @@
 
 class RowHistory;
 
+// What CLifeSimulation::SetCell does to a cell.
+enum class CellEdit : std::int32_t { Live = 0, Toggle = 1, Dead = 2 };
+
 // A board: (width + 2) x (height + 2) bytes, row by row, one byte a cell.
 // 0 is a dead cell, 1 to 4 a live cell of that colour. Handles share their
 // storage: copying a handle never copies the bytes, a write through one
@@ -44,10 +47,10 @@ private:
 
 class CLifeSimulation {
 public:
-    // Seeds the program's random generator from the clock, sizes both boards
-    // and resets.
+    // Sizes both boards and resets. The random colours come from the
+    // program's generator as it is seeded (platform/Random.h).
     CLifeSimulation(std::int32_t width, std::int32_t height);
-    virtual ~CLifeSimulation();
+    ~CLifeSimulation();
 
     CLifeSimulation(const CLifeSimulation&) = delete;
     CLifeSimulation& operator=(const CLifeSimulation&) = delete;
@@ -87,9 +90,10 @@ public:
     // cell whose index falls outside the board reads as dead.
     std::uint8_t CellAt(std::int32_t column, std::int32_t row) const;
 
-    // Mode 0: live with a random colour; 1: toggle; 2: dead; others: nothing.
-    // A cell whose index falls outside the board is left alone.
-    void SetCell(std::int32_t column, std::int32_t row, std::int32_t mode);
+    // Live: live with a new random colour; Toggle: a dead cell live with a
+    // random colour, a live one dead; Dead: dead; a value outside the three:
+    // nothing. A cell whose index falls outside the board is left alone.
+    void SetCell(std::int32_t column, std::int32_t row, CellEdit mode);
 
 private:
     // Lets a test start the counters just below their wrap, which no run of

@@ -13,7 +13,7 @@ std::string FindShapeFile(const std::string& cataloguePath, std::string_view fie
     std::vector<std::string> beside;
     if (!cataloguePath.empty())
         beside.push_back(std::filesystem::path(cataloguePath).parent_path().string());
-    const std::string decoded = ShapeDirectory + FieldToFileName(field, encoding);
+    const std::string decoded = ShapeDirectory + DecodeField(field, encoding);
     const std::string raw = ShapeDirectory + std::string(field);
     if (raw != decoded && platform::LookUpDataFile(decoded, beside).Path.empty()) {
         platform::DataFileLookup found = platform::LookUpDataFile(raw, beside);

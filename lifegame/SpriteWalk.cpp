@@ -42,5 +42,5 @@ void SpriteWalk::Eat(CLifeSimulation& engine) const
 {
     for (std::int32_t row = y_ + 1; row <= y_ + EatenCells && row <= engine.GetHeight(); ++row)
         for (std::int32_t column = x_ + 1; column <= x_ + EatenCells && column <= engine.GetWidth(); ++column)
-            engine.SetCell(column, row, 2);
+            engine.SetCell(column, row, CellEdit::Dead);
 }

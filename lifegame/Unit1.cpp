@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace lifegame {
+
 namespace {
 
 constexpr int ClientWidth = 513;
@@ -85,7 +87,8 @@ TForm1::TForm1(QWidget* parent)
     platform::Guarded([this] { OnFormCreate(); });
 }
 
-// Frees the engine and the sprite picture.
+// The engine, the sprite picture and the frame go with their owning fields;
+// the controls with the window.
 TForm1::~TForm1()
 {
     // The focus moves while the controls are taken down, after this window's
@@ -324,7 +327,7 @@ void TForm1::SetDialogs(TSettingsForm* settings, TShapeToolForm* shapeTool, TAbo
 void TForm1::OnFormCreate()
 {
     Engine = std::make_unique<CLifeSimulation>(64, 64);
-    SetDisplayMode(DisplayBlackWhite);
+    SetDisplayMode(Palette::BlackWhite);
     Running = false;
     SimulationTimer->stop();
     InsertMode = false;
@@ -386,11 +389,11 @@ void TForm1::SetRunning(bool on)
     BtnPlay->setIcon(on ? BtnIconHolder_Stop->icon() : BtnIconHolder_Play->icon());
 }
 
-void TForm1::SetDisplayMode(std::int32_t mode)
+void TForm1::SetDisplayMode(Palette mode)
 {
     DisplayMode = mode;
     // The button shows the look a click on it switches to.
-    BtnColorChange->setIcon(mode == DisplayBlackWhite ? BtnIconHolder_Color->icon() : BtnIconHolder_NoColor->icon());
+    BtnColorChange->setIcon(mode == Palette::BlackWhite ? BtnIconHolder_Color->icon() : BtnIconHolder_NoColor->icon());
 }
 
 void TForm1::SetInsertMode(bool on)
@@ -452,7 +455,7 @@ void TForm1::DrawAreaMouseDown(int x, int y)
         shapeToolForm_->StampShape(Engine->GetBoard(), Engine->GetWidth(), Engine->GetHeight(), column0, row0);
     } else {
         BeginBoardChange();
-        Engine->SetCell(column0 + 1, row0 + 1, 1);
+        Engine->SetCell(column0 + 1, row0 + 1, CellEdit::Toggle);
     }
     RepaintBoard();
 }
@@ -537,11 +540,11 @@ void TForm1::Nowa1Click()
 
 void TForm1::Kolory1Click()
 {
-    if (GetDisplayMode() == DisplayBlackWhite) {
-        SetDisplayMode(DisplayColour);
+    if (GetDisplayMode() == Palette::BlackWhite) {
+        SetDisplayMode(Palette::Colour);
         Kolory1->setChecked(true);
     } else {
-        SetDisplayMode(DisplayBlackWhite);
+        SetDisplayMode(Palette::BlackWhite);
         Kolory1->setChecked(false);
     }
     RepaintBoard();
@@ -689,7 +692,7 @@ void TForm1::StartSpriteMode()
 {
     focusBeforeWalk_ = FocusedControl();
     SpriteMode = true;
-    SetDisplayMode(DisplaySprite);
+    SetDisplayMode(Palette::Sprite);
     TSpeedTrackbar->setValue(SpriteSpeed);
     TSpeedTrackbarChange();
     // Disabled with the focus, the track bar would hand it on to the board,
@@ -711,7 +714,7 @@ void TForm1::StartSpriteMode()
 void TForm1::StopSpriteMode()
 {
     SpriteMode = false;
-    SetDisplayMode(DisplayColour);
+    SetDisplayMode(Palette::Colour);
     TSpeedTrackbar->setValue(1);
     TSpeedTrackbarChange();
     TSpeedTrackbar->setEnabled(true);
@@ -870,3 +873,5 @@ void TForm1::Wklejwzor1Click()
     shapeToolForm_->ShowPattern(pattern);
     Wstawksztat1Click();
 }
+
+} // namespace lifegame

@@ -27,14 +27,17 @@ class QSlider;
 class QStatusBar;
 class QTimer;
 class QToolButton;
-class TAboutForm;
-class TRandomFillForm;
-class TSettingsForm;
-class TShapeToolForm;
 namespace platform {
 class Canvas;
 class TPaintBox;
 } // namespace platform
+
+namespace lifegame {
+
+class TAboutForm;
+class TRandomFillForm;
+class TSettingsForm;
+class TShapeToolForm;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -100,8 +103,8 @@ public:
     void DoStep();
     void SetRunning(bool on);
     void SetInsertMode(bool on);
-    std::int32_t GetDisplayMode() const { return DisplayMode; }
-    void SetDisplayMode(std::int32_t mode);
+    Palette GetDisplayMode() const { return DisplayMode; }
+    void SetDisplayMode(Palette mode);
     void StartSpriteMode();
     void StopSpriteMode();
     // Called before anything changes the board, its counters, the rules or
@@ -231,7 +234,7 @@ private:
     QPointer<QWidget> lastFocusedControl_;
     QPointer<QWidget> focusBeforeWalk_;
     QMetaObject::Connection focusTracking_;
-    std::int32_t DisplayMode = 0;
+    Palette DisplayMode = Palette::BlackWhite;
     std::unique_ptr<CLifeSimulation> Engine;
     // Undo, redo and step back of the board, for this program run.
     BoardHistory history_;
@@ -246,3 +249,5 @@ private:
     // The folder of the last board file or picture, for this run only.
     QString lastFolder_;
 };
+
+} // namespace lifegame

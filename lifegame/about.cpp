@@ -14,6 +14,8 @@
 #include <array>
 #include <limits>
 
+namespace lifegame {
+
 namespace {
 
 constexpr int ClientWidth = 425;
@@ -145,3 +147,5 @@ void TAboutForm::CreateImage()
     Image1->setPixmap(QPixmap::fromImage(GliderEmblem(128)));
     Image1->setAccessibleName(QStringLiteral("Emblemat: szybowiec z gry w „Życie”"));
 }
+
+} // namespace lifegame

@@ -8,6 +8,8 @@
 class QLabel;
 class QPushButton;
 
+namespace lifegame {
+
 class TAboutForm : public QDialog {
     Q_OBJECT
 public:
@@ -34,3 +36,5 @@ private:
     void CreateImage();
     void FitLabelFont();
 };
+
+} // namespace lifegame

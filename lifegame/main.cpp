@@ -5,6 +5,7 @@
 #include "DataFolders.h"
 #include "ErrorHandler.h"
 #include "Forms.h"
+#include "Random.h"
 #include "Shutdown.h"
 #include "Translations.h"
 #include "Unit1.h"
@@ -35,10 +36,12 @@ int main(int argc, char* argv[])
     // Answered before the application exists: no display is needed.
     if (const auto status = platform::AnswerInfoOptions(argc, argv, Program, std::cout))
         return *status;
+    // The colours of the cells the user brings to life differ from run to run.
+    platform::Randomize();
     platform::TApplication application(argc, argv);
     // What is left once Qt has taken its own options.
     platform::ReportIgnoredArguments(argc, argv, Program, std::cerr);
-    NameApplication();
+    lifegame::NameApplication();
     platform::InstallPolishTranslations(application);
     // Data files not in the working directory are looked for in the user's
     // and the installed data folders.
@@ -48,10 +51,10 @@ int main(int argc, char* argv[])
     // shape tool is still open.
     application.setQuitOnLastWindowClosed(false);
 
-    CreateForms();
-    QObject::connect(Form1, &TForm1::Closed, &application, &QApplication::quit);
-    Form1->show();
+    lifegame::CreateForms();
+    QObject::connect(lifegame::Form1, &lifegame::TForm1::Closed, &application, &QApplication::quit);
+    lifegame::Form1->show();
     const int result = application.exec();
-    DestroyForms();
+    lifegame::DestroyForms();
     return result;
 }

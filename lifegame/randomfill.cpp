@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+namespace lifegame {
+
 TRandomFillForm::TRandomFillForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("RandomFillForm");
@@ -61,3 +63,5 @@ void TRandomFillForm::showEvent(QShowEvent* event)
     DensityEdit->setFocus(Qt::OtherFocusReason);
     DensityEdit->selectAll();
 }
+
+} // namespace lifegame

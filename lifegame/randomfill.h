@@ -9,6 +9,8 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 
+namespace lifegame {
+
 class TRandomFillForm : public QDialog {
     Q_OBJECT
 public:
@@ -26,3 +28,5 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 };
+
+} // namespace lifegame

@@ -17,6 +17,8 @@
 #include <QStyle>
 #include <algorithm>
 
+namespace lifegame {
+
 namespace {
 
 QString FromCatalogue(const CatalogueEntry& entry, std::size_t index)
@@ -147,3 +149,5 @@ void TSettingsForm::FormClose()
     RulesList->clear();
     entries_.clear();
 }
+
+} // namespace lifegame

@@ -15,6 +15,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace lifegame {
+
 class TSettingsForm : public QDialog {
     Q_OBJECT
 public:
@@ -51,3 +53,5 @@ private:
     // The entries of RulesList, item for item.
     std::vector<CatalogueEntry> entries_;
 };
+
+} // namespace lifegame

@@ -15,6 +15,8 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
+namespace lifegame {
+
 TShapeToolForm::TShapeToolForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("ShapeToolForm");
@@ -164,7 +166,7 @@ void TShapeToolForm::PaintPreview(platform::Canvas& canvas)
 {
     if (state_.Preview.empty())
         return;
-    DrawBoard(canvas, state_.Preview, state_.PreviewWidth, state_.PreviewHeight, DisplayBlackWhite);
+    DrawBoard(canvas, state_.Preview, state_.PreviewWidth, state_.PreviewHeight, Palette::BlackWhite);
 }
 
 void TShapeToolForm::StampShape(const LSArray_t& cells, std::int32_t width, std::int32_t height, std::int32_t column,
@@ -189,3 +191,5 @@ void TShapeToolForm::ShowPattern(const Pattern& pattern)
     DrawPreview();
     emit InsertModeChanged(true);
 }
+
+} // namespace lifegame

@@ -20,6 +20,8 @@ class Canvas;
 class TPaintBox;
 } // namespace platform
 
+namespace lifegame {
+
 class TShapeToolForm : public QDialog {
     Q_OBJECT
 public:
@@ -76,3 +78,5 @@ private:
     std::vector<CatalogueEntry> entries_;
     ShapePreview state_;
 };
+
+} // namespace lifegame

@@ -9,6 +9,7 @@
 #include "Errors.h"
 #include "MorseCommand.h"
 #include "MorseOptions.h"
+#include "Random.h"
 #include "Shutdown.h"
 #include "Sound.h"
 #include "Translations.h"
@@ -99,7 +100,7 @@ int RunWindow(char** argv, const morse::MorseOptions& options)
     // on it at once, whatever the sound device is waiting for.
     platform::StopSoundWhen(platform::TerminationRequested);
 
-    TForm1 form;
+    morsegen::TForm1 form;
     form.SetAlphabet(options.CodeAlphabet);
     form.show();
     const int result = application.exec();
@@ -117,6 +118,8 @@ int main(int argc, char** argv)
     // Answered before the application exists: no display is needed.
     if (const auto status = platform::AnswerInfoOptions(argc, argv, Program, std::cout))
         return *status;
+    // The program's one generator is seeded once, at start-up, as lifegame's is.
+    platform::Randomize();
     const auto parsed = morse::ParseMorseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (const auto* error = std::get_if<morse::UsageError>(&parsed)) {
         std::cerr << "morsegen: " << error->Message << " (spróbuj --help)\n" << std::flush;

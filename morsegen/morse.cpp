@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+namespace morsegen {
+
 namespace {
 
 // The height of the text in the two fields, as in the rest of the window.
@@ -275,3 +277,5 @@ QString TForm1::TextToMorse(const QString& text)
     const char separator = GetSeparator();
     return QString::fromStdString(morse::TextToMorse(CodeTable, morse::UserCharacters(text), separator, alphabet_));
 }
+
+} // namespace morsegen

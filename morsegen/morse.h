@@ -21,6 +21,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace morsegen {
+
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -74,3 +76,5 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
 };
+
+} // namespace morsegen

@@ -1,6 +1,8 @@
 #pragma once
-// The program's one pseudo-random generator. It is seeded once, from the
-// clock, when the Life engine is created; every random colour is drawn from it.
+// The program's one pseudo-random generator; every random colour is drawn
+// from it. Each program seeds it once, from the clock, at start-up (its
+// main.cpp); a test or a benchmark seeds it with a fixed value instead, so
+// that its run repeats. Unseeded it draws as if seeded with a constant.
 
 #include <cstdint>
 

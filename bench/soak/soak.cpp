@@ -38,6 +38,8 @@
 #include <new>
 #include <string>
 
+using namespace lifegame;
+
 // Every allocation of the process goes through here and is counted.
 namespace {
 std::atomic<unsigned long long> allocations{0};
@@ -86,7 +88,7 @@ void Soup(CLifeSimulation& engine)
 {
     for (int row = 1; row <= engine.GetHeight(); ++row)
         for (int column = 1; column <= engine.GetWidth(); ++column)
-            engine.SetCell(column, row, platform::Random(3) == 0 ? 0 : 2);
+            engine.SetCell(column, row, platform::Random(3) == 0 ? CellEdit::Live : CellEdit::Dead);
 }
 
 int LiveCells(const CLifeSimulation& engine)

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+using namespace lifegame;
+
 namespace {
 
 // Shows the window modally, as the main window does, and runs whileOpen

@@ -46,19 +46,38 @@ def load_session():
 load_session()
 
 
+# What a condition may raise while the thing it looks at is not there yet:
+# an outside tool that finds no such window, or an accessibility call to an
+# object that is not (or no longer) on the bus. Any other error is a fault
+# and ends the wait at once.
+NOT_YET = (subprocess.CalledProcessError, GLib.Error)
+
+
 def wait_until(condition, what, timeout=TIMEOUT):
-    """Polls condition until it returns something true, and returns that."""
+    """Polls condition until it returns something true, and returns that.
+    A time-out names the last error the condition raised, if any."""
     end = time.monotonic() + timeout
+    last_error = None
     while True:
         try:
             result = condition()
-        except (RuntimeError, LookupError, subprocess.CalledProcessError, GLib.Error):
+        except NOT_YET as error:
             result = None
+            last_error = error
         if result:
             return result
         if time.monotonic() > end:
-            raise AssertionError(f"timed out waiting for {what}")
+            detail = "" if last_error is None else f" (last error: {describe(last_error)})"
+            raise AssertionError(f"timed out waiting for {what}{detail}")
         time.sleep(0.05)
+
+
+def describe(error):
+    """An error in one line, with what a failed command wrote."""
+    if isinstance(error, subprocess.CalledProcessError):
+        output = (error.stderr or "").strip() if isinstance(error.stderr, str) else ""
+        return f"{error}{': ' + output if output else ''}"
+    return f"{type(error).__name__}: {error}"
 
 
 class Program:

@@ -7,8 +7,8 @@ import unittest
 
 import pyatspi
 
-from desktop import (LIFEGAME, ProgramTest, active_window, application, click, close_active_window, find,
-                     is_focused, key, minimise, pixel, text, value, wait_active, wait_control, wait_until,
+from desktop import (LIFEGAME, ProgramTest, active_window, application, click, click_control,
+                     close_active_window, find, is_focused, key, minimise, pixel, text, value, wait_active, wait_control, wait_until,
                      wait_window, window_type, windows, wm_state, xdotool)
 
 MAIN = 'Gra "Life"'
@@ -19,8 +19,12 @@ ABOUT = "O Grze"
 # The items of the "Gra" menu that the tests pick, by their access keys.
 MENU_ITEMS = {"w": "Wstaw kształty", "z": "Zmień zasady"}
 
-# The tool bar's buttons, by their left edge in the client area.
-BUTTON_PLAY, BUTTON_STEP, BUTTON_RULES, BUTTON_SHAPES, BUTTON_ABOUT = 62, 227, 258, 281, 304
+# The tool bar's buttons, by their accessible names.
+BUTTON_PLAY = "Uruchom / zatrzymaj symulację"
+BUTTON_STEP = "Wykonaj jeden krok symulacji"
+BUTTON_RULES = "Zmień zasady gry"
+BUTTON_SHAPES = "Wstaw kształty"
+BUTTON_ABOUT = "O programie"
 
 # The colour of the board's keyboard cursor.
 CURSOR = (255, 0, 255)
@@ -41,8 +45,10 @@ class Lifegame(ProgramTest):
                           xdotool("getwindowgeometry", "--shell", self.main).splitlines())["HEIGHT"])
         return height - 572
 
-    def tool_bar(self, left):
-        click(self.main, left + 11, self.top() + 13)
+    def tool_bar(self, name):
+        """Clicks the tool bar button of that accessible name where the
+        accessibility bus says it is."""
+        click_control(wait_control(self.app, pyatspi.ROLE_PUSH_BUTTON, name))
 
     def cell_point(self, column, row):
         return (column - 1) * 8 + 4, self.top() + 40 + (row - 1) * 8 + 4

@@ -33,19 +33,38 @@ TEST(Allocation, StepResetGetBoardAndSetCellAllocateNothing)
     ASSERT_GT(allocations.load() - atStart, 0) << "the counter sees the boards being made";
     engine.SetBirthRule("36");
     for (int i = 0; i < 64 * 64; i += 3)
-        engine.SetCell(1 + i % 64, 1 + i / 64, 0);
+        engine.SetCell(1 + i % 64, 1 + i / 64, CellEdit::Live);
 
     const long before = allocations.load();
-    long cells = 0;
+    // What the loop saw, checked after it: a board handle that came back
+    // empty, and an edit that did not take.
+    int emptyBoards = 0;
+    int editsLost = 0;
     for (int i = 0; i < 1000; ++i) {
         engine.NextGeneration();
         // Sharing the board and reading a cell allocate nothing either.
         const LSArray_t board = engine.GetBoard();
-        cells += engine.CellAt(32, 32) + static_cast<long>(board.empty());
-        engine.SetCell(1 + i % 64, 1 + (i * 7) % 64, i % 3);
+        emptyBoards += static_cast<int>(board.empty());
+        const int column = 1 + i % 64;
+        const int row = 1 + (i * 7) % 64;
+        const auto edit = static_cast<CellEdit>(i % 3);
+        const bool wasLive = engine.CellAt(column, row) != 0;
+        engine.SetCell(column, row, edit);
+        const bool live = edit == CellEdit::Live || (edit == CellEdit::Toggle && !wasLive);
+        if (live != (engine.CellAt(column, row) != 0))
+            ++editsLost;
+        // Toggled twice, the cell is the other way round, then as it was.
+        for (const bool expected : {!live, live}) {
+            engine.SetCell(column, row, CellEdit::Toggle);
+            if (expected != (engine.CellAt(column, row) != 0))
+                ++editsLost;
+        }
         if (i % 250 == 0)
             engine.Reset();
     }
     EXPECT_EQ(allocations.load() - before, 0);
-    EXPECT_GE(cells, 0);
+    EXPECT_EQ(emptyBoards, 0);
+    EXPECT_EQ(editsLost, 0);
+    // The last reset came after step 751; the steps after it count anew.
+    EXPECT_EQ(engine.GetGeneration(), 249);
 }

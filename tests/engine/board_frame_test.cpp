@@ -53,7 +53,7 @@ QRect ToQRect(const platform::TRect& r) { return QRect(r.Left, r.Top, r.Right - 
 
 // The board everything is drawn on at once: the board, then the sprite at
 // its own size, mirrored in both axes unless it faces right.
-QImage FullRedraw(const LSArray_t& cells, int mode, const std::optional<SpritePlacement>& sprite)
+QImage FullRedraw(const LSArray_t& cells, Palette mode, const std::optional<SpritePlacement>& sprite)
 {
     QImage image(Pixels, Pixels, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -74,7 +74,8 @@ public:
     Screen() : image_(Pixels, Pixels, QImage::Format_RGB32) { image_.fill(Qt::magenta); }
 
     // Shows the next frame; returns the parts repainted.
-    std::vector<platform::TRect> Show(const LSArray_t& cells, int mode, const std::optional<SpritePlacement>& sprite)
+    std::vector<platform::TRect> Show(const LSArray_t& cells, Palette mode,
+                                      const std::optional<SpritePlacement>& sprite)
     {
         std::vector<platform::TRect> parts = frame_.Show(cells, mode, sprite);
         QPainter painter(&image_);
@@ -108,10 +109,10 @@ TEST(BoardFrame, PartialRepaintsMatchAFullRedrawThroughEditsStepsModesStampsAndS
     for (int row = 1; row <= Cells; ++row)
         for (int column = 1; column <= Cells; ++column)
             if (uniform(0, 2) == 0)
-                engine.SetCell(column, row, 0);
+                engine.SetCell(column, row, CellEdit::Live);
     SpriteWalk walk(Pixels, Pixels);
     bool walking = false;
-    int mode = DisplayColour;
+    Palette mode = Palette::Colour;
     Screen screen;
 
     for (int frame = 0; frame < 400; ++frame) {
@@ -133,7 +134,7 @@ TEST(BoardFrame, PartialRepaintsMatchAFullRedrawThroughEditsStepsModesStampsAndS
             break;
         case 2: // another display mode, or the same again
             what = "mode";
-            mode = uniform(0, 2);
+            mode = static_cast<Palette>(uniform(0, 2));
             break;
         case 3: // the sprite walk starts, first shown where the last one ended, or ends
             what = "sprite on/off";
@@ -160,7 +161,7 @@ TEST(BoardFrame, PartialRepaintsMatchAFullRedrawThroughEditsStepsModesStampsAndS
 
         screen.Show(engine.GetBoard(), mode, sprite);
         ASSERT_TRUE(screen.Image() == FullRedraw(engine.GetBoard(), mode, sprite))
-            << "frame " << frame << " after " << what << ", mode " << mode;
+            << "frame " << frame << " after " << what << ", mode " << static_cast<int>(mode);
         if (walkStarts)
             walk.Start(32, 32);
     }
@@ -174,35 +175,35 @@ TEST(BoardFrame, ReportsOnlyThePixelsThatChange)
     BoardFrame frame(Cells, Cells);
     LSArray_t board = EmptyBoard();
 
-    EXPECT_EQ(frame.Show(board, DisplayBlackWhite, {}), whole) << "the first frame";
-    EXPECT_EQ(frame.Show(board, DisplayBlackWhite, {}), Parts{}) << "nothing changed";
+    EXPECT_EQ(frame.Show(board, Palette::BlackWhite, {}), whole) << "the first frame";
+    EXPECT_EQ(frame.Show(board, Palette::BlackWhite, {}), Parts{}) << "nothing changed";
 
     board[At(3, 2)] = 1;
-    EXPECT_EQ(frame.Show(board, DisplayBlackWhite, {}), (Parts{{16, 8, 24, 16}})) << "one cell born";
+    EXPECT_EQ(frame.Show(board, Palette::BlackWhite, {}), (Parts{{16, 8, 24, 16}})) << "one cell born";
     board[At(3, 2)] = 3;
-    EXPECT_EQ(frame.Show(board, DisplayBlackWhite, {}), Parts{}) << "a new colour black and white does not show";
-    EXPECT_EQ(frame.Show(board, DisplayColour, {}), whole) << "another mode";
+    EXPECT_EQ(frame.Show(board, Palette::BlackWhite, {}), Parts{}) << "a new colour black and white does not show";
+    EXPECT_EQ(frame.Show(board, Palette::Colour, {}), whole) << "another mode";
     board[At(3, 2)] = 2;
-    EXPECT_EQ(frame.Show(board, DisplayColour, {}), (Parts{{16, 8, 24, 16}})) << "a new colour in colour";
+    EXPECT_EQ(frame.Show(board, Palette::Colour, {}), (Parts{{16, 8, 24, 16}})) << "a new colour in colour";
 
     board[At(1, 5)] = 1;
     board[At(10, 5)] = 4;
     board[At(64, 64)] = 1;
-    EXPECT_EQ(frame.Show(board, DisplayColour, {}), (Parts{{0, 32, 80, 40}, {504, 504, 512, 512}}))
+    EXPECT_EQ(frame.Show(board, Palette::Colour, {}), (Parts{{0, 32, 80, 40}, {504, 504, 512, 512}}))
         << "a row from its first to its last change";
 
     board[At(0, 7)] = 1; // the border is never drawn
-    EXPECT_EQ(frame.Show(board, DisplayColour, {}), Parts{}) << "a border cell";
+    EXPECT_EQ(frame.Show(board, Palette::Colour, {}), Parts{}) << "a border cell";
 
     const SpritePlacement left{&picture, 32, 32, 0, 0, 0}, right{&picture, 32, 32, 62, 2, 2};
-    EXPECT_EQ(frame.Show(board, DisplayColour, left), (Parts{{0, 0, 32, 32}})) << "the sprite appears";
-    EXPECT_EQ(frame.Show(board, DisplayColour, right), (Parts{{0, 0, 32, 32}, {496, 16, 512, 48}}))
+    EXPECT_EQ(frame.Show(board, Palette::Colour, left), (Parts{{0, 0, 32, 32}})) << "the sprite appears";
+    EXPECT_EQ(frame.Show(board, Palette::Colour, right), (Parts{{0, 0, 32, 32}, {496, 16, 512, 48}}))
         << "the sprite moves, overhanging the right edge";
-    EXPECT_EQ(frame.Show(board, DisplayColour, {}), (Parts{{496, 16, 512, 48}})) << "the sprite goes";
+    EXPECT_EQ(frame.Show(board, Palette::Colour, {}), (Parts{{496, 16, 512, 48}})) << "the sprite goes";
 
     for (int column = 1; column <= Cells; ++column)
         board[At(column, 20)] = board[At(column, 22)] = 1;
-    EXPECT_EQ(frame.Show(board, DisplayColour, {}), (Parts{{0, 152, 512, 176}}))
+    EXPECT_EQ(frame.Show(board, Palette::Colour, {}), (Parts{{0, 152, 512, 176}}))
         << "parts that cover half the rectangle around them become that rectangle";
 }
 
@@ -213,7 +214,7 @@ TEST(BoardFrame, CursorFrameIsDrawnOverTheBoardAndRepaintedWhereItWasAndIs)
     LSArray_t board = EmptyBoard();
     board[At(5, 3)] = 2;
     board[At(1, 1)] = 1;
-    for (int mode : {DisplayBlackWhite, DisplayColour, DisplaySprite}) {
+    for (Palette mode : {Palette::BlackWhite, Palette::Colour, Palette::Sprite}) {
         BoardFrame frame(Cells, Cells);
         QImage image(Pixels, Pixels, QImage::Format_RGB32);
         auto show = [&](const Parts& parts) {
@@ -228,23 +229,25 @@ TEST(BoardFrame, CursorFrameIsDrawnOverTheBoardAndRepaintedWhereItWasAndIs)
 
         // Around cell (5, 3), whose square is x 32..39, y 16..23: one pixel
         // outside it and one inside, with the cell's own colour within.
-        EXPECT_EQ(frame.ShowCursor(CursorCell{5, 3}), (Parts{{31, 15, 41, 25}})) << "mode " << mode;
+        EXPECT_EQ(frame.ShowCursor(CursorCell{5, 3}), (Parts{{31, 15, 41, 25}})) << "mode " << static_cast<int>(mode);
         show({{31, 15, 41, 25}});
         for (const QPoint at : {QPoint(31, 15), QPoint(32, 16), QPoint(40, 24), QPoint(39, 20), QPoint(35, 15)})
-            EXPECT_EQ(image.pixel(at), magenta) << "mode " << mode << " at " << at.x() << "," << at.y();
-        EXPECT_EQ(image.pixel(34, 19), plain.pixel(34, 19)) << "the cell shows within, mode " << mode;
-        EXPECT_EQ(image.pixel(30, 14), plain.pixel(30, 14)) << "nothing outside, mode " << mode;
+            EXPECT_EQ(image.pixel(at), magenta)
+                << "mode " << static_cast<int>(mode) << " at " << at.x() << "," << at.y();
+        EXPECT_EQ(image.pixel(34, 19), plain.pixel(34, 19)) << "the cell shows within, mode " << static_cast<int>(mode);
+        EXPECT_EQ(image.pixel(30, 14), plain.pixel(30, 14)) << "nothing outside, mode " << static_cast<int>(mode);
         EXPECT_EQ(frame.ShowCursor(CursorCell{5, 3}), Parts{}) << "the cursor stays";
 
         // A board change under the cursor keeps the frame over it.
         board[At(5, 3)] = 0;
         show(frame.Show(board, mode, {}));
-        EXPECT_EQ(image.pixel(32, 16), magenta) << "after a change, mode " << mode;
+        EXPECT_EQ(image.pixel(32, 16), magenta) << "after a change, mode " << static_cast<int>(mode);
         board[At(5, 3)] = 2;
         show(frame.Show(board, mode, {}));
 
         // At the corner the frame is cut to the area and stays 2 pixels wide.
-        EXPECT_EQ(frame.ShowCursor(CursorCell{1, 1}), (Parts{{31, 15, 41, 25}, {0, 0, 9, 9}})) << "mode " << mode;
+        EXPECT_EQ(frame.ShowCursor(CursorCell{1, 1}), (Parts{{31, 15, 41, 25}, {0, 0, 9, 9}}))
+            << "mode " << static_cast<int>(mode);
         show({{31, 15, 41, 25}, {0, 0, 9, 9}});
         EXPECT_EQ(image.pixel(0, 0), magenta);
         EXPECT_EQ(image.pixel(1, 4), magenta);
@@ -252,8 +255,8 @@ TEST(BoardFrame, CursorFrameIsDrawnOverTheBoardAndRepaintedWhereItWasAndIs)
         EXPECT_EQ(image.pixel(4, 4), plain.pixel(4, 4));
 
         // Gone with the focus: the picture is the board alone again.
-        EXPECT_EQ(frame.ShowCursor(std::nullopt), (Parts{{0, 0, 9, 9}})) << "mode " << mode;
+        EXPECT_EQ(frame.ShowCursor(std::nullopt), (Parts{{0, 0, 9, 9}})) << "mode " << static_cast<int>(mode);
         show({{0, 0, 9, 9}});
-        EXPECT_TRUE(image == plain) << "mode " << mode;
+        EXPECT_TRUE(image == plain) << "mode " << static_cast<int>(mode);
     }
 }

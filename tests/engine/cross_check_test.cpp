@@ -259,7 +259,7 @@ TEST(CrossCheck, EditsBetweenStepsOfASettledBoardAreSeen)
         {"toggle cells",
          [](CLifeSimulation& engine, LiteralLife& literal) {
              for (const auto& [column, row] : {std::pair{10, 10}, {11, 10}, {12, 10}, {40, 33}, {64, 64}}) {
-                 engine.SetCell(column, row, 1);
+                 engine.SetCell(column, row, CellEdit::Toggle);
                  const auto at = static_cast<std::size_t>(engine.CellIndex(column, row));
                  literal.Cells()[at] = engine.CellAt(column, row);
              }

@@ -57,13 +57,13 @@ const std::vector<Action>& Actions()
         {"toggle a cell",
          [](CLifeSimulation& e, BoardHistory& h) {
              h.RecordChange(e);
-             e.SetCell(5, 7, 1);
+             e.SetCell(5, 7, CellEdit::Toggle);
          }},
         {"stamp a shape",
          [](CLifeSimulation& e, BoardHistory& h) {
              h.RecordChange(e);
              for (int c = 20; c < 30; ++c)
-                 e.SetCell(c, 40, 0);
+                 e.SetCell(c, 40, CellEdit::Live);
          }},
         {"one step", [](CLifeSimulation& e, BoardHistory& h) { RunSteps(e, h, 1); }},
         {"a run", [](CLifeSimulation& e, BoardHistory& h) { RunSteps(e, h, 25); }},
@@ -154,9 +154,9 @@ TEST(History, ANewActionAfterUndoDropsWhatCouldBeRedone)
         BoardHistory history;
         RunSteps(engine, history, 3);
         history.RecordChange(engine);
-        engine.SetCell(3, 3, 1);
+        engine.SetCell(3, 3, CellEdit::Toggle);
         history.RecordChange(engine);
-        engine.SetCell(4, 4, 1);
+        engine.SetCell(4, 4, CellEdit::Toggle);
         ASSERT_TRUE(history.Undo(engine));
         ASSERT_TRUE(history.Undo(engine));
         ASSERT_EQ(history.RedoCount(), 2u);
@@ -165,7 +165,7 @@ TEST(History, ANewActionAfterUndoDropsWhatCouldBeRedone)
             ASSERT_TRUE(history.StepBack(engine));
         } else {
             history.RecordChange(engine);
-            engine.SetCell(9, 9, 1);
+            engine.SetCell(9, 9, CellEdit::Toggle);
         }
         EXPECT_FALSE(history.CanRedo()) << (byStepBack ? "step back" : "a toggle");
         EXPECT_FALSE(history.Redo(engine));
@@ -192,7 +192,7 @@ TEST(History, StepBackWalksTheRunsGenerationsWithTheirCounters)
     };
     step(1);
     history.RecordChange(engine);
-    engine.SetCell(30, 30, 1);
+    engine.SetCell(30, 30, CellEdit::Toggle);
     step(40);
     const BoardState end = StateOf(engine);
     ASSERT_EQ(history.GenerationCount(), generations.size());
@@ -242,7 +242,7 @@ TEST(History, MemoryStaysWithinItsBoundHoweverLongTheRun)
         }
         history.EndSteps();
         history.RecordChange(engine);
-        engine.SetCell(1 + round, 1, 1);
+        engine.SetCell(1 + round, 1, CellEdit::Toggle);
         EXPECT_LE(history.UndoCount(), maxActions);
         EXPECT_EQ(history.GenerationCount(), maxGenerations);
         EXPECT_LE(history.Bytes(), history.MaxBytes(board));
@@ -279,7 +279,7 @@ TEST(History, TheBoundOfTheProgramsHistory)
         RunSteps(engine, history, 1200);
         for (int e = 0; e < 120; ++e) {
             history.RecordChange(engine);
-            engine.SetCell(1 + e % 64, 1 + e / 64, 1);
+            engine.SetCell(1 + e % 64, 1 + e / 64, CellEdit::Toggle);
         }
     }
     EXPECT_EQ(history.GenerationCount(), BoardHistory::DefaultGenerations);
@@ -298,7 +298,7 @@ TEST(RandomFill, DensityColoursAndCountersOfTheFill)
         engine.SetSurviveRule("1357");
         engine.SetWrapEdges(true);
         for (int g = 0; g < 3; ++g) {
-            engine.SetCell(10, 10 + g, 0);
+            engine.SetCell(10, 10 + g, CellEdit::Live);
             engine.NextGeneration();
         }
         platform::RandSeed(static_cast<std::uint64_t>(percent) * 7919);

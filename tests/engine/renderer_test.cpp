@@ -16,7 +16,7 @@ QImage Render(const LSArray_t& cells, int width, int height, int mode)
     image.fill(Qt::magenta); // anything left unpainted shows up
     QPainter painter(&image);
     platform::QtCanvas canvas(painter, image.rect());
-    DrawBoard(canvas, cells, width, height, mode);
+    DrawBoard(canvas, cells, width, height, static_cast<Palette>(mode));
     return image;
 }
 
@@ -108,7 +108,7 @@ TEST(Renderer, DrawsNothingOutsideTheClipRectangle)
     image.fill(Qt::magenta);
     QPainter painter(&image);
     platform::QtCanvas canvas(painter, QRect(8, 8, 16, 16));
-    DrawBoard(canvas, Board(8, 8, {{2, 2, 1}, {6, 6, 1}}), 8, 8, 0);
+    DrawBoard(canvas, Board(8, 8, {{2, 2, 1}, {6, 6, 1}}), 8, 8, Palette::BlackWhite);
     EXPECT_EQ(image.pixel(9, 9), Black); // the live cell (2, 2)
     EXPECT_EQ(image.pixel(17, 17), White);
     EXPECT_EQ(image.pixel(16, 20), Black); // a grid line inside
@@ -132,7 +132,7 @@ TEST(Renderer, AClipRectangleThatCutsCellsShowsThemAsTheWholeDrawingDoes)
         {
             QPainter painter(&image);
             platform::QtCanvas canvas(painter, clip);
-            DrawBoard(canvas, cells, 64, 64, 1);
+            DrawBoard(canvas, cells, 64, 64, Palette::Colour);
         }
         for (int y = 0; y < 512; ++y)
             for (int x = 0; x < 512; ++x)

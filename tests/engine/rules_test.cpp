@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 TEST(Engine, CreateGivesAnEmptyBoardWithConwaysRules)
 {
@@ -114,25 +115,25 @@ TEST(Engine, SetCellModes)
     CLifeSimulation engine(64, 64);
     auto at = [&](int c, int r) { return static_cast<int>(engine.CellAt(c, r)); };
 
-    engine.SetCell(3, 3, 1);
+    engine.SetCell(3, 3, CellEdit::Toggle);
     EXPECT_GE(at(3, 3), 1);
     EXPECT_LE(at(3, 3), 4);
-    engine.SetCell(3, 3, 1);
+    engine.SetCell(3, 3, CellEdit::Toggle);
     EXPECT_EQ(at(3, 3), 0) << "toggling twice leaves a dead cell dead";
 
     Put(engine, {{4, 4, 2}});
     for (int mode : {3, -1, 99})
-        engine.SetCell(4, 4, mode);
+        engine.SetCell(4, 4, static_cast<CellEdit>(mode));
     EXPECT_EQ(at(4, 4), 2) << "unknown modes change nothing";
 
-    engine.SetCell(4, 4, 2);
+    engine.SetCell(4, 4, CellEdit::Dead);
     EXPECT_EQ(at(4, 4), 0);
-    engine.SetCell(4, 4, 2);
+    engine.SetCell(4, 4, CellEdit::Dead);
     EXPECT_EQ(at(4, 4), 0);
 
     std::set<int> colours;
     for (int i = 0; i < 200; ++i) {
-        engine.SetCell(5, 5, 0);
+        engine.SetCell(5, 5, CellEdit::Live);
         ASSERT_GE(at(5, 5), 1);
         ASSERT_LE(at(5, 5), 4);
         colours.insert(at(5, 5));
@@ -144,14 +145,33 @@ TEST(Engine, SetCellModes)
     EXPECT_EQ(engine.GetDeaths(), 0);
 }
 
+TEST(Engine, AnEngineDrawsItsColoursFromTheGeneratorAsSeeded)
+{
+    // Making an engine must not seed the generator again: a run seeded
+    // with a fixed value repeats, engine and all.
+    auto colours = [] {
+        CLifeSimulation engine(8, 8);
+        std::vector<int> drawn;
+        for (int i = 0; i < 32; ++i) {
+            engine.SetCell(1 + i % 8, 1 + i / 8, CellEdit::Live);
+            drawn.push_back(engine.CellAt(1 + i % 8, 1 + i / 8));
+        }
+        return drawn;
+    };
+    platform::RandSeed(11);
+    const std::vector<int> first = colours();
+    platform::RandSeed(11);
+    EXPECT_EQ(colours(), first);
+}
+
 TEST(Engine, SetCellOutsideTheBoardDoesNothing)
 {
     CLifeSimulation engine(4, 4);
     for (auto [c, r] : {std::pair{-1, 0}, {0, -1}, {6, 5}, {0, 6}, {1000, 1000}, {-1000000, 3}})
-        for (int mode : {0, 1, 2})
+        for (CellEdit mode : {CellEdit::Live, CellEdit::Toggle, CellEdit::Dead})
             engine.SetCell(c, r, mode);
     EXPECT_TRUE(LiveCells(engine).empty());
-    engine.SetCell(5, 5, 0); // the last byte of the board is still inside it
+    engine.SetCell(5, 5, CellEdit::Live); // the last byte of the board is still inside it
     EXPECT_EQ(LiveCells(engine).size(), 1u);
 }
 

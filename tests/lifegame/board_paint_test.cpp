@@ -16,6 +16,8 @@
 #include <random>
 #include <string>
 
+using namespace lifegame;
+
 namespace {
 
 QWidget* DrawArea() { return Find<QWidget>(Form1, "DrawArea"); }
@@ -57,7 +59,7 @@ void BoardPaintTest::screenShowsTheBoardThroughClicksStepsModesAndTheSpriteWalk(
     for (int row = 1; row <= 64; ++row)
         for (int column = 1; column <= 64; ++column)
             if (uniform(0, 2) == 0)
-                Engine().SetCell(column, row, 0);
+                Engine().SetCell(column, row, CellEdit::Live);
     Form1->RepaintBoard();
 
     for (int action = 0; action < 150; ++action) {
@@ -73,7 +75,7 @@ void BoardPaintTest::screenShowsTheBoardThroughClicksStepsModesAndTheSpriteWalk(
         case 1:
             what = "shape";
             for (int k = 0, top = uniform(1, 59), left = uniform(1, 59); k < 12; ++k)
-                Engine().SetCell(left + uniform(0, 5), top + uniform(0, 5), 0);
+                Engine().SetCell(left + uniform(0, 5), top + uniform(0, 5), CellEdit::Live);
             Form1->RepaintBoard();
             break;
         case 2:

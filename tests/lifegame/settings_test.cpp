@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace lifegame;
+
 namespace {
 
 // Windows-1250: "\xA3\xF3d\x9F" is Łódź.

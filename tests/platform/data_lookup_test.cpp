@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+using namespace lifegame;
+
 namespace {
 
 const char* const EnvironmentVariables[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "HOME"};

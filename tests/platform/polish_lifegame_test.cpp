@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QTest>
 
+using namespace lifegame;
+
 class PolishLifegameTest : public QObject {
     Q_OBJECT
 

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+using namespace morsegen;
+
 class PolishMorsegenTest : public QObject {
     Q_OBJECT
 

@@ -27,6 +27,8 @@
 
 #include <functional>
 
+using namespace lifegame;
+
 namespace {
 
 const QByteArray Glider = "3 3\n.*.\n..*\n***\n";
@@ -602,7 +604,7 @@ void DataFilesTest::openedBoardFile()
         return scratch.Path(name);
     };
     Form1->SetFileNameAskers(answer, answer);
-    Form1->GetEngine().SetCell(1, 1, 0);
+    Form1->GetEngine().SetCell(1, 1, CellEdit::Live);
 
     Timed([] { Find<QAction>(Form1, "Otworzplansze1")->trigger(); });
     ExpectMessages(scratch, 0, name, reason);

@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <numbers>
 
+using namespace morsegen;
+
 namespace {
 
 constexpr qsizetype WavHeaderSize = 44;

@@ -126,7 +126,7 @@ TEST_F(BoardFileTest, SparseEmptyAndFullBoardsOpenIdentical)
         for (int row = 1; row <= Side; ++row)
             for (int column = 1; column <= Side; ++column)
                 if (fills[k](column, row))
-                    saved.SetCell(column, row, 0);
+                    saved.SetCell(column, row, CellEdit::Live);
         WriteFile("board.rle", BoardFileText(saved));
         CLifeSimulation opened(Side, Side);
         FillSoup(opened, 5);

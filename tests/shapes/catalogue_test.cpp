@@ -106,7 +106,7 @@ TEST_F(ReadCatalogueTest, DecodesWindows1250NamesButKeepsRawFields)
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].DisplayName, "Łódka średniej wielkości");
     EXPECT_EQ(entries[0].Fields[1], shapeField);
-    EXPECT_EQ(FieldToFileName(entries[0].Fields[1]), "łódź.shp");
+    EXPECT_EQ(DecodeField(entries[0].Fields[1], TextEncoding::Windows1250), "łódź.shp");
 }
 
 struct EncodingCase {
@@ -245,9 +245,9 @@ TEST_F(ReadCatalogueTest, ReadsWindows1250ThatLooksLikeUtf8AsWindows1250)
     const auto entries = ReadCatalogue("list.txt");
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].DisplayName, "KÓŁKO");
-    EXPECT_EQ(FieldToFileName(entries[0].Fields[1], entries[0].Encoding), "kółko.shp");
+    EXPECT_EQ(DecodeField(entries[0].Fields[1], entries[0].Encoding), "kółko.shp");
     EXPECT_EQ(entries[1].DisplayName, "PÓŁ NA PÓŁ");
-    EXPECT_EQ(FieldToFileName(entries[1].Fields[1], entries[1].Encoding), "PÓŁ.shp");
+    EXPECT_EQ(DecodeField(entries[1].Fields[1], entries[1].Encoding), "PÓŁ.shp");
 }
 
 TEST_F(ReadCatalogueTest, ReadsUtf8CataloguesAsUtf8)
@@ -266,7 +266,7 @@ TEST_F(ReadCatalogueTest, ReadsUtf8CataloguesAsUtf8)
                                         "dka_\xC5\x9B"
                                         "rednia"); // the mark is not part of it
         EXPECT_EQ(entries[0].Encoding, TextEncoding::Utf8);
-        EXPECT_EQ(FieldToFileName(entries[0].Fields[1], entries[0].Encoding), "łódź.shp");
+        EXPECT_EQ(DecodeField(entries[0].Fields[1], entries[0].Encoding), "łódź.shp");
         EXPECT_EQ(entries[1].DisplayName, "Glider");
     }
     // Malformed bytes after a mark are shown as U+FFFD, never passed on raw.

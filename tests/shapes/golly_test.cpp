@@ -82,7 +82,7 @@ TEST_F(GollyTest, GollyReadsTheSameLiveCellsAndRule)
         for (int row = 1; row <= Side; ++row)
             for (int column = 1; column <= Side; ++column)
                 if (c.seed == 0 || platform::Random(3) == 0)
-                    engine.SetCell(column, row, 0);
+                    engine.SetCell(column, row, CellEdit::Live);
         engine.SetBirthRule(c.birth);
         engine.SetSurviveRule(c.survive);
         engine.SetWrapEdges(c.wrap);

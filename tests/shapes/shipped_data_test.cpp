@@ -86,7 +86,7 @@ TEST(ShippedShapes, EveryListedShapeLoadsAndEveryShapeIsListed)
     std::set<std::string> listed;
     for (const CatalogueEntry& e : entries) {
         ASSERT_GE(e.Fields.size(), 2u) << e.DisplayName;
-        listed.insert(FieldToFileName(e.Fields[1]));
+        listed.insert(DecodeField(e.Fields[1], TextEncoding::Windows1250));
         ShapePreview preview;
         ASSERT_NO_THROW(preview = LoadShipped(e.Fields[1])) << e.DisplayName;
         EXPECT_TRUE(preview.ShapeWidth >= 1 && preview.ShapeWidth <= 48) << e.DisplayName;
@@ -225,7 +225,7 @@ void ExpectEvolution(CLifeSimulation& engine, const Evolution& e)
 TEST(ShippedShapes, EveryShapeEvolvesAsThePatternItNames)
 {
     for (const CatalogueEntry& entry : Shapes()) {
-        const std::string file = FieldToFileName(entry.Fields.at(1));
+        const std::string file = DecodeField(entry.Fields.at(1), TextEncoding::Windows1250);
         const auto e = std::find_if(std::begin(Evolutions), std::end(Evolutions),
                                     [&](const Evolution& x) { return file == x.File; });
         ASSERT_NE(e, std::end(Evolutions)) << "no evolution check for " << file;

@@ -174,9 +174,9 @@ TEST_F(StampTest, EmptyPreviewOrEmptyBoardDoesNothing)
 TEST_F(StampTest, WritesThroughTheEnginesBoardWithoutTouchingCounters)
 {
     CLifeSimulation engine(Size, Size);
-    engine.SetCell(10, 10, 0);
-    engine.SetCell(11, 10, 0);
-    engine.SetCell(12, 10, 0);
+    engine.SetCell(10, 10, CellEdit::Live);
+    engine.SetCell(11, 10, CellEdit::Live);
+    engine.SetCell(12, 10, CellEdit::Live);
     engine.NextGeneration(); // a blinker: births and deaths become non-zero
     const int generation = engine.GetGeneration();
     const int births = engine.GetBirths();

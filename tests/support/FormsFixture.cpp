@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QWidget>
 
+using namespace lifegame;
+
 FormsFixture::FormsFixture(Sprite sprite)
 {
     switch (sprite) {

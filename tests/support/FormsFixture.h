@@ -18,7 +18,9 @@
 #include <vector>
 
 class QWidget;
+namespace lifegame {
 class TShapeToolForm;
+} // namespace lifegame
 
 // The four windows, created and wired by CreateForms with the main window
 // shown, in a scratch working directory.
@@ -61,7 +63,7 @@ private:
 // The live cells of a board, border included.
 int LiveCells(const LSArray_t& board);
 // The value of a cell of the tool's preview, border included.
-int PreviewCell(const TShapeToolForm& tool, int column, int row);
+int PreviewCell(const lifegame::TShapeToolForm& tool, int column, int row);
 
 // The state of the windows, as the tests read it.
 
@@ -74,7 +76,7 @@ int LiveOnBoard();
 // The value of a cell of the shape tool's preview, border included.
 int PreviewCell(int column, int row);
 // The live cells of the tool's whole preview board, border included.
-int LiveInPreview(const TShapeToolForm& tool);
+int LiveInPreview(const lifegame::TShapeToolForm& tool);
 // The live cells of the whole preview board, border included.
 int LiveInPreview();
 // The paint area of the main window, painted anew.

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace lifegame;
+
 namespace {
 
 // Every interior cell live, under rules that keep any cell with a live
@@ -27,7 +29,7 @@ void FillBoard()
     Engine().SetBirthRule("");
     for (int row = 1; row <= 64; ++row)
         for (int column = 1; column <= 64; ++column)
-            Engine().SetCell(column, row, 0);
+            Engine().SetCell(column, row, CellEdit::Live);
 }
 
 const QRgb Red = qRgb(255, 0, 0), Blue = qRgb(0, 0, 255), Grey = qRgb(128, 128, 128);
@@ -39,7 +41,7 @@ void VerifyWalkOffState()
     QCOMPARE(Find<QSlider>(Form1, "TSpeedTrackbar")->value(), 1);
     QVERIFY(Find<QSlider>(Form1, "TSpeedTrackbar")->isEnabled());
     QCOMPARE(Find<QTimer>(Form1, "SimulationTimer")->interval(), 1000);
-    QCOMPARE(Form1->GetDisplayMode(), 1);
+    QCOMPARE(Form1->GetDisplayMode(), Palette::Colour);
     QVERIFY(Find<QMenu>(Form1, "Gra1")->menuAction()->isEnabled());
     QCOMPARE(Find<QAction>(Form1, "PacmanButton")->text(), QString(8, ' '));
     for (QToolButton* b :
@@ -73,7 +75,7 @@ void SpriteWalkTest::startingSetsTheWalkControls()
     Find<QAction>(Form1, "PacmanButton")->trigger();
     QVERIFY(Form1->IsSpriteMode());
     QVERIFY(Form1->IsRunning());
-    QCOMPARE(Form1->GetDisplayMode(), 2);
+    QCOMPARE(Form1->GetDisplayMode(), Palette::Sprite);
     QCOMPARE(Find<QSlider>(Form1, "TSpeedTrackbar")->value(), 25);
     QVERIFY(!Find<QSlider>(Form1, "TSpeedTrackbar")->isEnabled());
     QCOMPARE(Find<QTimer>(Form1, "SimulationTimer")->interval(), 40);
@@ -145,7 +147,7 @@ void SpriteWalkTest::walkEndsByItselfAfter930Steps()
     QVERIFY(Form1->IsSpriteMode());
     for (int row = 61; row <= 64; ++row)
         for (int column = 1; column <= 4; ++column)
-            Engine().SetCell(column, row, 0);
+            Engine().SetCell(column, row, CellEdit::Live);
 
     Form1->DoStep();
     QCOMPARE(Form1->GetSpriteX(), 0);
@@ -211,10 +213,10 @@ void SpriteWalkTest::walkLeavesColourWithoutCheckMark()
     FormsFixture forms;
     Find<QAction>(Form1, "PacmanButton")->trigger();
     Find<QAction>(Form1, "PacmanButton")->trigger();
-    QCOMPARE(Form1->GetDisplayMode(), 1);
+    QCOMPARE(Form1->GetDisplayMode(), Palette::Colour);
     QVERIFY(!Find<QAction>(Form1, "Kolory1")->isChecked());
     Find<QAction>(Form1, "Kolory1")->trigger();
-    QCOMPARE(Form1->GetDisplayMode(), 0);
+    QCOMPARE(Form1->GetDisplayMode(), Palette::BlackWhite);
     QVERIFY(!Find<QAction>(Form1, "Kolory1")->isChecked());
 }
 
@@ -304,4 +306,4 @@ void SpriteWalkTest::walkEndingBehindAnotherWindowLeavesItsFocus()
 }
 
 QTEST_MAIN(SpriteWalkTest)
-#include "spritewalk_test.moc"
+#include "sprite_walk_window_test.moc"

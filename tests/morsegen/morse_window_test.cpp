@@ -29,6 +29,8 @@
 #include <memory>
 #include <utility>
 
+using namespace morsegen;
+
 namespace {
 
 // One PlaySound call as the window made it.
@@ -514,7 +516,10 @@ void MorseWindowTest::clicksDuringPlaybackAreDropped()
     });
 
     button->click();
-    QTest::qWait(50);
+    // Whatever is still queued, the click made during playback included, is
+    // delivered now.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(played.size(), 2);
     QVERIFY(button->isEnabled());
@@ -749,4 +754,4 @@ void MorseWindowTest::windowAnswersWhilePlayingAndCloseStopsTheSound()
 }
 
 PLATFORM_TEST_MAIN(MorseWindowTest)
-#include "MorseWindowTest.moc"
+#include "morse_window_test.moc"

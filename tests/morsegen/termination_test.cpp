@@ -32,6 +32,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace morsegen;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;

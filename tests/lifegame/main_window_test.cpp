@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace lifegame;
+
 namespace {
 
 qint64 IconKey(QToolButton* button) { return button->icon().cacheKey(); }
@@ -92,7 +94,7 @@ void MainWindowTest::startsInItsInitialState()
     QCOMPARE(Form1->windowTitle(), QString("Gra \"Life\""));
     QCOMPARE(Form1->centralWidget()->size(), QSize(513, 572));
     QCOMPARE(Find<QWidget>(Form1, "DrawArea")->geometry(), QRect(0, 40, 512, 512));
-    QCOMPARE(Form1->GetDisplayMode(), 0);
+    QCOMPARE(Form1->GetDisplayMode(), Palette::BlackWhite);
     QVERIFY(!Form1->IsRunning());
     QVERIFY(!Find<QTimer>(Form1, "SimulationTimer")->isActive());
     QCOMPARE(Find<QTimer>(Form1, "SimulationTimer")->interval(), 1000);
@@ -121,9 +123,9 @@ void MainWindowTest::oneStepFromStartUpWritesTheStatusBar()
     QCOMPARE(Form1->PanelText(1), QString("Urodziło się komórek: 0"));
     QCOMPARE(Form1->PanelText(2), QString("Umarło komórek: 0"));
 
-    Form1->GetEngine().SetCell(10, 10, 0);
-    Form1->GetEngine().SetCell(11, 10, 0);
-    Form1->GetEngine().SetCell(12, 10, 0);
+    Form1->GetEngine().SetCell(10, 10, CellEdit::Live);
+    Form1->GetEngine().SetCell(11, 10, CellEdit::Live);
+    Form1->GetEngine().SetCell(12, 10, CellEdit::Live);
     QTest::mouseClick(Find<QToolButton>(Form1, "BtnStep"), Qt::LeftButton);
     QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 2"));
     QCOMPARE(Form1->PanelText(1), QString("Urodziło się komórek: 2"));
@@ -167,7 +169,7 @@ void MainWindowTest::statusBarPanelsStayWhereTheBarLaysThemOut()
     EventCounter counter(bar, QEvent::LayoutRequest, layouts);
     for (int column = 2; column <= 63; column += 4)
         for (int row = 2; row <= 63; row += 2)
-            Form1->GetEngine().SetCell(column, row, 0);
+            Form1->GetEngine().SetCell(column, row, CellEdit::Live);
     for (int step = 0; step < 12; ++step) {
         Form1->DoStep();
         QCoreApplication::processEvents();
@@ -307,7 +309,7 @@ void MainWindowTest::newStopsAndClearsButKeepsTheStatusBar()
     FormsFixture forms;
     CLifeSimulation& engine = Form1->GetEngine();
     for (int column = 10; column <= 12; ++column)
-        engine.SetCell(column, 10, 0);
+        engine.SetCell(column, 10, CellEdit::Live);
     engine.SetSurviveRule("1");
     Form1->DoStep();
     const QString shown[3] = {Form1->PanelText(0), Form1->PanelText(1), Form1->PanelText(2)};
@@ -335,13 +337,13 @@ void MainWindowTest::colourCommandSwitchesModeCheckMarkAndPicture()
 {
     FormsFixture forms;
     Find<QAction>(Form1, "Kolory1")->trigger();
-    QCOMPARE(Form1->GetDisplayMode(), 1);
+    QCOMPARE(Form1->GetDisplayMode(), Palette::Colour);
     QVERIFY(Find<QAction>(Form1, "Kolory1")->isChecked());
     QCOMPARE(IconKey(Find<QToolButton>(Form1, "BtnColorChange")),
              IconKey(Find<QToolButton>(Form1, "BtnIconHolder_NoColor")));
 
     QTest::mouseClick(Find<QToolButton>(Form1, "BtnColorChange"), Qt::LeftButton);
-    QCOMPARE(Form1->GetDisplayMode(), 0);
+    QCOMPARE(Form1->GetDisplayMode(), Palette::BlackWhite);
     QVERIFY(!Find<QAction>(Form1, "Kolory1")->isChecked());
     QCOMPARE(IconKey(Find<QToolButton>(Form1, "BtnColorChange")),
              IconKey(Find<QToolButton>(Form1, "BtnIconHolder_Color")));
@@ -367,7 +369,10 @@ void MainWindowTest::aboutKeepsTheSimulationRunning()
     FormsFixture forms;
     Find<QSlider>(Form1, "TSpeedTrackbar")->setValue(50);
     Find<QAction>(Form1, "Uruchomsymulacj1")->trigger();
-    WhenModalShown([](QWidget*) { QTest::qWait(200); });
+    // The About window stays open until three generations have passed
+    // behind it, or the time is up; the assertion below tells which.
+    WhenModalShown(
+        [](QWidget*) { (void)QTest::qWaitFor([] { return Form1->GetEngine().GetGeneration() >= 3; }, 5000); });
     Find<QAction>(Form1, "OGrze2")->trigger();
     QVERIFY(Form1->IsRunning());
     QVERIFY2(Form1->GetEngine().GetGeneration() >= 3, "generations advance behind the About window");
@@ -406,7 +411,7 @@ void MainWindowTest::spritePictureFailuresAreReportedOnce()
 
     // The window works with an empty picture.
     QCOMPARE(Form1->GetSpriteBitmap().Width(), 0);
-    QCOMPARE(Form1->GetDisplayMode(), 0);
+    QCOMPARE(Form1->GetDisplayMode(), Palette::BlackWhite);
     QTest::mouseClick(Find<QWidget>(Form1, "DrawArea"), Qt::LeftButton, {}, QPoint(20, 20));
     QVERIFY(Cell(3, 3) != 0);
     Find<QAction>(Form1, "Wykonajjedenkroksymulacji1")->trigger();
@@ -442,4 +447,4 @@ void MainWindowTest::exitClosesTheWindow()
 }
 
 PLATFORM_TEST_MAIN(MainWindowTest)
-#include "mainwindow_test.moc"
+#include "main_window_test.moc"

@@ -1,7 +1,7 @@
 // The WAV decoder on generated files, without any sound device: every rate
 // and sample format comes out at the output's rate, whole, and unshifted.
-#include "WavDecoder.h"
 #include "MorseTones.h"
+#include "WavDecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Playback through the real SDL path, recorded by SDL's disk audio driver,
 // which writes every sample the device plays into a file.
-#include "Sound.h"
 #include "ChildProcess.h"
 #include "MorseTones.h"
 #include "ScratchFolder.h"
+#include "Sound.h"
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>

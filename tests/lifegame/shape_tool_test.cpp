@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace lifegame;
+
 namespace {
 
 // Windows-1250: "\xB3\xF3d\x9F.shp" is łódź.shp.
@@ -406,4 +408,4 @@ void ShapeToolTest::shapesCommandGivesTheShapeListTheFocus()
 }
 
 PLATFORM_TEST_MAIN(ShapeToolTest)
-#include "shapetool_test.moc"
+#include "shape_tool_test.moc"

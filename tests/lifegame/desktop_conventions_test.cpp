@@ -23,6 +23,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+using namespace lifegame;
+
 namespace {
 
 enum class Window { Main, Rules, ShapeTool, About };
@@ -243,4 +245,4 @@ void DesktopTest::wheelChangesOnlyAFocusedControl()
 }
 
 PLATFORM_TEST_MAIN(DesktopTest)
-#include "desktop_test.moc"
+#include "desktop_conventions_test.moc"
