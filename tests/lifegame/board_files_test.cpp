@@ -21,6 +21,8 @@
 
 #include <vector>
 
+using namespace lifegame;
+
 namespace {
 
 // A glider gun as a pattern collection gives it, with its name and rule.
@@ -352,4 +354,4 @@ void BoardFilesTest::pasteIsEnabledOnlyWithTextOnTheClipboard()
 }
 
 PLATFORM_TEST_MAIN(BoardFilesTest)
-#include "boardfiles_test.moc"
+#include "board_files_test.moc"

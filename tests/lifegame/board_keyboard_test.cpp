@@ -26,6 +26,8 @@
 
 #include <vector>
 
+using namespace lifegame;
+
 namespace {
 
 QWidget* Board() { return Find<QWidget>(Form1, "DrawArea"); }

@@ -25,6 +25,8 @@
 
 #include <functional>
 
+using namespace lifegame;
+
 namespace {
 
 // What undo must bring back, and what the window shows of it.
@@ -284,4 +286,4 @@ void BoardMenuTest::wrapItemMakesTheStepWrap()
 }
 
 PLATFORM_TEST_MAIN(BoardMenuTest)
-#include "boardmenu_test.moc"
+#include "board_menu_test.moc"

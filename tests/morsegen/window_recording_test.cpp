@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <sstream>
 
+using namespace morsegen;
+
 class WindowRecordingTest : public QObject {
     Q_OBJECT
 
@@ -83,4 +85,4 @@ void WindowRecordingTest::wavEqualsTheWindowsSound()
 }
 
 PLATFORM_TEST_MAIN(WindowRecordingTest)
-#include "WindowRecordingTest.moc"
+#include "window_recording_test.moc"
