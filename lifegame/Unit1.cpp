@@ -317,10 +317,23 @@ void TForm1::DoStep()
     Engine->NextGeneration();
     if (SpriteMode)
         AdvanceSprite();
+    // The counters first: the board's repaint below then brings their new
+    // texts to the screen with it, in one transfer.
+    ShowCounters();
     RepaintBoard();
-    panels_[0]->setText(QString("Pokolenie: %1").arg(Engine->GetGeneration()));
-    panels_[1]->setText(QString("Urodziło się komórek: %1").arg(Engine->GetBirths()));
-    panels_[2]->setText(QString("Umarło komórek: %1").arg(Engine->GetDeaths()));
+}
+
+// Sets the status texts whose counts changed; a text set anew, even to the
+// same words, would be laid out, repainted and sent to the screen again.
+void TForm1::ShowCounters()
+{
+    const std::int32_t counts[3] = {Engine->GetGeneration(), Engine->GetBirths(), Engine->GetDeaths()};
+    static const char* const captions[3] = {"Pokolenie: %1", "Urodziło się komórek: %1", "Umarło komórek: %1"};
+    for (int i = 0; i < 3; ++i) {
+        const QString text = QString::fromUtf8(captions[i]).arg(counts[i]);
+        if (panels_[i]->text() != text)
+            panels_[i]->setText(text);
+    }
 }
 
 void TForm1::SetRunning(bool on)

@@ -137,6 +137,8 @@ private:
     // Hands the frame the board, the mode and the sprite as they are now;
     // returns the parts of the board to repaint.
     std::vector<platform::TRect> NextFrame();
+    // Brings the status texts up to the engine's counters.
+    void ShowCounters();
     void AdvanceSprite();
     void SetWalkLockedButtonsEnabled(bool enabled);
     void NoteFocus(QWidget* now);
