@@ -362,8 +362,10 @@ void TForm1::DoStep()
     Engine->NextGeneration();
     if (SpriteMode)
         AdvanceSprite();
-    RepaintBoard();
+    // The counters first: the board's repaint below then brings their new
+    // texts to the screen with it, in one transfer.
     UpdateCounters();
+    RepaintBoard();
     UpdateHistoryItems();
 }
 
