@@ -159,7 +159,7 @@ void TForm1::CreateBoardMenu()
     Plansza1->setObjectName("Plansza1");
     Plansza1->menuAction()->setObjectName("Plansza1Item");
 
-    auto item = [this](const char* name, const QString& caption, QList<QKeySequence> shortcuts = {}) {
+    auto item = [this](const char* name, const QString& caption, const QList<QKeySequence>& shortcuts = {}) {
         QAction* action = Plansza1->addAction(caption);
         action->setObjectName(name);
         action->setShortcuts(shortcuts);

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 
+#include <exception>
 #include <iostream>
 #include <variant>
 
@@ -115,16 +116,22 @@ int RunWindow(char** argv, const morse::MorseOptions& options)
 
 int main(int argc, char** argv)
 {
-    // Answered before the application exists: no display is needed.
-    if (const auto status = platform::AnswerInfoOptions(argc, argv, Program, std::cout))
-        return *status;
-    // The program's one generator is seeded once, at start-up, as lifegame's is.
-    platform::Randomize();
-    const auto parsed = morse::ParseMorseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (const auto* error = std::get_if<morse::UsageError>(&parsed)) {
-        std::cerr << "morsegen: " << error->Message << " (spróbuj --help)\n" << std::flush;
-        return 2;
+    try {
+        // Answered before the application exists: no display is needed.
+        if (const auto status = platform::AnswerInfoOptions(argc, argv, Program, std::cout))
+            return *status;
+        // The program's one generator is seeded once, at start-up, as lifegame's is.
+        platform::Randomize();
+        const auto parsed = morse::ParseMorseOptions(std::vector<std::string>(argv + 1, argv + argc));
+        if (const auto* error = std::get_if<morse::UsageError>(&parsed)) {
+            std::cerr << "morsegen: " << error->Message << " (spróbuj --help)\n" << std::flush;
+            return 2;
+        }
+        const auto& options = std::get<morse::MorseOptions>(parsed);
+        return options.Encode ? RunCommand(argc, argv, options) : RunWindow(argv, options);
+    } catch (const std::exception& error) {
+        // What no part of the program answered ends it with one line, not an abort.
+        std::cerr << "morsegen: " << error.what() << '\n';
+        return 1;
     }
-    const auto& options = std::get<morse::MorseOptions>(parsed);
-    return options.Encode ? RunCommand(argc, argv, options) : RunWindow(argv, options);
 }

@@ -10,7 +10,7 @@ TPaintBox* AccessiblePaintBox::box() const { return static_cast<TPaintBox*>(widg
 
 QString AccessiblePaintBox::text(QAccessible::Text kind) const
 {
-    const QString value = box()->AccessibleValue ? box()->AccessibleValue() : QString();
+    QString value = box()->AccessibleValue ? box()->AccessibleValue() : QString();
     switch (kind) {
     case QAccessible::Value: return value;
     case QAccessible::Description:

@@ -81,6 +81,11 @@ private:
 
 void SaveFile(const std::string& path, std::string_view bytes)
 {
+    // Only a regular file is replaced: renaming over a device or a folder
+    // would not write into it but remove it.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        throw Error("Nie można zapisać pliku \u201E" + AbsolutePath(path) + "\u201D. To nie jest zwykły plik.");
     TemporaryFile temporary(path);
     if (const int error = temporary.Write(bytes))
         throw FileSaveError(path, error);

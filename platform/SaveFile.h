@@ -17,8 +17,9 @@ public:
 };
 
 // Writes bytes to the file at path through a temporary file in the same
-// folder, flushed to the disk before it replaces the file. Throws
-// FileSaveError when any step fails; the temporary file is removed then.
+// folder, flushed to the disk before it replaces the file. Only a regular
+// file is replaced. Throws FileSaveError (or Error, for a path that is no
+// regular file) when any step fails; the temporary file is removed then.
 void SaveFile(const std::string& path, std::string_view bytes);
 
 } // namespace platform

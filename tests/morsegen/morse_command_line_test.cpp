@@ -99,6 +99,7 @@ Outcome RunMorsegen(const Run& run)
         argv.push_back(nullptr);
         const std::vector<std::string>& environment = run.Environment.empty() ? NoDisplay : run.Environment;
         std::vector<char*> envp;
+        envp.reserve(environment.size() + 1);
         for (const std::string& e : environment)
             envp.push_back(const_cast<char*>(e.c_str()));
         envp.push_back(nullptr);
