@@ -12,8 +12,10 @@
 
 namespace platform {
 
-FileSaveError::FileSaveError(const std::string& fileName, int errnum)
-    : Error("Nie można zapisać pliku \u201E" + AbsolutePath(fileName) + "\u201D. " + SystemReason(errnum) + ".")
+FileSaveError::FileSaveError(const std::string& fileName, int errnum) : FileSaveError(fileName, SystemReason(errnum)) {}
+
+FileSaveError::FileSaveError(const std::string& fileName, const std::string& reason)
+    : Error("Nie można zapisać pliku \u201E" + AbsolutePath(fileName) + "\u201D. " + reason + ".")
 {
 }
 
@@ -84,8 +86,11 @@ void SaveFile(const std::string& path, std::string_view bytes)
     // Only a regular file is replaced: renaming over a device or a folder
     // would not write into it but remove it.
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
-        throw Error("Nie można zapisać pliku \u201E" + AbsolutePath(path) + "\u201D. To nie jest zwykły plik.");
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        if (S_ISDIR(existing.st_mode))
+            throw FileSaveError(path, EISDIR);
+        throw FileSaveError(path, std::string("To nie jest zwykły plik"));
+    }
     TemporaryFile temporary(path);
     if (const int error = temporary.Write(bytes))
         throw FileSaveError(path, error);

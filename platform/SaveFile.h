@@ -14,12 +14,13 @@ namespace platform {
 class FileSaveError : public Error {
 public:
     FileSaveError(const std::string& fileName, int errnum);
+    FileSaveError(const std::string& fileName, const std::string& reason);
 };
 
 // Writes bytes to the file at path through a temporary file in the same
 // folder, flushed to the disk before it replaces the file. Only a regular
-// file is replaced. Throws FileSaveError (or Error, for a path that is no
-// regular file) when any step fails; the temporary file is removed then.
+// file is replaced. Throws FileSaveError when any step fails; the temporary
+// file is removed then.
 void SaveFile(const std::string& path, std::string_view bytes);
 
 } // namespace platform

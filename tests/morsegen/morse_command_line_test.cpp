@@ -531,7 +531,7 @@ TEST_F(CommandLine, FailedWriteLeavesNothingBehindAndSaysWhy)
     };
     const Case cases[] = {
         {"missing folder", folder / "nowhere" / "a.wav", -1, "Nie ma takiego pliku ani katalogu."},
-        {"a folder", folder, -1, "To nie jest zwykły plik."},
+        {"a folder", folder, -1, "To jest katalog, a nie plik."},
         // The disk fills up part of the way: the old file stays as it was.
         {"full disk", kept, 4096, "Plik jest za duży."},
         {"full disk, new file", folder / "new.wav", 4096, "Plik jest za duży."},
