@@ -92,7 +92,8 @@ class PlaybackThroughServer(ProgramTest):
         try:
             status = self.program.process.wait(max(0.0, closed + EXIT_LIMIT - time.monotonic()))
         except subprocess.TimeoutExpired:
-            self.fail(f"the program still ran {EXIT_LIMIT} s after the close, its text playing on")
+            status = None
+        self.assertIsNotNone(status, f"the program still ran {EXIT_LIMIT} s after the close, its text playing on")
         self.assertEqual(status, 0, self.program.log())
         # Neither an error nor a line about the sound (each names it: "dźwięk").
         self.assertEqual(self.program.errors(), [])
