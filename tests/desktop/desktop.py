@@ -83,7 +83,7 @@ def describe(error):
 class Program:
     """One run of a program in its own copy of the data folder."""
 
-    def __init__(self, binary, platform, files=None):
+    def __init__(self, binary, platform, files=None, env=None):
         self.folder = tempfile.mkdtemp(prefix="desktop-")
         shutil.copytree(DATA_DIR, self.folder, dirs_exist_ok=True)
         # Files to replace (Windows-1250 text, as the catalogues are) or,
@@ -96,7 +96,8 @@ class Program:
             with open(path, "w", encoding="cp1250") as out:
                 out.write(text)
         self.log_path = os.path.join(self.folder, "log")
-        env = dict(os.environ, QT_QPA_PLATFORM=platform, SDL_AUDIODRIVER="dummy")
+        # Silent unless the test names a sound server (env).
+        env = {**os.environ, "QT_QPA_PLATFORM": platform, "SDL_AUDIODRIVER": "dummy", **(env or {})}
         # Our own data files only; none from an installed copy.
         env["XDG_DATA_HOME"] = os.path.join(self.folder, "home")
         env["XDG_DATA_DIRS"] = os.path.join(self.folder, "none")
@@ -135,8 +136,8 @@ class Program:
 class ProgramTest(unittest.TestCase):
     """Starts programs and ends whatever a failed test left running."""
 
-    def start(self, binary, platform, files=None):
-        program = Program(binary, platform, files)
+    def start(self, binary, platform, files=None, env=None):
+        program = Program(binary, platform, files, env)
         self.addCleanup(program.kill)
         return program
 
@@ -226,6 +227,12 @@ def pixel(window, x, y):
     # "0,0: (255,255,255)  #FFFFFF  white"
     values = out.splitlines()[1].split("(")[1].split(")")[0].split(",")
     return tuple(int(float(v)) for v in values[:3])
+
+
+def grab(window, x, y, width, height):
+    """The pixels of a rectangle of the window's client area, as raw RGB."""
+    return subprocess.run(["import", "-window", str(window), "-crop", f"{width}x{height}+{x}+{y}", "-depth", "8",
+                           "rgb:-"], check=True, capture_output=True).stdout
 
 
 # --- AT-SPI: what the controls hold, and working them without X -------------
