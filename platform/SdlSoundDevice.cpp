@@ -2,9 +2,15 @@
 
 #include "SoundReport.h"
 
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
 #include <alsa/asoundlib.h>
 
+#include <type_traits>
+
 namespace platform {
+
+static_assert(std::is_same_v<SDL_AudioDeviceID, std::uint32_t>, "the header holds the device as its number");
 
 namespace {
 
@@ -69,7 +75,7 @@ SoundDevice::Result SdlSoundDevice::Finish(const StopRequested& stop)
     const Result drained = WaitUntilQueuedAtMost(lock, 0, stop);
     if (drained != Result::Played)
         return drained;
-    const auto lastBuffer = std::chrono::microseconds(1'000'000LL * spec_.samples / spec_.freq);
+    const auto lastBuffer = std::chrono::microseconds(1'000'000LL * bufferFrames_ / grantedRate_);
     lock.unlock();
     const auto end = Clock::now() + lastBuffer;
     while (Clock::now() < end) {
@@ -160,12 +166,16 @@ bool SdlSoundDevice::Open(std::string& reason)
     wanted.samples = DeviceBufferFrames;
     // No changes allowed: SDL adapts to the hardware itself, with one
     // continuous converter, so nothing is resampled file by file here.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec_, 0);
+    SDL_AudioSpec granted{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &granted, 0);
     if (device_ == 0) {
         reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    grantedRate_ = granted.freq;
+    bufferFrames_ = granted.samples;
+    bufferBytes_ = granted.size;
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
@@ -198,7 +208,7 @@ void SdlSoundDevice::Fail(const std::string& reason)
 
 // Waits while the device plays its queue down to the given size. The mutex
 // is released between looks, but the watcher leaves the device alone.
-SoundDevice::Result SdlSoundDevice::WaitUntilQueuedAtMost(std::unique_lock<std::mutex>& lock, Uint32 bytes,
+SoundDevice::Result SdlSoundDevice::WaitUntilQueuedAtMost(std::unique_lock<std::mutex>& lock, std::uint32_t bytes,
                                                           const StopRequested& stop)
 {
     callerWaits_ = true;
@@ -207,7 +217,7 @@ SoundDevice::Result SdlSoundDevice::WaitUntilQueuedAtMost(std::unique_lock<std::
     return result;
 }
 
-SoundDevice::Result SdlSoundDevice::WatchQueue(std::unique_lock<std::mutex>& lock, Uint32 bytes,
+SoundDevice::Result SdlSoundDevice::WatchQueue(std::unique_lock<std::mutex>& lock, std::uint32_t bytes,
                                                const StopRequested& stop)
 {
     Uint32 queued = SDL_GetQueuedAudioSize(device_);
@@ -238,7 +248,10 @@ SoundDevice::Result SdlSoundDevice::WatchQueue(std::unique_lock<std::mutex>& loc
     return Result::Played;
 }
 
-Uint32 SdlSoundDevice::LeadBytes() const { return 2 * spec_.size + FramesFor(LeadMilliseconds) * BytesPerFrame; }
+std::uint32_t SdlSoundDevice::LeadBytes() const
+{
+    return 2 * bufferBytes_ + FramesFor(LeadMilliseconds) * BytesPerFrame;
+}
 
 // The watcher, while no caller waits on the device: pauses it once its queue
 // has drained, closes it once it has stayed paused for the idle time, and

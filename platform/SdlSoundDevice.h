@@ -1,16 +1,16 @@
 #pragma once
 // SDL's audio output as a sound device: SDL plays the queue on its own thread;
 // a watcher thread pauses the device once the queue has drained and closes
-// it after a while without sound, releasing the sound server's stream.
+// it after a while without sound, releasing the sound server's stream. SDL's
+// own types stay in the source file: the device is held by its number and
+// the figures of the format SDL granted.
 
 #include "Sound.h"
 #include "SoundDevice.h"
 
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
-
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -41,9 +41,9 @@ private:
     void Pause();
     void CloseDevice();
     void Fail(const std::string& reason);
-    Result WaitUntilQueuedAtMost(std::unique_lock<std::mutex>& lock, Uint32 bytes, const StopRequested& stop);
-    Result WatchQueue(std::unique_lock<std::mutex>& lock, Uint32 bytes, const StopRequested& stop);
-    Uint32 LeadBytes() const;
+    Result WaitUntilQueuedAtMost(std::unique_lock<std::mutex>& lock, std::uint32_t bytes, const StopRequested& stop);
+    Result WatchQueue(std::unique_lock<std::mutex>& lock, std::uint32_t bytes, const StopRequested& stop);
+    std::uint32_t LeadBytes() const;
     void Watch();
 
     // Serialises every call into SDL's audio API made here, between the
@@ -57,8 +57,12 @@ private:
     bool callerWaits_ = false;
 
     State state_ = State::Closed;
-    SDL_AudioDeviceID device_ = 0;
-    SDL_AudioSpec spec_{};
+    // SDL's number of the open device (an SDL_AudioDeviceID), 0 when closed.
+    std::uint32_t device_ = 0;
+    // What SDL granted: the rate, the frames and the bytes of one buffer.
+    int grantedRate_ = 0;
+    int bufferFrames_ = 0;
+    std::uint32_t bufferBytes_ = 0;
     Clock::time_point idleSince_;
     SoundTimings timings_;
 };

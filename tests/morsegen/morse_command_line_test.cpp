@@ -5,27 +5,22 @@
 // that fails leaving nothing behind; --play through the window's sound path
 // (SDL's disk driver records it); the window started with the full alphabet.
 
+#include "ChildRun.h"
 #include "WavDecoder.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
-#include <fcntl.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <poll.h>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -33,11 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int Status = -1; // exit status, or 128 + signal
-    std::string Out;
-    std::string Err;
-};
+using Outcome = ChildOutcome;
 
 struct Run {
     Run(std::vector<std::string> arguments, std::string input = {}, std::vector<std::string> environment = {},
@@ -63,98 +54,18 @@ struct Run {
 const std::vector<std::string> NoDisplay{"QT_QPA_PLATFORM=xcb", "LANG=C.UTF-8", "PATH=/usr/bin:/bin",
                                          "SDL_AUDIODRIVER=dummy", "HOME=/nonexistent"};
 
-bool CatchesSigterm(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("SigCgt:", 0) == 0)
-            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
-    return false;
-}
-
 // Runs morsegen in the folder of the shipped data files, feeding it the input.
 Outcome RunMorsegen(const Run& run)
 {
-    int inPipe[2], outPipe[2], errPipe[2];
-    if (::pipe2(inPipe, O_CLOEXEC) != 0 || ::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0)
-        return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(inPipe[0], 0);
-        ::dup2(outPipe[1], 1);
-        ::dup2(errPipe[1], 2);
-        if (::chdir(SHIPPED_DATA_DIR) != 0)
-            ::_exit(120);
-        if (run.FileSizeLimit >= 0) {
-            // The write fails with EFBIG, as on a full disk, instead of the
-            // signal ending the program.
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{static_cast<rlim_t>(run.FileSizeLimit), static_cast<rlim_t>(run.FileSizeLimit)};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        std::vector<char*> argv{const_cast<char*>(MORSEGEN_PROGRAM)};
-        for (const std::string& a : run.Arguments)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        const std::vector<std::string>& environment = run.Environment.empty() ? NoDisplay : run.Environment;
-        std::vector<char*> envp;
-        envp.reserve(environment.size() + 1);
-        for (const std::string& e : environment)
-            envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-        ::execve(MORSEGEN_PROGRAM, argv.data(), envp.data());
-        ::_exit(127);
-    }
-    ::close(inPipe[0]);
-    ::close(outPipe[1]);
-    ::close(errPipe[1]);
-    std::thread feeder([fd = inPipe[1], input = run.Input] {
-        std::size_t at = 0;
-        while (at < input.size()) {
-            const ssize_t written = ::write(fd, input.data() + at, input.size() - at);
-            if (written <= 0)
-                break;
-            at += static_cast<std::size_t>(written);
-        }
-        ::close(fd);
-    });
-    std::thread stopper;
-    if (run.StopWhenReady)
-        stopper = std::thread([pid] {
-            for (int i = 0; i < 200 && !CatchesSigterm(pid); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            ::kill(pid, SIGTERM);
-        });
-
-    Outcome outcome;
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-    std::string* sinks[2] = {&outcome.Out, &outcome.Err};
-    for (int open = 2; open > 0;) {
-        if (::poll(fds, 2, 30000) <= 0)
-            break;
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0)
-                continue;
-            char buffer[4096];
-            const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (got > 0) {
-                sinks[i]->append(buffer, static_cast<std::size_t>(got));
-            } else if (got == 0 || errno != EINTR) {
-                ::close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    feeder.join();
-    if (stopper.joinable())
-        stopper.join();
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    outcome.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return outcome;
+    ChildRun child;
+    child.Program = MORSEGEN_PROGRAM;
+    child.Arguments = run.Arguments;
+    child.Environment = run.Environment.empty() ? NoDisplay : run.Environment;
+    child.Folder = SHIPPED_DATA_DIR;
+    child.Input = run.Input;
+    child.FileSizeLimit = run.FileSizeLimit;
+    child.StopWhenReady = run.StopWhenReady;
+    return RunChild(child);
 }
 
 // A fresh folder for the files a test writes, removed afterwards.

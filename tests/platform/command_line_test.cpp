@@ -3,19 +3,14 @@
 // arguments are named once on standard error and the program starts as
 // usual, and without arguments it starts as usual and says nothing.
 
+#include "ChildRun.h"
+
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <fstream>
-#include <poll.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -34,99 +29,21 @@ const Program Programs[] = {
     {"morsegen", MORSEGEN_PROGRAM, "Użycie: morsegen [--help | --version]\n", true},
 };
 
-struct Outcome {
-    int Status = -1; // exit status, or 128 + signal
-    std::string Out;
-    std::string Err;
-};
-
-// Reads both pipes to their end while the child runs, so that neither can
-// fill up and stall it.
-void Drain(int outFd, int errFd, Outcome& outcome)
-{
-    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-    std::string* sinks[2] = {&outcome.Out, &outcome.Err};
-    int open = 2;
-    while (open > 0) {
-        if (::poll(fds, 2, 20000) <= 0)
-            return;
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0)
-                continue;
-            char buffer[4096];
-            const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (got > 0) {
-                sinks[i]->append(buffer, static_cast<std::size_t>(got));
-            } else if (got == 0 || errno != EINTR) {
-                ::close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-}
-
-// Whether the process has installed its SIGTERM handler, that is, is past
-// its start-up and waiting in its event loop.
-bool CatchesSigterm(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("SigCgt:", 0) == 0)
-            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
-    return false;
-}
+using Outcome = ChildOutcome;
 
 // Runs the program with these arguments and this environment (nothing
-// inherited) in folder. With stopWhenReady, the program is asked to end
+// inherited) in the folder of the shipped data files. With stopWhenReady, the program is asked to end
 // with SIGTERM once it waits in its event loop, as a desktop session would.
 Outcome RunProgram(const Program& program, const std::vector<std::string>& arguments,
                    const std::vector<std::string>& environment, bool stopWhenReady)
 {
-    int outPipe[2], errPipe[2];
-    if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0)
-        return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(outPipe[1], 1);
-        ::dup2(errPipe[1], 2);
-        if (::chdir(SHIPPED_DATA_DIR) != 0)
-            ::_exit(120);
-        std::vector<char*> argv{const_cast<char*>(program.Path)};
-        argv.reserve(arguments.size() + 2);
-        for (const std::string& a : arguments)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        envp.reserve(environment.size() + 1);
-        for (const std::string& e : environment)
-            envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-        ::execve(program.Path, argv.data(), envp.data());
-        ::_exit(127);
-    }
-    ::close(outPipe[1]);
-    ::close(errPipe[1]);
-
-    std::thread stopper;
-    if (stopWhenReady) {
-        stopper = std::thread([pid] {
-            for (int i = 0; i < 200 && !CatchesSigterm(pid); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            // A little longer, so that a start-up error would have shown.
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            ::kill(pid, SIGTERM);
-        });
-    }
-    Outcome outcome;
-    Drain(outPipe[0], errPipe[0], outcome);
-    if (stopper.joinable())
-        stopper.join();
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    outcome.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return outcome;
+    ChildRun run;
+    run.Program = program.Path;
+    run.Arguments = arguments;
+    run.Environment = environment;
+    run.Folder = SHIPPED_DATA_DIR;
+    run.StopWhenReady = stopWhenReady;
+    return RunChild(run);
 }
 
 // An environment with no display at all, and Qt told to use X11: a program
