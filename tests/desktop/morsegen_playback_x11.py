@@ -36,8 +36,9 @@ CODE_FIELD = (16, 144, 321, 73)
 # fails a window that does not answer at all. The bench (bench/report, its
 # sound section) measures how fast it is.
 PING_LIMIT = 1.0
-# The close must end the program long before the text would have ended.
-EXIT_LIMIT = 2.0
+# The close must end the program long before the text would have ended (16 s
+# after the close); the sanitizer build adds its leak check to the exit.
+EXIT_LIMIT = 5.0
 
 
 class PlaybackThroughServer(ProgramTest):
