@@ -5,8 +5,12 @@
 //                         files of several rates and formats
 //   hole_busy_ms          the largest hole inside a tone with every core busy
 //   first_sound_ms        the longest delay from the first call to the sound
+//   first_sound_median_ms its median over the same runs
 //   return_after_end_min_ms, return_after_end_max_ms
 //                         when a run returned, after its audible last file ended
+//   pacat_hole_busy_ms, pacat_first_sound_ms, pacat_first_sound_median_ms
+//                         the same for pacat playing the same samples on the
+//                         same server, run by run beside morsegen
 #include "MorseCode.h"
 #include "MorseTones.h"
 #include "ServerRecording.h"
@@ -78,6 +82,30 @@ double SummedToneSpanMs(const std::vector<std::string>& files)
 
 using Run = soundtest::RecordedRun;
 
+// The files' samples as morsegen plays them (48 kHz mono), for pacat.
+std::vector<std::int16_t> SamplesOf(const std::vector<std::string>& files)
+{
+    std::vector<std::int16_t> samples;
+    for (const auto& file : files) {
+        const int tone = file == "dot.wav" ? 1 : file == "dash.wav" ? 3 : file == "beep.wav" ? 2 : 0;
+        const int silence = file == "silentdot.wav" ? 2 : file == "beep.wav" ? 0 : 1;
+        const auto piece = wavgen::KeyedTone(tone, silence);
+        samples.insert(samples.end(), piece.begin(), piece.end());
+    }
+    return samples;
+}
+
+Run PacatRun(const std::vector<std::int16_t>& samples)
+{
+    return soundtest::RecordRun([&] { soundtest::PlayWithPacat(samples); });
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 // Plays the files as one run, as the window does, and records it.
 Run PlayAndRecord(const std::vector<std::string>& files)
 {
@@ -119,7 +147,7 @@ int main()
     fs::create_directories(folder);
     fs::current_path(folder);
     const auto paris = FilesOf("PARIS PARIS");
-    double firstSound = 0;
+    std::vector<double> firstSounds, pacatFirstSounds;
 
     const struct {
         const char* key;
@@ -132,8 +160,9 @@ int main()
     };
     for (const auto& layout : layouts) {
         WriteSounds(layout.layout);
+        pacatFirstSounds.push_back(PacatRun(SamplesOf(paris)).FirstSoundMs);
         const Run run = PlayAndRecord(paris);
-        firstSound = std::max(firstSound, run.FirstSoundMs);
+        firstSounds.push_back(run.FirstSoundMs);
         std::printf("%s %.4f\n", layout.key, SpanMs(run.Tones) / SummedToneSpanMs(paris));
     }
 
@@ -147,25 +176,31 @@ int main()
             return 1;
         }
         std::this_thread::sleep_for(300ms);
-        double hole = 0;
-        for (int repeat = 0; repeat < 3; ++repeat)
+        double hole = 0, pacatHole = 0;
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            pacatHole = std::max(pacatHole, LargestHoleMs(PacatRun(SamplesOf(paris)).Tones));
             hole = std::max(hole, LargestHoleMs(PlayAndRecord(paris).Tones));
+        }
         ::kill(load, SIGTERM);
         ::waitpid(load, nullptr, 0);
-        std::printf("hole_busy_ms %.1f\n", hole);
+        std::printf("hole_busy_ms %.1f\npacat_hole_busy_ms %.1f\n", hole, pacatHole);
     }
 
     std::vector<std::string> endsAudibly = FilesOf("E");
     endsAudibly.push_back("beep.wav");
     double returnMin = 1e9, returnMax = -1e9;
     for (int repeat = 0; repeat < 5; ++repeat) {
+        pacatFirstSounds.push_back(PacatRun(SamplesOf(endsAudibly)).FirstSoundMs);
         const Run run = PlayAndRecord(endsAudibly);
-        firstSound = std::max(firstSound, run.FirstSoundMs);
+        firstSounds.push_back(run.FirstSoundMs);
         returnMin = std::min(returnMin, run.ReturnAfterEndMs);
         returnMax = std::max(returnMax, run.ReturnAfterEndMs);
     }
-    std::printf("first_sound_ms %.1f\nreturn_after_end_min_ms %.1f\nreturn_after_end_max_ms %.1f\n", firstSound,
-                returnMin, returnMax);
+    std::printf("first_sound_ms %.1f\nfirst_sound_median_ms %.1f\n",
+                *std::max_element(firstSounds.begin(), firstSounds.end()), Median(firstSounds));
+    std::printf("pacat_first_sound_ms %.1f\npacat_first_sound_median_ms %.1f\n",
+                *std::max_element(pacatFirstSounds.begin(), pacatFirstSounds.end()), Median(pacatFirstSounds));
+    std::printf("return_after_end_min_ms %.1f\nreturn_after_end_max_ms %.1f\n", returnMin, returnMax);
 
     platform::CloseSound();
     fs::current_path(fs::temp_directory_path());

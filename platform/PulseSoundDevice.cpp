@@ -6,6 +6,8 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 namespace platform {
@@ -26,13 +28,32 @@ constexpr auto TargetLatency = std::chrono::milliseconds(150);
 // The piece of sound the server asks for at a time.
 constexpr auto MinimumRequest = std::chrono::milliseconds(10);
 
+// PipeWire runs its graph in cycles as long as the shortest latency any
+// stream asks for, and a sound is heard a cycle or two after it reaches the
+// server. Its PulseAudio service asks for the latency PulseAudio would give
+// the sink: without flags, the target less twice the request (130 ms, which
+// PipeWire caps at its longest cycle, 43 ms at 48 kHz), and with early
+// requests the request itself. So on PipeWire the stream asks for early
+// requests of this much: 512 samples, a cycle of 10.7 ms at 48 kHz (PipeWire
+// rounds it down to a power of two of samples at its own rate), while the
+// queue in the server stays TargetLatency long.
+constexpr auto PipeWireRequest = std::chrono::microseconds(512'000'000 / SoundSampleRate);
+
+// PipeWire's PulseAudio service reports a latency a few milliseconds short of
+// when its sink has played the last sample, and the stream, closed at once at
+// the end of a run, would lose them: there the end of a run waits one cycle
+// of those the stream asks for longer.
+constexpr auto PipeWireTail = PipeWireRequest;
+
 // Samples are written in pieces of at most this many.
 constexpr std::size_t ChunkSamples = SoundSampleRate / 100;
 
-// A new stream begins with this much silence. The server starts a new stream
-// at once by re-rendering what it had already mixed ahead, and the first
-// milliseconds of a stream can be cut off that way (its monitor, for one,
-// loses them); the silence is what gets cut instead.
+// A new stream on PulseAudio begins with this much silence. PulseAudio starts
+// a new stream at once by re-rendering what it had already mixed ahead, and
+// the first milliseconds of a stream can be cut off that way (its monitor,
+// for one, loses them); the silence is what gets cut instead. PipeWire
+// re-renders nothing, and there the silence would only delay the first
+// sound.
 constexpr std::size_t LeadInSamples = SoundSampleRate / 100;
 
 // How often a wait looks at the server's state, the clock and the stop check.
@@ -41,9 +62,9 @@ constexpr auto Poll = std::chrono::milliseconds(1);
 // How often the end of the sound is reckoned anew while it plays out.
 constexpr auto EndPoll = std::chrono::milliseconds(5);
 
-std::uint32_t BytesFor(std::chrono::milliseconds duration)
+std::uint32_t BytesFor(std::chrono::microseconds duration)
 {
-    return static_cast<std::uint32_t>(SoundSampleRate * duration.count() / 1000 * BytesPerSample);
+    return static_cast<std::uint32_t>(SoundSampleRate * duration.count() / 1'000'000 * BytesPerSample);
 }
 
 std::string Seconds(Clock::duration duration)
@@ -109,6 +130,30 @@ bool PulseSoundDevice::Connect()
     case Wait::Failed: return false;
     }
 
+    // Which server it is: PipeWire's PulseAudio service names itself
+    // "PulseAudio (on PipeWire ...)".
+    pipeWire_.reset();
+    {
+        Locked lock(loop_);
+        pa_operation* info = pa_context_get_server_info(
+            context_,
+            [](pa_context*, const pa_server_info* server, void* answer) {
+                *static_cast<std::optional<bool>*>(answer) =
+                    server != nullptr && server->server_name != nullptr &&
+                    std::string_view(server->server_name).find("PipeWire") != std::string_view::npos;
+            },
+            &pipeWire_);
+        if (info == nullptr)
+            return false;
+        pa_operation_unref(info);
+    }
+    switch (WaitUntil([&] { return pipeWire_.has_value(); }, timings_.Stall, {})) {
+    case Wait::Done: break;
+    case Wait::TimedOut: Fail("nie odpowiada od " + Seconds(timings_.Stall)); return false;
+    case Wait::Stopped:
+    case Wait::Failed: return false;
+    }
+
     const pa_sample_spec format{PA_SAMPLE_S16NE, SoundSampleRate, 1};
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<std::uint32_t>(-1);
@@ -116,18 +161,18 @@ bool PulseSoundDevice::Connect()
     // Playback starts with the first sample written, and after the queue has
     // run dry it starts again with the next, however short the sound.
     buffer.prebuf = BytesPerSample;
-    // The server asks for more in pieces this small, which keeps the graph
-    // cycle PipeWire chooses for the stream (and so the delay of the first
-    // sound) short; the queue above stays as long as it is.
-    buffer.minreq = BytesFor(MinimumRequest);
+    // The server asks for more in pieces this small.
+    buffer.minreq = BytesFor(*pipeWire_ ? PipeWireRequest : MinimumRequest);
     buffer.fragsize = static_cast<std::uint32_t>(-1);
     {
         Locked lock(loop_);
         stream_ = pa_stream_new(context_, "Morse", &format, nullptr);
         // Without PA_STREAM_ADJUST_LATENCY the server keeps the whole of
         // tlength queued for the stream, rather than splitting it with the
-        // device's own buffer.
-        const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+        // device's own buffer; early requests keep it whole too.
+        auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+        if (*pipeWire_)
+            flags = static_cast<pa_stream_flags_t>(flags | PA_STREAM_EARLY_REQUESTS);
         if (stream_ == nullptr || pa_stream_connect_playback(stream_, nullptr, &buffer, flags, nullptr, nullptr) < 0)
             return false;
     }
@@ -137,6 +182,8 @@ bool PulseSoundDevice::Connect()
     case Wait::Stopped:
     case Wait::Failed: return false;
     }
+    if (*pipeWire_)
+        return true;
     Locked lock(loop_);
     const SoundSamples silence(LeadInSamples, 0);
     return pa_stream_write(stream_, silence.data(), silence.size() * BytesPerSample, nullptr, 0, PA_SEEK_RELATIVE) == 0;
@@ -209,7 +256,8 @@ SoundDevice::Result PulseSoundDevice::Play(const SoundSamples& samples, const St
     return Result::Played;
 }
 
-// The server's latency is the time until the last sample written is heard.
+// The server's latency is the time until the last sample written is heard
+// (on PipeWire, PipeWireTail more).
 // It is asked again every few milliseconds, and the earliest end it gives is
 // kept: once the queue has run dry the server holds the last answer rather
 // than counting it down. A server that gives no answer for the stall time
@@ -218,6 +266,13 @@ SoundDevice::Result PulseSoundDevice::Finish(const StopRequested& stop)
 {
     if (stream_ == nullptr)
         return failed_ ? Result::Failed : Result::Played;
+    // PipeWire's PulseAudio service plays the last piece of a stream, one
+    // shorter than a graph cycle, only once told that no more follows.
+    {
+        Locked lock(loop_);
+        if (pa_operation* drain = pa_stream_drain(stream_, nullptr, nullptr))
+            pa_operation_unref(drain);
+    }
     auto end = Clock::time_point::max();
     auto lastAnswer = Clock::now();
     for (;;) {
@@ -246,7 +301,8 @@ SoundDevice::Result PulseSoundDevice::Finish(const StopRequested& stop)
         }
         if (got == 0) {
             lastAnswer = now;
-            end = std::min(end, now + std::chrono::microseconds(negative != 0 ? 0 : latency));
+            const auto tail = pipeWire_.value_or(false) ? PipeWireTail : std::chrono::microseconds(0);
+            end = std::min(end, now + std::chrono::microseconds(negative != 0 ? 0 : latency) + tail);
             if (now >= end)
                 return Result::Played;
         } else if (now - lastAnswer > timings_.Stall) {

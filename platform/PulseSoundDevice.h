@@ -5,7 +5,8 @@
 //
 // The stream keeps TargetLatency of sound in the server, ahead of what is
 // heard: a client starved of the processor for that long still leaves no
-// hole. It is opened by the first sound and closed when a run has finished,
+// hole. On PipeWire it asks for a short graph cycle as well, so that the
+// first sound is heard soon. It is opened by the first sound and closed when a run has finished,
 // so an idle program holds no stream.
 //
 // Nothing here waits on the server without a limit: the client runs on a
@@ -19,6 +20,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 struct pa_threaded_mainloop;
 struct pa_context;
@@ -63,6 +65,9 @@ private:
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     bool failed_ = false;
+    // Whether the server is PipeWire's PulseAudio service, once it has said
+    // so (written on the main loop's thread, under its lock).
+    std::optional<bool> pipeWire_;
     SoundTimings timings_;
 };
 

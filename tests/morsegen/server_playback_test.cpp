@@ -2,12 +2,16 @@
 // the test fixture), recorded from its null sink's monitor: every tone whole,
 // in order and without holes, also with every core busy; the first sound
 // soon after the call; the end of a run no earlier than the end of its sound;
-// a stop that silences the sound at once.
+// a stop that silences the sound at once. On PipeWire's PulseAudio service,
+// which drops out now and then by itself, whatever client plays, the same
+// runs are judged against pacat playing the same samples on the same server.
 #include "MorseTones.h"
 #include "ServerRecording.h"
 #include "Sound.h"
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 #include <algorithm>
 #include <atomic>
@@ -91,17 +95,35 @@ struct Comparison {
     std::string Details;
 };
 
-Comparison Compare(const std::vector<soundtest::Tone>& tones, const std::vector<Expected>& expected)
+// The tones with every hole inside them bridged.
+std::vector<soundtest::Tone> Bridged(const std::vector<soundtest::Tone>& tones)
+{
+    std::vector<soundtest::Tone> bridged;
+    for (const auto& tone : tones) {
+        if (!bridged.empty() &&
+            soundtest::SamplesToMilliseconds(static_cast<double>(tone.Begin - bridged.back().End)) < HoleBelowMs)
+            bridged.back().End = tone.End;
+        else
+            bridged.push_back(tone);
+    }
+    return bridged;
+}
+
+// Holes are measured in the tones as recorded; the lengths of tones and
+// pauses with the holes bridged, so that a hole is counted once.
+Comparison Compare(const std::vector<soundtest::Tone>& recorded, const std::vector<Expected>& expected)
 {
     Comparison result;
-    result.Tones = tones.size();
-    result.ExpectedTones = expected.size();
-    std::ostringstream details;
-    for (std::size_t i = 0; i + 1 < tones.size(); ++i) {
-        const double gap = soundtest::SamplesToMilliseconds(static_cast<double>(tones[i + 1].Begin - tones[i].End));
+    for (std::size_t i = 0; i + 1 < recorded.size(); ++i) {
+        const double gap =
+            soundtest::SamplesToMilliseconds(static_cast<double>(recorded[i + 1].Begin - recorded[i].End));
         if (gap < HoleBelowMs)
             result.LargestHoleMs = std::max(result.LargestHoleMs, gap);
     }
+    const auto tones = Bridged(recorded);
+    result.Tones = tones.size();
+    result.ExpectedTones = expected.size();
+    std::ostringstream details;
     if (!tones.empty()) {
         result.TotalMs = soundtest::SamplesToMilliseconds(static_cast<double>(tones.back().End - tones.front().Begin));
         result.ExpectedTotalMs = expected.back().EndMs - expected.front().BeginMs;
@@ -117,8 +139,37 @@ Comparison Compare(const std::vector<soundtest::Tone>& tones, const std::vector<
             details << " (" << std::lround(gap) << ")";
         }
     }
-    result.Details = "tones and (pauses) in ms:" + details.str();
+    result.Details = "tones and (pauses) in ms:" + details.str() +
+                     (result.LargestHoleMs > 0 ? ", a hole of " + std::to_string(result.LargestHoleMs) + " ms" : "");
     return result;
+}
+
+// What is wrong with a recording of the files: empty when every tone is
+// whole and in order, with no hole longer than allowedHoleMs.
+std::string Faults(const soundtest::RecordedRun& run, const std::vector<std::string>& files, double allowedHoleMs)
+{
+    const Comparison seen = Compare(run.Tones, ExpectedTones(files));
+    std::ostringstream faults;
+    if (!run.Recording)
+        faults << "parec records nothing; ";
+    if (seen.Tones != seen.ExpectedTones)
+        faults << seen.Tones << " tones, not " << seen.ExpectedTones << "; ";
+    if (seen.LargestHoleMs >= allowedHoleMs)
+        faults << "a hole inside a tone; ";
+    if (seen.WorstToneMs > LengthToleranceMs)
+        faults << "a tone " << seen.WorstToneMs << " ms off its length; ";
+    if (seen.WorstGapMs > LengthToleranceMs)
+        faults << "a pause " << seen.WorstGapMs << " ms off its length; ";
+    if (std::abs(seen.TotalMs - seen.ExpectedTotalMs) > LengthToleranceMs)
+        faults << "the whole " << seen.TotalMs << " ms, not " << seen.ExpectedTotalMs << "; ";
+    const std::string found = faults.str();
+    return found.empty() ? found : found + seen.Details;
+}
+
+bool OnPipeWire()
+{
+    const char* kind = std::getenv("MORSEGEN_TEST_SERVER");
+    return kind != nullptr && std::string(kind) == "pipewire";
 }
 
 void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes)
@@ -151,6 +202,29 @@ public:
 private:
     pid_t child_ = -1;
 };
+
+// The files' samples as morsegen plays them: 48 kHz mono, back to back.
+std::vector<std::int16_t> SamplesOf(const std::vector<std::string>& files)
+{
+    std::vector<std::int16_t> samples;
+    for (const auto& file : files) {
+        const auto shape =
+            std::find_if(std::begin(Shapes), std::end(Shapes), [&](const SoundShape& s) { return file == s.Name; });
+        const auto piece = wavgen::KeyedTone(shape->ToneUnits, shape->SilenceUnits);
+        samples.insert(samples.end(), piece.begin(), piece.end());
+    }
+    return samples;
+}
+
+// How much later than pacat's the first sound may come on PipeWire: the
+// start of a stream there (its connection, WirePlumber linking it to the
+// sink) varies by tens of milliseconds from one to the next, and pacat's
+// differs from morsegen's in nothing the server does.
+constexpr double FirstSoundMarginMs = 20.0;
+// PipeWire's dropouts come at random: a run that shows more than pacat's is
+// played again, this many times in all. A hole of the player's own comes
+// back every time.
+constexpr int PipeWireAttempts = 3;
 
 struct Layout {
     const char* Name;
@@ -197,15 +271,40 @@ protected:
         return run;
     }
 
-    void ExpectWholeInOrder(const Run& run, const std::vector<std::string>& files)
+    // Plays the files as one run and checks what was heard: every tone
+    // whole and in order, no hole. On PipeWire, pacat plays the same samples
+    // just before: morsegen's run may show no hole longer than pacat's, nor
+    // (unless the test loads the machine, when the start of any stream
+    // varies by hundreds of milliseconds) its first sound come more than a
+    // margin after pacat's; a run that does is played again
+    // (PipeWireAttempts). Returns morsegen's run.
+    Run PlayAndJudge(const std::vector<std::string>& files, bool judgeFirstSound = true)
     {
-        const Comparison seen = Compare(run.Tones, ExpectedTones(files));
-        SCOPED_TRACE(seen.Details);
-        EXPECT_EQ(seen.Tones, seen.ExpectedTones);
-        EXPECT_LT(seen.LargestHoleMs, 3.0) << "a hole inside a tone";
-        EXPECT_LE(seen.WorstToneMs, LengthToleranceMs);
-        EXPECT_LE(seen.WorstGapMs, LengthToleranceMs);
-        EXPECT_NEAR(seen.TotalMs, seen.ExpectedTotalMs, LengthToleranceMs);
+        if (!OnPipeWire()) {
+            Run run = PlayAndRecord(files);
+            EXPECT_EQ(Faults(run, files, 3.0), "");
+            return run;
+        }
+        const auto samples = SamplesOf(files);
+        std::string faults;
+        Run run;
+        for (int attempt = 0; attempt < PipeWireAttempts; ++attempt) {
+            const Run pacat = soundtest::RecordRun([&] { soundtest::PlayWithPacat(samples); });
+            run = PlayAndRecord(files);
+            const double pacatHole = Compare(pacat.Tones, ExpectedTones(files)).LargestHoleMs;
+            faults = Faults(run, files, std::max(3.0, pacatHole + 0.5));
+            if (judgeFirstSound && run.FirstSoundMs > pacat.FirstSoundMs + FirstSoundMarginMs)
+                faults += "; the first sound " + std::to_string(run.FirstSoundMs) + " ms after the call, pacat's " +
+                          std::to_string(pacat.FirstSoundMs) + " ms";
+            std::cout << "PipeWire, first sound " << run.FirstSoundMs << " ms (pacat " << pacat.FirstSoundMs
+                      << " ms), largest hole " << Compare(run.Tones, ExpectedTones(files)).LargestHoleMs
+                      << " ms (pacat " << pacatHole << " ms), returned " << run.ReturnAfterEndMs
+                      << " ms after the end (pacat " << pacat.ReturnAfterEndMs << " ms)\n";
+            if (faults.empty())
+                break;
+        }
+        EXPECT_EQ(faults, "");
+        return run;
     }
 
     fs::path previousFolder;
@@ -222,9 +321,9 @@ TEST_F(ServerPlayback, FilesOfEveryRateAndFormatPlayWholeAndInOrder)
     for (const auto& layout : layouts) {
         SCOPED_TRACE(layout.Name);
         WriteSounds(layout.Format);
-        const Run run = PlayAndRecord(Sos);
-        ExpectWholeInOrder(run, Sos);
-        EXPECT_LE(run.FirstSoundMs, 50.0) << "the first sound came late";
+        const Run run = PlayAndJudge(Sos);
+        if (!OnPipeWire())
+            EXPECT_LE(run.FirstSoundMs, 50.0) << "the first sound came late";
     }
 }
 
@@ -233,10 +332,8 @@ TEST_F(ServerPlayback, NoHolesWithEveryCoreBusy)
     WriteSounds({44100, 2, 16, false});
     const CpuLoad load;
     ASSERT_TRUE(load.Running()) << "stress-ng is missing (scripts/install-deps)";
-    for (int repeat = 0; repeat < 2; ++repeat) {
-        const Run run = PlayAndRecord(Sos);
-        ExpectWholeInOrder(run, Sos);
-    }
+    for (int repeat = 0; repeat < 2; ++repeat)
+        PlayAndJudge(Sos, false);
 }
 
 TEST_F(ServerPlayback, RunEndsWhenTheLastSampleHasBeenPlayed)
@@ -245,8 +342,7 @@ TEST_F(ServerPlayback, RunEndsWhenTheLastSampleHasBeenPlayed)
     for (const auto& files : {std::vector<std::string>{"beep.wav"},
                               std::vector<std::string>{"dot.wav", "silentdot.wav", "dash.wav", "beep.wav"}}) {
         SCOPED_TRACE(files.size());
-        const Run run = PlayAndRecord(files);
-        ExpectWholeInOrder(run, files);
+        const Run run = PlayAndJudge(files);
         std::cout << "first sound " << run.FirstSoundMs << " ms, return after end " << run.ReturnAfterEndMs << " ms\n";
         EXPECT_GE(run.ReturnAfterEndMs, 0.0) << "returned while the sound still played";
         EXPECT_LE(run.ReturnAfterEndMs, 60.0) << "returned long after the sound ended";
@@ -313,10 +409,8 @@ TEST_F(ServerPlayback, StalledServerEndsTheRunWithOneLine)
     };
     const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     // PipeWire leaves a sink that is playing running when asked to suspend
-    // it, so there is no stall to see; and it leaves holes of its own in any
-    // client's sound, so there the next run is only checked to be heard.
-    const char* kind = std::getenv("MORSEGEN_TEST_SERVER");
-    const bool onPulseAudio = kind == nullptr || std::string(kind) != "pipewire";
+    // it, so there is no stall to see.
+    const bool onPulseAudio = !OnPipeWire();
     for (const auto& stalled : stalls) {
         SCOPED_TRACE(stalled.name);
         if (!onPulseAudio && stalled.stall.starts_with("pactl suspend"))
@@ -346,10 +440,8 @@ TEST_F(ServerPlayback, StalledServerEndsTheRunWithOneLine)
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
         EXPECT_NE(errors.find("Serwer dźwięku"), std::string::npos) << errors;
 
-        const Run next = PlayAndRecord({"dot.wav", "silentdot.wav", "beep.wav"});
+        const Run next = PlayAndJudge({"dot.wav", "silentdot.wav", "beep.wav"});
         EXPECT_FALSE(next.Tones.empty()) << "the next run stayed silent";
-        if (onPulseAudio)
-            ExpectWholeInOrder(next, {"dot.wav", "silentdot.wav", "beep.wav"});
     }
 }
 

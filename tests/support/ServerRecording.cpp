@@ -131,6 +131,40 @@ std::vector<Tone> FindTones(const std::vector<std::int16_t>& samples)
 
 double SamplesToMilliseconds(double samples) { return samples * 1000.0 / Rate; }
 
+void PlayWithPacat(const std::vector<std::int16_t>& samples)
+{
+    // A pacat that failed leaves the pipe without a reader: the write fails
+    // rather than ending the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        std::abort();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    const char* arguments[] = {"pacat",          "--playback",   "--device=morse", "--raw",
+                               "--format=s16le", "--rate=48000", "--channels=1",   nullptr};
+    pid_t child = -1;
+    if (posix_spawnp(&child, "pacat", &actions, nullptr, const_cast<char**>(arguments), environ) != 0)
+        child = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[0]);
+    // pacat reads while it plays; a pipe holds far less than a run.
+    const auto* bytes = reinterpret_cast<const char*>(samples.data());
+    std::size_t left = samples.size() * sizeof(std::int16_t);
+    while (child > 0 && left > 0) {
+        const ssize_t wrote = ::write(pipeEnds[1], bytes, left);
+        if (wrote <= 0)
+            break;
+        bytes += wrote;
+        left -= static_cast<std::size_t>(wrote);
+    }
+    ::close(pipeEnds[1]);
+    if (child > 0)
+        ::waitpid(child, nullptr, 0);
+}
+
 RecordedRun RecordRun(const std::function<void()>& play)
 {
     using namespace std::chrono_literals;

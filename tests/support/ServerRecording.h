@@ -71,6 +71,12 @@ struct RecordedRun {
     double ReturnAfterEndMs = 0; // from the last tone's end to the run's return
 };
 
+// Plays the samples (48 kHz mono) with pacat, PulseAudio's own player, with
+// its default buffering: started, handed every sample at once, and waited for
+// until it returns, once the server has played them. What it leaves in a
+// recording is what the server itself does with a plain client's sound.
+void PlayWithPacat(const std::vector<std::int16_t>& samples);
+
 // Records the server's monitor while play plays a run of sound, as the
 // window does, from a moment before it starts until well after it returns.
 RecordedRun RecordRun(const std::function<void()>& play);
