@@ -322,8 +322,9 @@ TEST_F(ServerPlayback, FilesOfEveryRateAndFormatPlayWholeAndInOrder)
         SCOPED_TRACE(layout.Name);
         WriteSounds(layout.Format);
         const Run run = PlayAndJudge(Sos);
-        if (!OnPipeWire())
+        if (!OnPipeWire()) {
             EXPECT_LE(run.FirstSoundMs, 50.0) << "the first sound came late";
+        }
     }
 }
 
@@ -415,8 +416,9 @@ TEST_F(ServerPlayback, StalledServerEndsTheRunWithOneLine)
         SCOPED_TRACE(stalled.name);
         if (!onPulseAudio && stalled.stall.starts_with("pactl suspend"))
             continue;
-        if (stalled.beforeRun)
+        if (stalled.beforeRun) {
             ASSERT_EQ(std::system(stalled.stall.c_str()), 0);
+        }
         std::atomic<Clock::time_point> stalledAt{Clock::now()};
         std::thread staller([&] {
             if (stalled.beforeRun)
