@@ -26,7 +26,6 @@ void DrawCursor(platform::Canvas& canvas, const platform::TRect& area)
 {
     const auto [left, top, right, bottom] = area;
     canvas.SetBrushColor(CursorColour);
-    canvas.SetBrushStyle(platform::BrushStyle::Solid);
     canvas.FillRect({left, top, right, top + CursorWidth});
     canvas.FillRect({left, bottom - CursorWidth, right, bottom});
     canvas.FillRect({left, top, left + CursorWidth, bottom});

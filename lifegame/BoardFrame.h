@@ -1,8 +1,10 @@
 #pragma once
-// The look of the main board in one frame: the board in its display mode
-// and, while the sprite walks, the sprite over it; the keyboard cursor's
-// frame over both. The frame keeps what it
-// shows, so that the next one need be drawn only where it differs.
+// The look of a board in one frame: the board in its display mode and,
+// while the sprite walks, the sprite over it; the keyboard cursor's frame
+// over both. The frame keeps what it shows, so that the next one need be
+// drawn only where it differs. The main board and the shape tool's preview
+// are both drawn through one, so a cell looks the same in each; DrawBoard
+// (BoardRenderer.h) is the drawing the tests hold it against.
 
 #include "Canvas.h"
 #include "LifeSimulation.h"

@@ -60,20 +60,15 @@ void DrawGrid(platform::Canvas& canvas, std::int32_t width, std::int32_t height,
     const PaletteColours& palette = PaletteOf(mode);
 
     canvas.SetBrushColor(palette.Background);
-    canvas.SetBrushStyle(platform::BrushStyle::Solid);
     canvas.FillRect(canvas.ClipRect());
 
-    canvas.SetPenWidth(1);
-    canvas.SetPenStyle(platform::PenStyle::Solid);
-    canvas.SetPenColor(palette.Grid);
-    for (std::int32_t k = 0; k <= width; ++k) {
-        canvas.MoveTo(8 * k, 0);
-        canvas.LineTo(8 * k, 8 * height);
-    }
-    for (std::int32_t k = 0; k <= height; ++k) {
-        canvas.MoveTo(0, 8 * k);
-        canvas.LineTo(8 * width, 8 * k);
-    }
+    // The grid lines, a pixel wide, on the left and upper edge of every
+    // cell, and the closing ones just past the last column and row.
+    canvas.SetBrushColor(palette.Grid);
+    for (std::int32_t k = 0; k <= width; ++k)
+        canvas.FillRect({8 * k, 0, 8 * k + 1, 8 * height});
+    for (std::int32_t k = 0; k <= height; ++k)
+        canvas.FillRect({0, 8 * k, 8 * width, 8 * k + 1});
 }
 
 void DrawCells(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width, std::int32_t height, Palette mode)

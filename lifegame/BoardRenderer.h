@@ -1,7 +1,11 @@
 #pragma once
-// The board renderer: draws a board as a grid of 8 x 8 pixel cells onto a
-// canvas, in the palette of a display mode. The main window draws its board
-// with it, the shape tool its preview.
+// The palettes of the display modes, and the reference drawing of a board:
+// a grid of 8 x 8 pixel cells drawn onto a canvas with fills, in the palette
+// of a display mode. The program draws its boards (the main board, the shape
+// tool's preview) through BoardFrame, from the pixels it keeps; DrawBoard is
+// what the tests hold those pixels against, and bench_engine measures it
+// beside the frame. It stays in lifegame_core, beside the palettes it draws
+// with, under the same rule as the frame: no toolkit.
 
 #include "Canvas.h"
 

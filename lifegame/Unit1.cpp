@@ -99,6 +99,7 @@ TForm1::~TForm1()
     DrawArea->OnFocusChange = nullptr;
     DrawArea->OnKeyDown = nullptr;
     DrawArea->AccessibleValue = nullptr;
+    DrawArea->OnNewFrame = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -275,6 +276,7 @@ void TForm1::CreateBoard()
     DrawArea->setAccessibleName("Plansza");
     DrawArea->setAccessibleDescription("Plansza 64 na 64 komórki; kliknięcie przełącza komórkę");
     DrawArea->setGeometry(0, 40, BoardPixels, BoardPixels);
+    DrawArea->OnNewFrame = [this] { return NextFrame(); };
     DrawArea->OnPaint = [this](platform::Canvas& canvas) { PaintBoard(canvas); };
     DrawArea->OnMouseDown = [this](Qt::MouseButton, int x, int y) { DrawAreaMouseDown(x, y); };
     // The board is worked from the keyboard too: Tab reaches it after the
@@ -419,7 +421,7 @@ void TForm1::TSpeedTrackbarChange() { SimulationTimer->setInterval(1000 / TSpeed
 // elsewhere stay as they are on the screen.
 void TForm1::RepaintBoard()
 {
-    DrawArea->Repaint(NextFrame());
+    DrawArea->RepaintNewFrame();
     AnnounceCursorCell();
 }
 
@@ -432,14 +434,11 @@ std::vector<platform::TRect> TForm1::NextFrame()
     return frame_.Show(Engine->GetBoard(), GetDisplayMode(), sprite);
 }
 
-void TForm1::PaintBoard(platform::Canvas& canvas)
-{
-    // A paint event the window did not ask for (the window uncovered, a
-    // grab) shows the board as it is now, like any other; the rest of what
-    // changed meanwhile is repainted next.
-    DrawArea->Invalidate(NextFrame());
-    frame_.Paint(canvas);
-}
+// Only copies the frame's pixels: the paint area took the new frame once,
+// before the first rectangle of its paint event (TPaintBox::OnNewFrame), so
+// that a paint the window did not ask for (the window uncovered, a grab)
+// shows the board as it is now.
+void TForm1::PaintBoard(platform::Canvas& canvas) { frame_.Paint(canvas); }
 
 void TForm1::DrawAreaMouseDown(int x, int y)
 {

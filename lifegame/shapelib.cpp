@@ -56,7 +56,11 @@ TShapeToolForm::TShapeToolForm(QWidget* parent) : QDialog(parent)
     PaintBox1->setObjectName("PaintBox1");
     PaintBox1->setAccessibleName("Podgląd kształtu");
     PaintBox1->setGeometry(185, 16, 384, 384);
-    PaintBox1->OnPaint = [this](platform::Canvas& canvas) { PaintPreview(canvas); };
+    PaintBox1->OnNewFrame = [this] { return NewPreviewFrame(); };
+    PaintBox1->OnPaint = [this](platform::Canvas& canvas) {
+        if (previewFrame_)
+            previewFrame_->Paint(canvas);
+    };
 
     setTabOrder(ShapeList, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
@@ -87,6 +91,7 @@ void TShapeToolForm::FormShow()
     state_.PreviewWidth = PaintBox1->width() / 8;
     state_.PreviewHeight = PaintBox1->height() / 8;
     state_.Preview.SetLength(static_cast<std::size_t>((state_.PreviewWidth + 2) * (state_.PreviewHeight + 2)));
+    previewFrame_.emplace(state_.PreviewWidth, state_.PreviewHeight);
 
     const QSignalBlocker quiet(ShapeList);
     ShapeList->clear();
@@ -160,13 +165,15 @@ void TShapeToolForm::BitBtn1Click()
 // ---------------------------------------------------------------------------
 // Preview and stamp
 
-void TShapeToolForm::DrawPreview() { PaintBox1->Repaint(); }
+void TShapeToolForm::DrawPreview() { PaintBox1->RepaintNewFrame(); }
 
-void TShapeToolForm::PaintPreview(platform::Canvas& canvas)
+// The preview in black and white, with no sprite; nothing before the first
+// show, which sizes it.
+std::vector<platform::TRect> TShapeToolForm::NewPreviewFrame()
 {
-    if (state_.Preview.empty())
-        return;
-    DrawBoard(canvas, state_.Preview, state_.PreviewWidth, state_.PreviewHeight, Palette::BlackWhite);
+    if (!previewFrame_)
+        return {};
+    return previewFrame_->Show(state_.Preview, Palette::BlackWhite, std::nullopt);
 }
 
 void TShapeToolForm::StampShape(const LSArray_t& cells, std::int32_t width, std::int32_t height, std::int32_t column,

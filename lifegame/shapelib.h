@@ -4,21 +4,22 @@
 // mode on or off; in insert mode a press on the board stamps the previewed
 // shape through StampShape.
 
+#include "BoardFrame.h"
 #include "Catalogue.h"
 #include "LifeSimulation.h"
 #include "ShapeLoader.h"
 #include "ShapePreview.h"
 
 #include <QDialog>
+#include <optional>
 #include <string>
 #include <vector>
 
 class QComboBox;
 class QPushButton;
 namespace platform {
-class Canvas;
 class TPaintBox;
-} // namespace platform
+}
 
 namespace lifegame {
 
@@ -66,7 +67,9 @@ private:
     void BitBtn1Click();
     void BitBtn2Click();
     void DrawPreview();
-    void PaintPreview(platform::Canvas& canvas);
+    // Hands the preview's frame the preview board; returns the parts of the
+    // paint area to repaint.
+    std::vector<platform::TRect> NewPreviewFrame();
     // Reads the shape file of that catalogue field from "shapes/", beside
     // the catalogue first, in the format its extension names.
     void LoadShape(const std::string& name, TextEncoding encoding);
@@ -77,6 +80,9 @@ private:
     // The entries of ShapeList, item for item.
     std::vector<CatalogueEntry> entries_;
     ShapePreview state_;
+    // What the preview shows, drawn as the main board is; made at each
+    // show, in the preview's size.
+    std::optional<BoardFrame> previewFrame_;
 };
 
 } // namespace lifegame

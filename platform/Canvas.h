@@ -1,7 +1,8 @@
 #pragma once
-// The drawing surface of a paint area, as the board renderer and the sprite
-// walk see it. Kept free of any toolkit so that the renderer can be tested and
-// measured on its own; QtCanvas draws it with QPainter.
+// The drawing surface of a paint area, as a board's frame (its pixels, the
+// sprite, the cursor's frame) and the reference drawing DrawBoard see it:
+// only what they call. Kept free of any toolkit so that both can be tested
+// and measured on their own; QtCanvas draws it with QPainter.
 
 #include <cstdint>
 #include <vector>
@@ -21,9 +22,6 @@ constexpr TColor clYellow = 0x0000FFFF;
 constexpr int RedOf(TColor c) { return static_cast<int>(c & 0xFF); }
 constexpr int GreenOf(TColor c) { return static_cast<int>((c >> 8) & 0xFF); }
 constexpr int BlueOf(TColor c) { return static_cast<int>((c >> 16) & 0xFF); }
-
-enum class BrushStyle { Solid, Clear };
-enum class PenStyle { Solid, Clear };
 
 // Left and top are inside the rectangle, right and bottom just outside it.
 struct TRect {
@@ -54,21 +52,13 @@ class Canvas {
 public:
     virtual ~Canvas() = default;
 
+    // The colour FillRect fills with.
     virtual void SetBrushColor(TColor color) = 0;
-    virtual void SetBrushStyle(BrushStyle style) = 0;
     // The part of the paint area that may be drawn now: the whole area
     // outside a paint event, the area to repaint inside one.
     virtual TRect ClipRect() const = 0;
     // Fills left <= x < right, top <= y < bottom with the brush.
     virtual void FillRect(const TRect& rect) = 0;
-
-    virtual void SetPenWidth(int width) = 0;
-    virtual void SetPenStyle(PenStyle style) = 0;
-    virtual void SetPenColor(TColor color) = 0;
-    virtual void MoveTo(int x, int y) = 0;
-    // Draws from the pen position towards (x, y), excluding (x, y) itself,
-    // and leaves the pen there.
-    virtual void LineTo(int x, int y) = 0;
 
     // Draws the picture at its own size, its top-left corner at (x, y), opaquely.
     virtual void Draw(int x, int y, const Bitmap& picture) = 0;

@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QScopedValueRollback>
 #include <cmath>
 
 namespace platform {
@@ -45,6 +46,15 @@ void TPaintBox::Invalidate(const std::vector<TRect>& parts)
         update(region);
 }
 
+void TPaintBox::RepaintNewFrame()
+{
+    if (!OnNewFrame)
+        return;
+    const std::vector<TRect> parts = OnNewFrame();
+    const QScopedValueRollback taken(frameTaken_, true);
+    Repaint(parts);
+}
+
 void TPaintBox::paintEvent(QPaintEvent* event)
 {
     if (!OnPaint)
@@ -52,6 +62,11 @@ void TPaintBox::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     // One failure is one message, however many rectangles are left.
     Guarded([&] {
+        // All the parts the new frame changed are repainted on the screen
+        // next, those inside the event's area too: a grab paints into a
+        // picture, not onto the screen.
+        if (OnNewFrame && !frameTaken_)
+            Invalidate(OnNewFrame());
         for (const QRect& part : event->region()) {
             QtCanvas canvas(painter, part);
             OnPaint(canvas);

@@ -1,8 +1,10 @@
 #pragma once
 // A paint area: a widget that is drawn by its owner through a Canvas and
 // reports mouse presses, and the keys and focus it gets when it takes the
-// focus. Painting happens only in its paint event; Repaint() runs that event
-// at once, so a direct redraw shows before the call returns. Screen readers
+// focus. Painting happens only in its paint event; Repaint(parts) runs that
+// event at once, so a direct redraw shows before the call returns. An owner that
+// keeps a frame of what it shows takes a new one once a paint event, not
+// once a rectangle (OnNewFrame), and its paint only copies. Screen readers
 // read its accessible name, and the owner's text for where the user is in it
 // (AccessibleValue) as its description and value.
 
@@ -24,6 +26,14 @@ public:
     // paint event calls it once for each rectangle of the area it repaints;
     // the rest of the area keeps what was drawn there before.
     std::function<void(Canvas& canvas)> OnPaint;
+    // Brings the owner's frame, what OnPaint draws, up to date with what it
+    // shows, and returns the parts of the area whose pixels that changed.
+    // Called once at the start of a paint event, before OnPaint, so that a
+    // paint Qt sends of its own (the window uncovered, a grab) draws what is
+    // current; what changed outside the event's area is repainted at the
+    // next turn of the event loop. Not called for the paint of
+    // RepaintNewFrame, which has just called it.
+    std::function<std::vector<TRect>()> OnNewFrame;
     std::function<void(Qt::MouseButton button, int x, int y)> OnMouseDown;
     // A key pressed while the area has the focus; returns whether the owner
     // took it. A key it leaves goes on to the area's parents, as usual.
@@ -42,13 +52,14 @@ signals:
     void AccessibleValueTold();
 
 public:
-    // Repaints the whole area at once.
-    void Repaint() { repaint(); }
     // Repaints these parts of the area at once; nothing for none.
     void Repaint(const std::vector<TRect>& parts);
     // Has these parts repainted when the event loop next turns, together
     // with whatever else is due then.
     void Invalidate(const std::vector<TRect>& parts);
+    // Takes a new frame (OnNewFrame) and repaints the parts it changed at
+    // once.
+    void RepaintNewFrame();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,6 +67,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // Set while RepaintNewFrame repaints: the frame is current.
+    bool frameTaken_ = false;
 };
 
 } // namespace platform

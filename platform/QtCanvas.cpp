@@ -3,6 +3,7 @@
 #include "Bitmap.h"
 
 #include <QPainter>
+#include <QPoint>
 #include <algorithm>
 #include <cstdlib>
 
@@ -55,7 +56,6 @@ QtCanvas::QtCanvas(QPainter& painter, const QRect& clip) : painter_(painter), cl
 }
 
 void QtCanvas::SetBrushColor(TColor color) { brushColor_ = ToQColor(color); }
-void QtCanvas::SetBrushStyle(BrushStyle style) { brushStyle_ = style; }
 
 TRect QtCanvas::ClipRect() const
 {
@@ -64,61 +64,10 @@ TRect QtCanvas::ClipRect() const
 
 void QtCanvas::FillRect(const TRect& rect)
 {
-    if (brushStyle_ == BrushStyle::Clear || rect.Right <= rect.Left || rect.Bottom <= rect.Top)
+    if (rect.Right <= rect.Left || rect.Bottom <= rect.Top)
         return;
     painter_.fillRect(QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top), brushColor_);
     AfterFill();
-}
-
-void QtCanvas::SetPenWidth(int width) { penWidth_ = width < 1 ? 1 : width; }
-void QtCanvas::SetPenStyle(PenStyle style) { penStyle_ = style; }
-void QtCanvas::SetPenColor(TColor color) { penColor_ = ToQColor(color); }
-void QtCanvas::MoveTo(int x, int y) { penPos_ = QPoint(x, y); }
-
-void QtCanvas::LineTo(int x, int y)
-{
-    const QPoint from = penPos_;
-    penPos_ = QPoint(x, y);
-    if (penStyle_ == PenStyle::Clear || from == penPos_)
-        return;
-
-    // Horizontal and vertical lines, the only ones the board needs, are
-    // filled as rectangles: exact and much cheaper than a stroked path.
-    const int w = penWidth_;
-    const int lead = (w - 1) / 2;
-    if (from.y() == y) {
-        const int left = x > from.x() ? from.x() : x + 1;
-        const int right = x > from.x() ? x : from.x() + 1;
-        painter_.fillRect(QRect(left, y - lead, right - left, w), penColor_);
-        AfterFill();
-        return;
-    }
-    if (from.x() == x) {
-        const int top = y > from.y() ? from.y() : y + 1;
-        const int bottom = y > from.y() ? y : from.y() + 1;
-        painter_.fillRect(QRect(x - lead, top, w, bottom - top), penColor_);
-        AfterFill();
-        return;
-    }
-
-    // Any other line: Bresenham, leaving out the end point.
-    int cx = from.x(), cy = from.y();
-    const int dx = std::abs(x - cx), dy = -std::abs(y - cy);
-    const int sx = cx < x ? 1 : -1, sy = cy < y ? 1 : -1;
-    int err = dx + dy;
-    while (cx != x || cy != y) {
-        painter_.fillRect(QRect(cx - lead, cy - lead, w, w), penColor_);
-        AfterFill();
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            cx += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            cy += sy;
-        }
-    }
 }
 
 void QtCanvas::Draw(int x, int y, const Bitmap& picture)

@@ -5,7 +5,6 @@
 #include "Canvas.h"
 
 #include <QColor>
-#include <QPoint>
 #include <QRect>
 
 class QPainter;
@@ -19,14 +18,8 @@ public:
     QtCanvas(QPainter& painter, const QRect& clip);
 
     void SetBrushColor(TColor color) override;
-    void SetBrushStyle(BrushStyle style) override;
     TRect ClipRect() const override;
     void FillRect(const TRect& rect) override;
-    void SetPenWidth(int width) override;
-    void SetPenStyle(PenStyle style) override;
-    void SetPenColor(TColor color) override;
-    void MoveTo(int x, int y) override;
-    void LineTo(int x, int y) override;
     void Draw(int x, int y, const Bitmap& picture) override;
     void StretchDraw(const TRect& rect, const Bitmap& picture) override;
     void DrawPixels(int x, int y, const PixelPicture& picture) override;
@@ -37,11 +30,6 @@ private:
     QPainter& painter_;
     QRect clip_;
     QColor brushColor_{Qt::white};
-    BrushStyle brushStyle_ = BrushStyle::Solid;
-    QColor penColor_{Qt::black};
-    PenStyle penStyle_ = PenStyle::Solid;
-    int penWidth_ = 1;
-    QPoint penPos_;
 };
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include "TestMain.h"
 
 #include "Forms.h"
+#include "QtCanvas.h"
 #include "Unit1.h"
 #include "shapelib.h"
 
@@ -15,10 +16,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
+#include <random>
 
 using namespace lifegame;
 
@@ -72,6 +76,18 @@ public:
     int BoardCell(int column, int row) const { return Engine.CellAt(column, row); }
     int LiveOnBoard() const { return LiveCells(Engine.GetBoard()); }
 
+    // The preview board drawn whole by the reference drawing, DrawBoard, the
+    // drawing the main board is held against too.
+    QImage ReferenceDrawing() const
+    {
+        const ShapePreview& preview = Tool.GetPreview();
+        QImage image(8 * preview.PreviewWidth, 8 * preview.PreviewHeight, QImage::Format_RGB32);
+        QPainter painter(&image);
+        platform::QtCanvas canvas(painter, image.rect());
+        DrawBoard(canvas, preview.Preview, preview.PreviewWidth, preview.PreviewHeight, Palette::BlackWhite);
+        return image;
+    }
+
     // The insert modes reported, oldest first.
     QList<bool> Reported() const
     {
@@ -102,6 +118,7 @@ class ShapeToolTest : public QObject {
 private slots:
     void showingListsTheCatalogueAndPreviewsTheGlider();
     void pickingLoadsAndDrawsTheShape();
+    void previewLooksLikeTheReferenceDrawingThroughPicksPatternsAndShows();
     void insertButtonReportsInsertModeAndTheStampLandsAroundTheCell();
     void cancelReportsInsertModeOffAndTheNextShowStartsAfresh();
     void closeBoxReportsNothingAndKeepsTheShape();
@@ -152,6 +169,40 @@ void ShapeToolTest::pickingLoadsAndDrawsTheShape()
     shapes.Pick(4); // a Windows-1250 file name
     QVERIFY(shapes.Errors().empty());
     QCOMPARE(shapes.LivePreview(), 1);
+}
+
+void ShapeToolTest::previewLooksLikeTheReferenceDrawingThroughPicksPatternsAndShows()
+{
+    // The preview repaints only what changed since its last frame, so the
+    // screen must follow every change whole; and a grab, which paints anew,
+    // must show the same.
+    ShapeTool shapes;
+    WriteShapes(shapes);
+    std::mt19937 random(23);
+    Pattern busy;
+    busy.Width = 40;
+    busy.Height = 44;
+    busy.Cells.resize(40 * 44);
+    for (std::uint8_t& cell : busy.Cells)
+        cell = random() % 3 == 0 ? static_cast<std::uint8_t>(1 + random() % 4) : DeadCell;
+
+    const auto showsTheReference = [&shapes] {
+        const QImage reference = shapes.ReferenceDrawing();
+        return ShownOnScreen(shapes.PaintBox1()) == reference &&
+               shapes.PaintBox1()->grab().toImage().convertToFormat(QImage::Format_RGB32) == reference;
+    };
+    shapes.Open();
+    QVERIFY2(showsTheReference(), "the first show");
+    shapes.Pick(1);
+    QVERIFY2(showsTheReference(), "a pick");
+    shapes.Tool.ShowPattern(busy);
+    QVERIFY2(showsTheReference(), "a busy pattern");
+    shapes.Pick(4);
+    QVERIFY2(showsTheReference(), "a pick after the busy pattern");
+    shapes.Tool.ShowPattern(busy);
+    shapes.Tool.close();
+    shapes.Open();
+    QVERIFY2(showsTheReference(), "a show after a close");
 }
 
 void ShapeToolTest::insertButtonReportsInsertModeAndTheStampLandsAroundTheCell()
