@@ -81,11 +81,10 @@ void CounterLabelTest::looksAsAPlainLabel_data()
                                  << QSize(200, 19) << true;
     QTest::newRow("even height") << platform::WindowFont() << QString("Pokolenie: ") << QSize(150, 20) << true;
     QTest::newRow("large font") << large << QString::fromUtf8("Umarło komórek: ") << QSize(420, 31) << true;
-    QTest::newRow("application font") << QApplication::font() << QString("Pokolenie: ") << QSize(300, 25)
-                                      << true;
+    QTest::newRow("application font") << QApplication::font() << QString("Pokolenie: ") << QSize(300, 25) << true;
     // Longer than the label: QLabel cuts it off at the edge itself.
-    QTest::newRow("too wide") << platform::WindowFont() << QString::fromUtf8("Urodziło się komórek: ")
-                              << QSize(90, 19) << false;
+    QTest::newRow("too wide") << platform::WindowFont() << QString::fromUtf8("Urodziło się komórek: ") << QSize(90, 19)
+                              << false;
 }
 
 void CounterLabelTest::looksAsAPlainLabel()
