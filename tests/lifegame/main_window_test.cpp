@@ -199,11 +199,12 @@ void MainWindowTest::aStepRepaintsTheCountersThatChangedAlone()
     Form1->DoStep();
     QCoreApplication::processEvents();
     int paints[4] = {};
+    QWidget* watched[4] = {Find<QLabel>(Form1, "Panel0"), Find<QLabel>(Form1, "Panel1"), Find<QLabel>(Form1, "Panel2"),
+                           Find<QStatusBar>(Form1, "StatusBar1")};
     std::vector<std::unique_ptr<EventCounter>> counters;
-    for (int i = 0; i < 3; ++i)
-        counters.push_back(std::make_unique<EventCounter>(
-            Find<QLabel>(Form1, QString("Panel%1").arg(i).toUtf8().constData()), QEvent::Paint, paints[i]));
-    counters.push_back(std::make_unique<EventCounter>(Find<QStatusBar>(Form1, "StatusBar1"), QEvent::Paint, paints[3]));
+    counters.reserve(4);
+    for (int i = 0; i < 4; ++i)
+        counters.push_back(std::make_unique<EventCounter>(watched[i], QEvent::Paint, paints[i]));
     for (int step = 0; step < 3; ++step) {
         Form1->DoStep();
         QCoreApplication::processEvents();
