@@ -6,6 +6,7 @@
 #include <QStyleOption>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QtMath>
 
 namespace platform {
 
@@ -39,8 +40,10 @@ void CounterLabel::SetNumber(long long number)
 void CounterLabel::changeEvent(QEvent* event)
 {
     // A new font lays the glyphs out anew.
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         glyphs_.reset();
+        captionPicture_ = QPixmap();
+    }
     QLabel::changeEvent(event);
 }
 
@@ -118,16 +121,45 @@ bool CounterLabel::PaintFromGlyphs()
     QPainter painter(this);
     QStyleOption option;
     option.initFrom(this);
-    painter.setPen(QPen(option.palette.brush(foregroundRole()), painter.pen().widthF()));
+    const QPen pen(option.palette.brush(foregroundRole()), painter.pen().widthF());
     // Where QLabel's paint puts a line of this height.
     const QPointF origin(area.x(), area.y() + (area.height() - glyphs.height) / 2);
-    for (const QGlyphRun& run : glyphs.caption)
-        painter.drawGlyphRun(origin, run);
+    painter.setPen(pen);
+    if (const QPixmap* caption = CaptionPicture(glyphs, origin, pen))
+        painter.drawPixmap(0, 0, *caption);
+    else
+        for (const QGlyphRun& run : glyphs.caption)
+            painter.drawGlyphRun(origin, run);
     QGlyphRun number = glyphs.digits;
     number.setGlyphIndexes(indexes);
     number.setPositions(positions);
     painter.drawGlyphRun(origin, number);
     return true;
+}
+
+// The label's background with the caption drawn on it, as the label's own
+// paint would leave them, made again when the size, the colours or the font
+// change. A plain background only: one that is translucent or not a single
+// colour is left to the label's paint.
+const QPixmap* CounterLabel::CaptionPicture(const Glyphs& glyphs, QPointF origin, const QPen& pen)
+{
+    const QBrush& background = palette().brush(backgroundRole());
+    if (background.style() != Qt::SolidPattern || !background.isOpaque() || pen.brush().style() != Qt::SolidPattern)
+        return nullptr;
+    const CaptionLook look{size(), devicePixelRatioF(), background.color().rgba(), pen.color().rgba(), origin};
+    if (captionPicture_.isNull() || !(captionLook_ == look)) {
+        QPixmap picture(QSize(qCeil(look.Size.width() * look.Ratio), qCeil(look.Size.height() * look.Ratio)));
+        picture.setDevicePixelRatio(look.Ratio);
+        picture.fill(background.color());
+        QPainter painter(&picture);
+        painter.setPen(pen);
+        for (const QGlyphRun& run : glyphs.caption)
+            painter.drawGlyphRun(origin, run);
+        painter.end();
+        captionPicture_ = std::move(picture);
+        captionLook_ = look;
+    }
+    return &captionPicture_;
 }
 
 } // namespace platform

@@ -10,12 +10,17 @@
 // indent, alignment), is painted by QLabel itself.
 //
 // The label paints its own background, so the widgets beneath it need not be
-// repainted with it.
+// repainted with it; the background with the caption on it is kept as a
+// picture, so that a new number draws only its digits' glyphs.
 
 #include <QGlyphRun>
 #include <QLabel>
 #include <QList>
+#include <QPen>
+#include <QPixmap>
 #include <QPointF>
+#include <QRgb>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <optional>
@@ -50,7 +55,20 @@ private:
         qreal height = 0;     // the line's height
     };
 
+    // What the picture of the caption depends on, besides the font.
+    struct CaptionLook {
+        QSize Size;
+        qreal Ratio = 1;
+        QRgb Background = 0;
+        QRgb Text = 0;
+        QPointF Origin;
+        bool operator==(const CaptionLook&) const = default;
+    };
+
     static std::optional<Glyphs> LayOut(const QString& caption, const QFont& font);
+    // The background and the caption drawn once; null where they are drawn
+    // at each paint.
+    const QPixmap* CaptionPicture(const Glyphs& glyphs, QPointF origin, const QPen& pen);
     // Paints the caption and the number from the glyphs; false, with
     // nothing painted, where QLabel's own paint is needed.
     bool PaintFromGlyphs();
@@ -61,6 +79,8 @@ private:
     // does not lay the digits out as one run.
     std::optional<std::optional<Glyphs>> glyphs_;
     bool paintedFromGlyphs_ = false;
+    QPixmap captionPicture_;
+    CaptionLook captionLook_;
 };
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPalette>
 #include <QTest>
 #include <QWidget>
 
@@ -104,6 +105,14 @@ void CounterLabelTest::looksAsAPlainLabel()
         QVERIFY2(pair.LookAlike(), qPrintable(text));
         QCOMPARE(pair.counter->PaintedFromGlyphs(), fromGlyphs);
     }
+
+    // New colours show at once, on the caption too.
+    QPalette colours = pair.window.palette();
+    colours.setColor(QPalette::Window, QColor(40, 60, 90));
+    colours.setColor(QPalette::WindowText, QColor(250, 240, 120));
+    pair.window.setPalette(colours);
+    QVERIFY(pair.LookAlike());
+    QVERIFY(pair.counter->PaintedFromGlyphs() == fromGlyphs);
 
     // Set up otherwise than a counter, or given another text, the label is
     // painted by QLabel, and still as a plain one.
