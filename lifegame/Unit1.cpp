@@ -3,6 +3,7 @@
 #include "BoardFile.h"
 #include "BoardFill.h"
 #include "Canvas.h"
+#include "CounterLabel.h"
 #include "DataPath.h"
 #include "ErrorHandler.h"
 #include "Fonts.h"
@@ -295,10 +296,10 @@ void TForm1::CreateStatusBar()
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setGeometry(0, 553, ClientWidth, 19);
 
-    const char* initial[3] = {"Pokolenie: 0", "Urodziło się komórek: 0", "Umarło komórek: 0"};
+    const char* captions[3] = {"Pokolenie: ", "Urodziło się komórek: ", "Umarło komórek: "};
     const int widths[3] = {100, 200, 0};
     for (int i = 0; i < 3; ++i) {
-        panels_[i] = new QLabel(QString::fromUtf8(initial[i]), StatusBar1);
+        panels_[i] = new platform::CounterLabel(QString::fromUtf8(captions[i]), 0, StatusBar1);
         panels_[i]->setObjectName(QString("Panel%1").arg(i));
         if (widths[i])
             panels_[i]->setFixedWidth(widths[i]);
@@ -373,9 +374,9 @@ void TForm1::DoStep()
 
 void TForm1::UpdateCounters()
 {
-    panels_[0]->setText(QString("Pokolenie: %1").arg(Engine->GetGeneration()));
-    panels_[1]->setText(QString("Urodziło się komórek: %1").arg(Engine->GetBirths()));
-    panels_[2]->setText(QString("Umarło komórek: %1").arg(Engine->GetDeaths()));
+    panels_[0]->SetNumber(Engine->GetGeneration());
+    panels_[1]->SetNumber(Engine->GetBirths());
+    panels_[2]->SetNumber(Engine->GetDeaths());
 }
 
 void TForm1::SetRunning(bool on)

@@ -29,6 +29,7 @@ class QTimer;
 class QToolButton;
 namespace platform {
 class Canvas;
+class CounterLabel;
 class TPaintBox;
 } // namespace platform
 
@@ -213,7 +214,7 @@ private:
     QString DialogStart(const QString& name) const;
     void RememberFolder(const QString& path);
 
-    QLabel* panels_[3] = {};
+    platform::CounterLabel* panels_[3] = {};
 
     bool Running = false;
     bool InsertMode = false;

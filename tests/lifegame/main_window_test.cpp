@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <memory>
+#include <vector>
 
 using namespace lifegame;
 
@@ -71,6 +73,7 @@ private slots:
     void startsInItsInitialState();
     void oneStepFromStartUpWritesTheStatusBar();
     void statusBarPanelsStayWhereTheBarLaysThemOut();
+    void aStepRepaintsTheCountersThatChangedAlone();
     void pressesToggleTheCellUnderThePointer();
     void pressesOutsideTheBoardDoNothing_data();
     void pressesOutsideTheBoardDoNothing();
@@ -177,6 +180,40 @@ void MainWindowTest::statusBarPanelsStayWhereTheBarLaysThemOut()
     QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 12"));
     QCOMPARE(layouts, 0);
     QCOMPARE(shownPlaces(), expected);
+
+    // And the bar looks as the one of plain labels with the same texts.
+    const QList<QLabel*> labels = reference.findChildren<QLabel*>();
+    for (int i = 0; i < 3; ++i)
+        labels[i]->setText(Form1->PanelText(i));
+    QCOMPARE(bar->grab().toImage().convertToFormat(QImage::Format_RGB32),
+             reference.grab().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+void MainWindowTest::aStepRepaintsTheCountersThatChangedAlone()
+{
+    // On an empty board a step changes the generation alone: its panel is
+    // repainted once, the other panels and the bar beneath them not at all.
+    FormsFixture forms;
+    // The first step enables undo and step back, a change that repaints the
+    // bar once; the steps after it are counted.
+    Form1->DoStep();
+    QCoreApplication::processEvents();
+    int paints[4] = {};
+    QWidget* watched[4] = {Find<QLabel>(Form1, "Panel0"), Find<QLabel>(Form1, "Panel1"), Find<QLabel>(Form1, "Panel2"),
+                           Find<QStatusBar>(Form1, "StatusBar1")};
+    std::vector<std::unique_ptr<EventCounter>> counters;
+    counters.reserve(4);
+    for (int i = 0; i < 4; ++i)
+        counters.push_back(std::make_unique<EventCounter>(watched[i], QEvent::Paint, paints[i]));
+    for (int step = 0; step < 3; ++step) {
+        Form1->DoStep();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 4"));
+    QCOMPARE(paints[0], 3);
+    QCOMPARE(paints[1], 0);
+    QCOMPARE(paints[2], 0);
+    QCOMPARE(paints[3], 0);
 }
 
 void MainWindowTest::pressesToggleTheCellUnderThePointer()
