@@ -10,6 +10,7 @@
 #include "Translations.h"
 #include "Unit1.h"
 
+#include <QtGlobal>
 #include <iostream>
 
 namespace {
@@ -38,6 +39,13 @@ int main(int argc, char* argv[])
         return *status;
     // The colours of the cells the user brings to life differ from run to run.
     platform::Randomize();
+    // The board and the counters are redrawn up to 50 times a second, each
+    // time in the same few places. Through X11's shared memory, Qt asks the
+    // X server for a reply before it paints over pixels the server may still
+    // be reading, so every step would wait for a round trip; sent through the
+    // connection, a step's pixels cost one write. A user's own setting wins.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     platform::TApplication application(argc, argv);
     // What is left once Qt has taken its own options.
     platform::ReportIgnoredArguments(argc, argv, Program, std::cerr);
