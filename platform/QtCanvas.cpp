@@ -47,12 +47,27 @@ void AfterFill()
 
 QtCanvas::QtCanvas(QPainter& painter, const QRect& clip) : painter_(painter), clip_(clip)
 {
-    painter_.setRenderHint(QPainter::Antialiasing, false);
-    painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    // With a rectangle for its clip, QPainter copies only the part of a
-    // picture that lies inside it, and a paint event that asks for several
-    // rectangles draws each through a canvas of its own.
-    painter_.setClipRect(clip);
+    if (painter_.renderHints() & (QPainter::Antialiasing | QPainter::SmoothPixmapTransform))
+        painter_.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
+}
+
+QtCanvas::~QtCanvas()
+{
+    if (painterClipped_)
+        painter_.restore();
+}
+
+// A paint event asks for many small rectangles, each drawn through a canvas
+// of its own. Changing the painter's clip for each costs more than copying
+// its pixels, so what can be cut to the rectangle beforehand is cut, and the
+// painter is clipped only for what cannot.
+void QtCanvas::ClipPainter()
+{
+    if (painterClipped_)
+        return;
+    painter_.save();
+    painter_.setClipRect(clip_, Qt::IntersectClip);
+    painterClipped_ = true;
 }
 
 void QtCanvas::SetBrushColor(TColor color) { brushColor_ = ToQColor(color); }
@@ -66,14 +81,21 @@ void QtCanvas::FillRect(const TRect& rect)
 {
     if (rect.Right <= rect.Left || rect.Bottom <= rect.Top)
         return;
-    painter_.fillRect(QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top), brushColor_);
+    const QRect inside = QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top).intersected(clip_);
+    if (inside.isEmpty())
+        return;
+    painter_.fillRect(inside, brushColor_);
     AfterFill();
 }
 
 void QtCanvas::Draw(int x, int y, const Bitmap& picture)
 {
-    if (!picture.Empty())
-        painter_.drawImage(QPoint(x, y), picture.Image());
+    if (picture.Empty())
+        return;
+    const QImage& image = picture.Image();
+    const QRect inside = QRect(QPoint(x, y), image.size()).intersected(clip_);
+    if (!inside.isEmpty())
+        painter_.drawImage(inside.topLeft(), image, inside.translated(-x, -y));
 }
 
 void QtCanvas::StretchDraw(const TRect& rect, const Bitmap& picture)
@@ -85,18 +107,20 @@ void QtCanvas::StretchDraw(const TRect& rect, const Bitmap& picture)
     const QRect target(std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom),
                        std::abs(rect.Right - rect.Left), std::abs(rect.Bottom - rect.Top));
     const QImage& image = picture.Image();
+    ClipPainter();
     painter_.drawImage(target, (mirrorX || mirrorY) ? image.mirrored(mirrorX, mirrorY) : image);
 }
 
 void QtCanvas::DrawPixels(int x, int y, const PixelPicture& picture)
 {
-    if (picture.Width <= 0 || picture.Height <= 0)
+    const QRect inside = QRect(x, y, picture.Width, picture.Height).intersected(clip_);
+    if (inside.isEmpty())
         return;
     // The image only looks at the pixels; nothing is copied but the part
     // inside the clip rectangle.
     const QImage image(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width, picture.Height,
                        picture.Width * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_RGB32);
-    painter_.drawImage(QPoint(x, y), image);
+    painter_.drawImage(inside.topLeft(), image, inside.translated(-x, -y));
 }
 
 } // namespace platform

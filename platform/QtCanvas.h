@@ -14,8 +14,12 @@ namespace platform {
 class QtCanvas final : public Canvas {
 public:
     // clip is what ClipRect reports: the paint area, or the part of it that
-    // a paint event asks to be repainted. The painter is clipped to it.
+    // a paint event asks to be repainted. Nothing is drawn outside it.
     QtCanvas(QPainter& painter, const QRect& clip);
+    // Gives the painter back with the clip it had.
+    ~QtCanvas() override;
+    QtCanvas(const QtCanvas&) = delete;
+    QtCanvas& operator=(const QtCanvas&) = delete;
 
     void SetBrushColor(TColor color) override;
     TRect ClipRect() const override;
@@ -27,8 +31,13 @@ public:
     static QColor ToQColor(TColor color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
 
 private:
+    // Clips the painter to the clip rectangle, for a drawing that cannot be
+    // cut to it beforehand (a stretched picture).
+    void ClipPainter();
+
     QPainter& painter_;
     QRect clip_;
+    bool painterClipped_ = false;
     QColor brushColor_{Qt::white};
 };
 
