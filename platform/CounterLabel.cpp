@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStyleOption>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QtMath>
@@ -22,9 +21,7 @@ CounterLabel::CounterLabel(const QString& caption, long long number, QWidget* pa
     : QLabel(parent), caption_(caption)
 {
     setTextFormat(Qt::PlainText);
-    // The label covers what lies beneath it, so a new number repaints the
-    // label alone.
-    setAutoFillBackground(true);
+    CoverBackground();
     SetNumber(number);
 }
 
@@ -44,14 +41,32 @@ void CounterLabel::changeEvent(QEvent* event)
         glyphs_.reset();
         captionPicture_ = QPixmap();
     }
+    if (event->type() == QEvent::PaletteChange)
+        CoverBackground();
     QLabel::changeEvent(event);
+}
+
+// The label covers what lies beneath it, so a new number repaints the label
+// alone. With an opaque background it paints that itself, together with the
+// caption (CaptionPicture), rather than have Qt fill it first; one that lets
+// the widgets beneath show through is left to Qt.
+void CounterLabel::CoverBackground()
+{
+    const bool opaque = palette().brush(backgroundRole()).isOpaque();
+    setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    setAutoFillBackground(!opaque);
 }
 
 void CounterLabel::paintEvent(QPaintEvent* event)
 {
     paintedFromGlyphs_ = PaintFromGlyphs();
-    if (!paintedFromGlyphs_)
-        QLabel::paintEvent(event);
+    if (paintedFromGlyphs_)
+        return;
+    if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().brush(backgroundRole()));
+    }
+    QLabel::paintEvent(event);
 }
 
 // The caption and the digits on one line, as QLabel's paint lays its text
@@ -119,17 +134,20 @@ bool CounterLabel::PaintFromGlyphs()
         return false;
 
     QPainter painter(this);
-    QStyleOption option;
-    option.initFrom(this);
-    const QPen pen(option.palette.brush(foregroundRole()), painter.pen().widthF());
+    // The text's colour as QLabel's paint takes it: the palette's, in the
+    // colour group of the window's state.
+    const QPen pen(palette().brush(foregroundRole()), painter.pen().widthF());
     // Where QLabel's paint puts a line of this height.
     const QPointF origin(area.x(), area.y() + (area.height() - glyphs.height) / 2);
     painter.setPen(pen);
-    if (const QPixmap* caption = CaptionPicture(glyphs, origin, pen))
+    if (const QPixmap* caption = CaptionPicture(glyphs, origin, pen)) {
         painter.drawPixmap(0, 0, *caption);
-    else
+    } else {
+        if (testAttribute(Qt::WA_OpaquePaintEvent))
+            painter.fillRect(rect(), palette().brush(backgroundRole()));
         for (const QGlyphRun& run : glyphs.caption)
             painter.drawGlyphRun(origin, run);
+    }
     QGlyphRun number = glyphs.digits;
     number.setGlyphIndexes(indexes);
     number.setPositions(positions);

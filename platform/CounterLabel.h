@@ -65,6 +65,7 @@ private:
         bool operator==(const CaptionLook&) const = default;
     };
 
+    void CoverBackground();
     static std::optional<Glyphs> LayOut(const QString& caption, const QFont& font);
     // The background and the caption drawn once; null where they are drawn
     // at each paint.
