@@ -113,16 +113,15 @@ TEST(CellCoding, DecodingNeverWritesPastTheCellsItIsGiven)
         DecodeCells(code, std::span(buffer).first(size));
         EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(size), soup.begin()))
             << size;
-        EXPECT_TRUE(std::all_of(buffer.begin() + static_cast<std::ptrdiff_t>(size), buffer.end(),
-                                [](auto v) { return v == 0xAA; }))
-            << size;
+        EXPECT_TRUE(std::all_of(buffer.begin() + static_cast<std::ptrdiff_t>(size), buffer.end(), [](auto v) {
+            return v == 0xAA;
+        })) << size;
     }
 }
 
 TEST(CellCoding, ACellAboveSevenCannotBeCoded)
 {
-    for (const std::uint8_t value : {8, 9, 0x80, 0xFF})
-        {
+    for (const std::uint8_t value : {8, 9, 0x80, 0xFF}) {
         Cells code(BoardCells);
         EXPECT_FALSE(EncodeCells(WithLive({{0, 1}, {200, value}}), code).has_value()) << int{value};
     }
