@@ -1,9 +1,10 @@
-// Cost of one generation, on bounded and on wrapped edges, of one full redraw of the 64 x 64 board, and of
-// the main board's frame repainted where it changed.
+// Cost of one generation, on bounded and on wrapped edges, of one full redraw of the 64 x 64 board, of
+// the main board's frame repainted where it changed, and of recording a step in the board's history.
 //   cmake --build --preset release --target bench && build/release/bench/bench_engine
 
 #include "Bitmap.h"
 #include "BoardFrame.h"
+#include "BoardHistory.h"
 #include "LifeSimulation.h"
 #include "QtCanvas.h"
 #include "Random.h"
@@ -11,6 +12,11 @@
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <memory>
+#include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -120,6 +126,50 @@ void BM_FrameRepaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FrameRepaint)->Arg(0)->Arg(1);
+
+// The page faults of this process so far.
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Recording a step, as a run does before each generation, of busy boards:
+// sixteen soups at different ages taken in turn. The history is made afresh
+// (outside the timing) each time it would reach its bound, so every record
+// stores a new state in fresh memory, as in a run's first thousand
+// generations. faults_per_step: the page faults that costs.
+void BM_HistoryRecordStep(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<CLifeSimulation>> boards;
+    for (unsigned seed = 1; seed <= 16; ++seed) {
+        auto engine = std::make_unique<CLifeSimulation>(64, 64);
+        Soup(*engine, seed);
+        for (unsigned g = 0; g < seed; ++g)
+            engine->NextGeneration();
+        boards.push_back(std::move(engine));
+    }
+    auto history = std::make_unique<BoardHistory>();
+    std::size_t recorded = 0;
+    const long faultsBefore = MinorFaults();
+    for (auto _ : state) {
+        history->RecordStep(*boards[recorded % boards.size()]);
+        if (++recorded % BoardHistory::DefaultGenerations == 0) {
+            state.PauseTiming();
+            history.reset();
+            // Freed pages go back to the system, so the next history touches
+            // fresh memory, as the program's heap does while it grows.
+            malloc_trim(0);
+            history = std::make_unique<BoardHistory>();
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["faults_per_step"] =
+        benchmark::Counter(static_cast<double>(MinorFaults() - faultsBefore), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_HistoryRecordStep);
 
 } // namespace
 

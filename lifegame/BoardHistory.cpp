@@ -1,8 +1,11 @@
 #include "BoardHistory.h"
 
+#include "CellCoding.h"
+
 #include <algorithm>
-#include <cstring>
 #include <iterator>
+#include <optional>
+#include <span>
 #include <utility>
 
 // ---------------------------------------------------------------------------
@@ -11,7 +14,21 @@
 void BoardState::Capture(const CLifeSimulation& engine)
 {
     const LSArray_t board = engine.GetBoard();
-    Cells.assign(board.data(), board.data() + board.size());
+    const std::span<const std::uint8_t> cells(board.data(), board.size());
+    CellCount = static_cast<std::uint32_t>(cells.size());
+    // The code is made in a buffer of the board's size, kept from one
+    // capture to the next, and then copied into storage of its own length:
+    // the state touches no more fresh memory than the code takes.
+    thread_local std::vector<std::uint8_t> scratch;
+    scratch.resize(std::max(scratch.size(), cells.size()));
+    const std::optional<std::size_t> coded = EncodeCells(cells, scratch);
+    RawCells = !coded || *coded >= cells.size();
+    // Storage held already is kept when it is large enough; new storage
+    // takes exactly the bytes needed.
+    if (RawCells)
+        CellCode.assign(cells.begin(), cells.end());
+    else
+        CellCode.assign(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(*coded));
     Generation = engine.GetGeneration();
     Births = engine.GetBirths();
     Deaths = engine.GetDeaths();
@@ -23,7 +40,11 @@ void BoardState::Capture(const CLifeSimulation& engine)
 void BoardState::Restore(CLifeSimulation& engine) const
 {
     const LSArray_t board = engine.GetBoard();
-    std::memcpy(board.data(), Cells.data(), std::min(board.size(), Cells.size()));
+    const std::span<std::uint8_t> cells(board.data(), std::min<std::size_t>(board.size(), CellCount));
+    if (RawCells)
+        std::copy_n(CellCode.begin(), std::min(cells.size(), CellCode.size()), cells.begin());
+    else
+        DecodeCells(CellCode, cells);
     engine.SetCounters(Generation, Births, Deaths);
     engine.SetSurviveRule(SurviveRule);
     engine.SetBirthRule(BirthRule);
@@ -167,10 +188,10 @@ void BoardHistory::Trim()
 
 std::size_t BoardHistory::Bytes() const
 {
-    std::size_t bytes = sizeof(BoardHistory) + spare_.Cells.capacity();
+    std::size_t bytes = sizeof(BoardHistory) + spare_.CellCode.capacity();
     for (const auto* list : {&undo_, &redo_})
         for (const Entry& entry : *list) {
-            bytes += sizeof(Entry) + entry.state.Cells.capacity();
+            bytes += sizeof(Entry) + entry.state.CellCode.capacity();
             for (const BoardState& state : entry.generations)
                 bytes += state.Bytes();
         }

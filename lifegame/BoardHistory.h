@@ -19,7 +19,8 @@
 // - A new action drops what could be redone.
 // - The bound: at most MaxGenerations generations (on the list and in redo
 //   entries together; the oldest go first) and MaxActions actions (undo and
-//   redo together; the oldest undo goes first), each one board's state.
+//   redo together; the oldest undo goes first), each one board's state, which
+//   holds at most the board's bytes and mostly far fewer.
 
 #include "LifeSimulation.h"
 
@@ -30,22 +31,31 @@
 #include <vector>
 
 // All that undo brings back: the cells with their colours, border included,
-// the three counters, the rules and the edges.
+// the three counters, the rules and the edges. The cells are kept in their
+// coded form (CellCoding.h), a few bytes for a quiet board and about one a
+// live cell for a busy one, so that a run's steps touch little new memory;
+// a board the code cannot hold, or holds in no fewer bytes, is kept as it
+// is. Either way a state never holds more than the board's bytes.
 struct BoardState {
-    std::vector<std::uint8_t> Cells;
+    // The coded cells, or the board's bytes when RawCells says so.
+    std::vector<std::uint8_t> CellCode;
     std::int32_t Generation = 0;
     std::int32_t Births = 0;
     std::int32_t Deaths = 0;
+    // The board's number of cells, border included.
+    std::uint32_t CellCount = 0;
     std::string SurviveRule;
     std::string BirthRule;
     bool WrapEdges = false;
+    bool RawCells = false;
 
     // Copies the engine's state in, reusing the storage this state holds.
     void Capture(const CLifeSimulation& engine);
-    // Gives the engine this state.
+    // Gives the engine this state. On a board of another size, only the
+    // cells both boards have are set.
     void Restore(CLifeSimulation& engine) const;
     // The memory this state holds, itself included.
-    std::size_t Bytes() const { return sizeof(BoardState) + Cells.capacity(); }
+    std::size_t Bytes() const { return sizeof(BoardState) + CellCode.capacity(); }
 
     bool operator==(const BoardState&) const = default;
 };

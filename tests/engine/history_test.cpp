@@ -233,7 +233,6 @@ TEST(History, MemoryStaysWithinItsBoundHoweverLongTheRun)
     BoardHistory history(maxGenerations, maxActions);
     const std::size_t board = engine.GetBoard().size();
     std::vector<BoardState> last;
-    std::size_t atBound = 0;
     for (int round = 0; round < 40; ++round) {
         for (int s = 0; s < 50; ++s) {
             last.push_back(StateOf(engine));
@@ -245,12 +244,9 @@ TEST(History, MemoryStaysWithinItsBoundHoweverLongTheRun)
         engine.SetCell(1 + round, 1, CellEdit::Toggle);
         EXPECT_LE(history.UndoCount(), maxActions);
         EXPECT_EQ(history.GenerationCount(), maxGenerations);
+        // The states are coded, so what the history holds follows the
+        // board's cells; that it stops growing shows on a still board below.
         EXPECT_LE(history.Bytes(), history.MaxBytes(board));
-        if (round == 5)
-            atBound = history.Bytes();
-        if (round > 5) {
-            ASSERT_EQ(history.Bytes(), atBound) << "round " << round;
-        }
     }
     // Undo and redo move generations and actions between the lists; they
     // never add to them.
@@ -265,6 +261,32 @@ TEST(History, MemoryStaysWithinItsBoundHoweverLongTheRun)
         ASSERT_EQ(StateOf(engine), last[last.size() - 1 - k]) << k;
     }
     EXPECT_FALSE(history.CanStepBack());
+}
+
+TEST(History, AtItsBoundTheMemoryStopsGrowing)
+{
+    // A still board (blocks), so every state takes the same bytes: once the
+    // bound is reached, runs and changes reuse storage and add none.
+    const std::size_t maxGenerations = 30;
+    const std::size_t maxActions = 8;
+    CLifeSimulation engine(64, 64);
+    for (int row = 2; row < 64; row += 4)
+        for (int column = 2; column < 64; column += 4)
+            for (const auto& [dc, dr] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
+                engine.SetCell(column + dc, row + dr, CellEdit::Live);
+    BoardHistory history(maxGenerations, maxActions);
+    std::size_t atBound = 0;
+    for (int round = 0; round < 40; ++round) {
+        RunSteps(engine, history, 50);
+        history.RecordChange(engine);
+        engine.SetWrapEdges(round % 2 == 0);
+        if (round == 5)
+            atBound = history.Bytes();
+        if (round > 5) {
+            ASSERT_EQ(history.Bytes(), atBound) << "round " << round;
+        }
+    }
+    EXPECT_LE(atBound, history.MaxBytes(engine.GetBoard().size()));
 }
 
 TEST(History, TheBoundOfTheProgramsHistory)
