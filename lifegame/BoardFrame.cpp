@@ -32,6 +32,10 @@ void DrawCursor(platform::Canvas& canvas, const platform::TRect& area)
     canvas.FillRect({right - CursorWidth, top, right, bottom});
 }
 
+// The most unchanged squares between two changed ones of a row that are
+// repainted with them rather than split the row (AddChangedCells).
+constexpr std::int32_t MaxBridgedCells = 8;
+
 bool Overlap(const platform::TRect& a, const platform::TRect& b)
 {
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
@@ -41,8 +45,8 @@ bool IsEmpty(const platform::TRect& r) { return r.Right <= r.Left || r.Bottom <=
 
 std::int64_t Area(const platform::TRect& r) { return static_cast<std::int64_t>(r.Right - r.Left) * (r.Bottom - r.Top); }
 
-// Every part repainted on its own costs far more than its pixels: a paint
-// call of its own, a clip, a transfer to the screen. So when the parts
+// Every part repainted on its own costs more than its pixels: a paint call
+// of its own and a request to the X server. So when the parts
 // cover at least half of the rectangle around them, as on a busy board,
 // that one rectangle is repainted instead.
 void Coalesce(std::vector<platform::TRect>& parts)
@@ -110,7 +114,12 @@ std::vector<platform::TRect> BoardFrame::ShowCursor(const std::optional<CursorCe
 // A cell's pixels depend on its look alone: its square covers the grid
 // pixels on its own left and upper edges, and those on its right and lower
 // edges belong to its neighbours. So a changed look changes exactly its
-// square, and a row's changes lie between its first and last changed cell.
+// square. A row's changed squares go out in runs: the unchanged ones between
+// two changes join the run when they are at most MaxBridgedCells, and a
+// longer gap starts a new part. Every part costs a paint call and a request
+// to the X server of its own, every square 256 bytes sent with it; on a busy
+// soup this sends half the pixels of one part per row, for half again as
+// many parts.
 void BoardFrame::AddChangedCells(std::vector<platform::TRect>& changed, const LSArray_t& cells)
 {
     const auto stride = static_cast<std::size_t>(width_) + 2;
@@ -121,19 +130,26 @@ void BoardFrame::AddChangedCells(std::vector<platform::TRect>& changed, const LS
             continue;
         std::int32_t first = 0;
         std::int32_t last = 0;
+        const auto addRun = [&] {
+            changed.push_back({CellPixels * (first - 1), CellPixels * (row - 1), CellPixels * last, CellPixels * row});
+        };
         for (std::int32_t column = 1; column <= width_; ++column) {
             if (now[column] == shown[column])
                 continue;
             const std::uint32_t look = LookOf(now[column]);
             if (look != LookOf(shown[column])) {
                 DrawSquare(column, row, look);
+                if (first && column - last - 1 > MaxBridgedCells) {
+                    addRun();
+                    first = 0;
+                }
                 first = first ? first : column;
                 last = column;
             }
             shown[column] = now[column];
         }
         if (first)
-            changed.push_back({CellPixels * (first - 1), CellPixels * (row - 1), CellPixels * last, CellPixels * row});
+            addRun();
     }
 }
 

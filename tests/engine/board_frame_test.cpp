@@ -191,6 +191,9 @@ TEST(BoardFrame, ReportsOnlyThePixelsThatChange)
     board[At(64, 64)] = 1;
     EXPECT_EQ(frame.Show(board, Palette::Colour, {}), (Parts{{0, 32, 80, 40}, {504, 504, 512, 512}}))
         << "a row from its first to its last change";
+    board[At(1, 9)] = board[At(11, 9)] = 1;
+    EXPECT_EQ(frame.Show(board, Palette::Colour, {}), (Parts{{0, 64, 8, 72}, {80, 64, 88, 72}}))
+        << "more than eight unchanged squares between two changes split the row";
 
     board[At(0, 7)] = 1; // the border is never drawn
     EXPECT_EQ(frame.Show(board, Palette::Colour, {}), Parts{}) << "a border cell";
