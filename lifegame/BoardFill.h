@@ -1,7 +1,7 @@
 #pragma once
 // Random fill of the board: every interior cell comes alive with a chance
-// given in percent, each live cell in a random colour 1 to 4, drawn from the
-// program's random generator (platform/Random.h). The counters start again
+// given in percent, each live cell in a random colour 1 to 4, both drawn from
+// the engine's generator (CLifeSimulation::Colours). The counters start again
 // from 0, as on a new board; the rules and the edges stay.
 
 #include "LifeSimulation.h"

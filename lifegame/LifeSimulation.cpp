@@ -63,6 +63,12 @@ std::int32_t WrappingAdd(std::int32_t a, std::int32_t b)
 } // namespace
 
 CLifeSimulation::CLifeSimulation(std::int32_t width, std::int32_t height)
+    : CLifeSimulation(width, height, platform::ProgramRandom())
+{
+}
+
+CLifeSimulation::CLifeSimulation(std::int32_t width, std::int32_t height, platform::RandomGenerator& colours)
+    : colours_(colours)
 {
     BoardWidth = width;
     BoardHeight = height;
@@ -261,7 +267,7 @@ void CLifeSimulation::SetCell(std::int32_t column, std::int32_t row, CellEdit mo
     if (mode == CellEdit::Toggle)
         mode = cell != 0 ? CellEdit::Dead : CellEdit::Live;
     if (mode == CellEdit::Live)
-        cell = static_cast<std::uint8_t>(1 + platform::Random(4));
+        cell = static_cast<std::uint8_t>(1 + colours_.Draw(4));
     else if (mode == CellEdit::Dead)
         cell = 0;
 }

@@ -11,6 +11,9 @@
 #include <optional>
 #include <string>
 
+namespace platform {
+class RandomGenerator;
+}
 class RowHistory;
 
 // What CLifeSimulation::SetCell does to a cell.
@@ -47,9 +50,11 @@ private:
 
 class CLifeSimulation {
 public:
-    // Sizes both boards and resets. The random colours come from the
-    // program's generator as it is seeded (platform/Random.h).
+    // Sizes both boards and resets. The random colours of the cells it
+    // brings to life are drawn from the generator given, by default the
+    // program's (platform/Random.h), which must outlive the engine.
     CLifeSimulation(std::int32_t width, std::int32_t height);
+    CLifeSimulation(std::int32_t width, std::int32_t height, platform::RandomGenerator& colours);
     ~CLifeSimulation();
 
     CLifeSimulation(const CLifeSimulation&) = delete;
@@ -95,6 +100,9 @@ public:
     // nothing. A cell whose index falls outside the board is left alone.
     void SetCell(std::int32_t column, std::int32_t row, CellEdit mode);
 
+    // The generator the random colours come from.
+    platform::RandomGenerator& Colours() const { return colours_; }
+
 private:
     // Lets a test start the counters just below their wrap, which no run of
     // the step reaches in reasonable time.
@@ -109,6 +117,7 @@ private:
     void PlainStep(std::int32_t& births, std::int32_t& deaths) const;
     void PlainStepWrapped(std::int32_t& births, std::int32_t& deaths) const;
 
+    platform::RandomGenerator& colours_;
     LSArray_t Cells;
     LSArray_t NextCells;
     std::int32_t BoardWidth = 0;

@@ -1,4 +1,5 @@
 #include "Board.h"
+#include "BoardFill.h"
 #include "LifeSimulation.h"
 #include "Random.h"
 
@@ -162,6 +163,32 @@ TEST(Engine, AnEngineDrawsItsColoursFromTheGeneratorAsSeeded)
     const std::vector<int> first = colours();
     platform::RandSeed(11);
     EXPECT_EQ(colours(), first);
+}
+
+// An engine given a generator draws its colours, and the random fill its
+// cells, from that one alone: alike seeded, alike drawn, and the program's
+// generator untouched.
+TEST(Engine, AnEngineGivenAGeneratorDrawsFromItAlone)
+{
+    auto board = [](std::uint64_t seed) {
+        platform::RandomGenerator generator;
+        generator.Seed(seed);
+        CLifeSimulation engine(16, 16, generator);
+        for (int column = 1; column <= 16; ++column)
+            engine.SetCell(column, 1, CellEdit::Live);
+        FillAtRandom(engine, 50);
+        for (int column = 1; column <= 16; ++column)
+            engine.SetCell(column, 16, CellEdit::Toggle);
+        const LSArray_t cells = engine.GetBoard();
+        return std::vector<std::uint8_t>(cells.data(), cells.data() + cells.size());
+    };
+    platform::RandSeed(5);
+    const platform::RandomGenerator program = platform::ProgramRandom();
+    const std::vector<std::uint8_t> first = board(3);
+    EXPECT_EQ(board(3), first);
+    EXPECT_NE(board(4), first);
+    platform::RandomGenerator untouched = program;
+    EXPECT_EQ(platform::Random(1 << 30), untouched.Draw(1 << 30)) << "the program's generator drew nothing";
 }
 
 TEST(Engine, SetCellOutsideTheBoardDoesNothing)
