@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::int32_t CellPixels = 8;
+constexpr std::int32_t CellPixels = LSArray_t::CellPixels;
 
 void DrawSprite(platform::Canvas& canvas, const SpritePlacement& sprite)
 {

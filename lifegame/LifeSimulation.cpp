@@ -12,6 +12,21 @@
 
 LSArray_t::LSArray_t(std::size_t size) : bytes_(size ? std::make_shared<std::uint8_t[]>(size) : nullptr), size_(size) {}
 
+namespace {
+
+std::size_t BoardBytes(std::int32_t width, std::int32_t height)
+{
+    return static_cast<std::size_t>(std::max(width, 0) + 2) * static_cast<std::size_t>(std::max(height, 0) + 2);
+}
+
+} // namespace
+
+LSArray_t::LSArray_t(std::int32_t width, std::int32_t height) : LSArray_t(BoardBytes(width, height))
+{
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+}
+
 void LSArray_t::SetLength(std::size_t size)
 {
     if (size == size_)
@@ -20,6 +35,23 @@ void LSArray_t::SetLength(std::size_t size)
     if (size_ && size)
         std::memcpy(resized.data(), data(), std::min(size, size_));
     *this = resized;
+}
+
+LSArray_t LSArray_t::Copy() const
+{
+    LSArray_t copy(size_);
+    if (size_)
+        std::memcpy(copy.data(), data(), size_);
+    copy.width_ = width_;
+    copy.height_ = height_;
+    return copy;
+}
+
+void LSArray_t::SetSize(std::int32_t width, std::int32_t height)
+{
+    SetLength(BoardBytes(width, height));
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -72,9 +104,8 @@ CLifeSimulation::CLifeSimulation(std::int32_t width, std::int32_t height, platfo
 {
     BoardWidth = width;
     BoardHeight = height;
-    const auto size = static_cast<std::size_t>(width + 2) * static_cast<std::size_t>(height + 2);
-    Cells = LSArray_t(size);
-    NextCells = LSArray_t(size);
+    Cells = LSArray_t(width, height);
+    NextCells = LSArray_t(width, height);
     if (width >= 1 && width <= 64 && height >= 1)
         history_ = std::make_unique<RowHistory>(width, height);
     Reset();

@@ -24,21 +24,52 @@ enum class CellEdit : std::int32_t { Live = 0, Toggle = 1, Dead = 2 };
 // storage: copying a handle never copies the bytes, a write through one
 // handle is seen through all of them, and the storage goes with its last
 // handle. A default-constructed handle is empty.
+//
+// A board made with its width and height knows them: the cells (column, row)
+// of its interior are counted from 1, the border around them stays dead, and
+// on the screen each cell is a square of CellPixels x CellPixels pixels. A
+// storage made by its length alone has width and height 0.
 class LSArray_t {
 public:
+    // The side of a cell's square on the screen, in pixels, on every board.
+    static constexpr std::int32_t CellPixels = 8;
+
     LSArray_t() = default;
     // A new storage of size bytes, all zero.
     explicit LSArray_t(std::size_t size);
+    // A new board of width x height interior cells and its border, all dead.
+    LSArray_t(std::int32_t width, std::int32_t height);
 
     // Gives this handle a storage of size bytes: the first bytes keep their
     // values, new ones are zero. Other handles keep the old storage. The
-    // same size again changes nothing.
+    // same size again changes nothing; another size leaves the handle
+    // without a width and height.
     void SetLength(std::size_t size);
+    // Gives this handle a board of width x height interior cells, as
+    // SetLength gives it the bytes.
+    void SetSize(std::int32_t width, std::int32_t height);
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     std::uint8_t* data() const { return bytes_.get(); }
     std::uint8_t& operator[](std::size_t index) const { return bytes_[index]; }
+
+    // The interior's columns and rows.
+    std::int32_t Width() const { return width_; }
+    std::int32_t Height() const { return height_; }
+    // Whether (column, row) is a cell of the interior.
+    bool Inside(std::int32_t column, std::int32_t row) const
+    {
+        return column >= 1 && column <= width_ && row >= 1 && row <= height_;
+    }
+    // The index of a cell, border included, in the storage.
+    std::size_t Index(std::int32_t column, std::int32_t row) const
+    {
+        return static_cast<std::size_t>(column) + static_cast<std::size_t>(row) * static_cast<std::size_t>(width_ + 2);
+    }
+
+    // A new storage holding the same bytes, width and height.
+    LSArray_t Copy() const;
 
     // Whether two handles share one storage.
     bool SharesWith(const LSArray_t& other) const { return bytes_ == other.bytes_; }
@@ -46,6 +77,8 @@ public:
 private:
     std::shared_ptr<std::uint8_t[]> bytes_;
     std::size_t size_ = 0;
+    std::int32_t width_ = 0;
+    std::int32_t height_ = 0;
 };
 
 class CLifeSimulation {

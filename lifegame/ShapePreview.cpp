@@ -2,21 +2,9 @@
 
 #include <algorithm>
 
-namespace {
-
-std::size_t PreviewSize(const ShapePreview& state)
-{
-    const auto columns = static_cast<std::size_t>(std::max(state.PreviewWidth, 0) + 2);
-    const auto rows = static_cast<std::size_t>(std::max(state.PreviewHeight, 0) + 2);
-    return columns * rows;
-}
-
-} // namespace
-
 void ClearPreview(ShapePreview& state)
 {
-    if (state.Preview.size() != PreviewSize(state))
-        state.Preview.SetLength(PreviewSize(state));
+    state.Preview.SetSize(state.PreviewWidth, state.PreviewHeight);
     std::fill_n(state.Preview.data(), state.Preview.size(), std::uint8_t{0});
     state.ShapeWidth = state.ShapeHeight = state.ShapeLeft = state.ShapeTop = 0;
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::int32_t CellPixels = 8;
+constexpr std::int32_t CellPixels = LSArray_t::CellPixels;
 constexpr std::int32_t EatenCells = 4; // the eaten block's side
 constexpr std::int32_t StepColumns = 2;
 constexpr std::int32_t TurnRows = 2;

@@ -88,9 +88,9 @@ void TShapeToolForm::showEvent(QShowEvent* event)
 
 void TShapeToolForm::FormShow()
 {
-    state_.PreviewWidth = PaintBox1->width() / 8;
-    state_.PreviewHeight = PaintBox1->height() / 8;
-    state_.Preview.SetLength(static_cast<std::size_t>((state_.PreviewWidth + 2) * (state_.PreviewHeight + 2)));
+    state_.PreviewWidth = PaintBox1->width() / LSArray_t::CellPixels;
+    state_.PreviewHeight = PaintBox1->height() / LSArray_t::CellPixels;
+    state_.Preview.SetSize(state_.PreviewWidth, state_.PreviewHeight);
     previewFrame_.emplace(state_.PreviewWidth, state_.PreviewHeight);
 
     const QSignalBlocker quiet(ShapeList);

@@ -239,3 +239,33 @@ TEST(BoardHandle, EmptyHandleAndResizing)
     EXPECT_EQ(board[10], 4);
     EXPECT_EQ(board[2999], 0);
 }
+
+// The engine's boards know their size, through every step's exchange of the
+// two storages; a copy has bytes of its own.
+TEST(BoardHandle, BoardsKnowTheirSize)
+{
+    CLifeSimulation engine(64, 48);
+    for (int step = 0; step < 2; ++step) {
+        const LSArray_t board = engine.GetBoard();
+        EXPECT_EQ(board.Width(), 64);
+        EXPECT_EQ(board.Height(), 48);
+        EXPECT_EQ(board.Index(3, 2), static_cast<std::size_t>(engine.CellIndex(3, 2)));
+        EXPECT_TRUE(board.Inside(64, 48));
+        EXPECT_FALSE(board.Inside(65, 1));
+        EXPECT_FALSE(board.Inside(1, 0));
+        engine.NextGeneration();
+    }
+
+    LSArray_t board = engine.GetBoard();
+    board[board.Index(5, 5)] = 2;
+    const LSArray_t copy = board.Copy();
+    board[board.Index(5, 5)] = 0;
+    EXPECT_EQ(copy[copy.Index(5, 5)], 2);
+    EXPECT_EQ(copy.Width(), 64);
+
+    board.SetLength(100);
+    EXPECT_EQ(board.Width(), 0) << "a length alone gives no board size";
+    board.SetSize(8, 8);
+    EXPECT_EQ(board.size(), 100u);
+    EXPECT_EQ(board.Height(), 8);
+}
