@@ -173,6 +173,20 @@ OpenedBoard ReadBoardFile(const std::string& path, std::int32_t width, std::int3
     return board;
 }
 
+Pattern ReadPastedPattern(const std::string& text, std::int32_t width, std::int32_t height)
+{
+    // The beginning of every message about a text that holds no pattern.
+    const std::string noPattern = "Schowek nie zawiera wzoru";
+    const Pattern read = ReadPatternText(text, noPattern, PatternFrame{width, height});
+    if (read.TooLarge)
+        throw platform::Error(noPattern + ", który zmieści się na planszy: jest większy niż " + std::to_string(width) +
+                              " \u00D7 " + std::to_string(height) + " komórek.");
+    Pattern pattern = TrimPattern(read);
+    if (std::none_of(pattern.Cells.begin(), pattern.Cells.end(), [](std::uint8_t cell) { return cell != DeadCell; }))
+        throw platform::Error(noPattern + ": nie ma w nim żywej komórki.");
+    return pattern;
+}
+
 void SetBoard(CLifeSimulation& engine, const OpenedBoard& board)
 {
     const std::string birth = board.Rules ? board.Rules->Birth : engine.GetBirthRule();

@@ -52,6 +52,13 @@ struct OpenedBoard {
 // malformed, larger than the board or gives a rule this board cannot play.
 OpenedBoard ReadBoardFile(const std::string& path, std::int32_t width, std::int32_t height);
 
+// Reads a pattern pasted as a text (the clipboard's), RLE or plaintext, for a
+// board of width x height cells, cut down to the box of its live cells.
+// Throws platform::Error, its message starting "Schowek nie zawiera wzoru",
+// when the text is malformed, when the pattern is larger than the board or
+// when it has no live cell.
+Pattern ReadPastedPattern(const std::string& text, std::int32_t width, std::int32_t height);
+
 // Sets the engine to the opened board: the cells centred (live cells without
 // a colour get a random one), the rules and the edges where the board names
 // them (the engine's own otherwise), the counters 0.

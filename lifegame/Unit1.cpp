@@ -8,7 +8,6 @@
 #include "ErrorHandler.h"
 #include "Fonts.h"
 #include "PaintBox.h"
-#include "PatternFile.h"
 #include "Pictures.h"
 #include "QtCanvas.h"
 #include "SaveFile.h"
@@ -745,8 +744,6 @@ namespace {
 
 const QString PatternFilter = "Wzory (*.rle *.cells *.txt);;Wszystkie pliki (*)";
 const QString PictureFilter = "Obrazy PNG (*.png)";
-// The beginning of the message about a clipboard that holds no pattern.
-const std::string NoPatternOnClipboard = "Schowek nie zawiera wzoru";
 
 QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
 {
@@ -861,18 +858,7 @@ void TForm1::Wklejwzor1Click()
     if (!shapeToolForm_)
         return;
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
-    const Pattern read =
-        ReadPatternText(text, NoPatternOnClipboard, PatternFrame{Engine->GetWidth(), Engine->GetHeight()});
-    const Pattern pattern = TrimPattern(read);
-    const bool live =
-        std::any_of(pattern.Cells.begin(), pattern.Cells.end(), [](std::uint8_t cell) { return cell != DeadCell; });
-    if (read.TooLarge)
-        throw platform::Error(NoPatternOnClipboard + ", który zmieści się na planszy: jest większy niż " +
-                              std::to_string(Engine->GetWidth()) + " \u00D7 " + std::to_string(Engine->GetHeight()) +
-                              " komórek.");
-    if (!live)
-        throw platform::Error(NoPatternOnClipboard + ": nie ma w nim żywej komórki.");
-    shapeToolForm_->ShowPattern(pattern);
+    shapeToolForm_->ShowPattern(ReadPastedPattern(text, Engine->GetWidth(), Engine->GetHeight()));
     Wstawksztat1Click();
 }
 
