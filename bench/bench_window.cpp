@@ -50,7 +50,7 @@ namespace {
 // Fills the board with a one-third random soup of random colours.
 void Soup(unsigned seed)
 {
-    CLifeSimulation& engine = Form1->GetEngine();
+    CLifeSimulation& engine = Form1->Session().Engine();
     platform::RandSeed(seed);
     for (int row = 1; row <= engine.GetHeight(); ++row)
         for (int column = 1; column <= engine.GetWidth(); ++column)
@@ -89,13 +89,13 @@ int Timer()
     Soup(7);
     Form1->TSpeedTrackbar->setValue(50);
     Form1->Uruchomsymulacj1->trigger();
-    const int before = Form1->GetEngine().GetGeneration();
+    const int before = Form1->Session().Engine().GetGeneration();
     QElapsedTimer clock;
     clock.start();
     QTimer::singleShot(10000, Qt::PreciseTimer, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    const int generations = Form1->GetEngine().GetGeneration() - before;
+    const int generations = Form1->Session().Engine().GetGeneration() - before;
     std::printf("timer_generations %d\ntimer_seconds %.3f\ntimer_rate %.3f\n", generations, seconds,
                 generations / seconds);
     return 0;
@@ -106,17 +106,17 @@ int Sprite()
     Soup(11);
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [] {
-        if (!Form1->IsSpriteMode())
+        if (!Form1->Session().Walking())
             QCoreApplication::quit();
     });
-    const int before = Form1->GetEngine().GetGeneration();
+    const int before = Form1->Session().Engine().GetGeneration();
     QElapsedTimer clock;
     clock.start();
     Form1->PacmanButton->trigger();
     watch.start(1);
     QCoreApplication::exec();
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    std::printf("sprite_seconds %.3f\nsprite_steps %d\n", seconds, Form1->GetEngine().GetGeneration() - before);
+    std::printf("sprite_seconds %.3f\nsprite_steps %d\n", seconds, Form1->Session().Engine().GetGeneration() - before);
     return 0;
 }
 
@@ -155,7 +155,7 @@ int Cpu(bool busy)
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     const double cpu = CpuSeconds() - cpuBefore;
     std::printf("cpu_seconds %.3f\ncpu_wall_seconds %.3f\ncpu_percent %.2f\ncpu_generations %d\n", cpu, seconds,
-                100.0 * cpu / seconds, Form1->GetEngine().GetGeneration());
+                100.0 * cpu / seconds, Form1->Session().Engine().GetGeneration());
     return 0;
 }
 

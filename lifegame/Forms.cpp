@@ -24,16 +24,19 @@ void NameApplication()
 void CreateForms()
 {
     Form1 = new TForm1;
-    SettingsForm = new TSettingsForm(Form1->GetEngine());
+    SettingsForm = new TSettingsForm(Form1->Session().Engine());
     ShapeToolForm = new TShapeToolForm;
     AboutForm = new TAboutForm;
     // The dialogs know nothing of the main window: it opens them, and the
-    // shape tool's insert mode and the rules dialog's saving reach it through
-    // signals.
+    // shape tool's insert mode and shape and the rules dialog's saving reach
+    // it, and its session, through signals.
     Form1->SetDialogs(SettingsForm, ShapeToolForm, AboutForm);
     QObject::connect(ShapeToolForm, &TShapeToolForm::InsertModeChanged, Form1, &TForm1::SetInsertMode);
+    QObject::connect(ShapeToolForm, &TShapeToolForm::ShapeSelected, Form1,
+                     [form = Form1](const ShapePreview& shape) { form->Session().SelectShape(shape); });
     // New rules are a change of the board that can be undone.
-    QObject::connect(SettingsForm, &TSettingsForm::RulesAboutToChange, Form1, &TForm1::BeginBoardChange);
+    QObject::connect(SettingsForm, &TSettingsForm::RulesAboutToChange, Form1,
+                     [form = Form1] { form->Session().BeginChange(); });
 }
 
 void DestroyForms()

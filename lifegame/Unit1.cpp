@@ -1,7 +1,5 @@
 #include "Unit1.h"
 
-#include "BoardFile.h"
-#include "BoardFill.h"
 #include "Canvas.h"
 #include "CounterLabel.h"
 #include "DataPath.h"
@@ -40,18 +38,16 @@ namespace {
 
 constexpr int ClientWidth = 513;
 constexpr int ClientHeight = 572;
-constexpr int BoardPixels = 512;
+// The board's columns and rows, and the paint area that shows them.
+constexpr std::int32_t BoardCells = 64;
+constexpr int BoardPixels = BoardCells * LSArray_t::CellPixels;
 constexpr int SpriteSpeed = 25; // track bar position during the sprite walk
 constexpr const char* PacmanIdle = "        ";
 constexpr const char* PacmanWalking = ";)      ";
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent),
-      walk_(BoardPixels, BoardPixels),
-      frame_(BoardPixels / 8, BoardPixels / 8),
-      cursor_(BoardPixels / 8, BoardPixels / 8)
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), frame_(BoardCells, BoardCells), cursor_(BoardCells, BoardCells)
 {
     setObjectName("Form1");
     setWindowTitle("Gra \"Life\"");
@@ -87,7 +83,7 @@ TForm1::TForm1(QWidget* parent)
     platform::Guarded([this] { OnFormCreate(); });
 }
 
-// The engine, the sprite picture and the frame go with their owning fields;
+// The session, the sprite picture and the frame go with their owning fields;
 // the controls with the window.
 TForm1::~TForm1()
 {
@@ -276,8 +272,11 @@ void TForm1::CreateBoard()
     DrawArea->setAccessibleName("Plansza");
     DrawArea->setAccessibleDescription("Plansza 64 na 64 komórki; kliknięcie przełącza komórkę");
     DrawArea->setGeometry(0, 40, BoardPixels, BoardPixels);
-    DrawArea->OnNewFrame = [this] { return NextFrame(); };
-    DrawArea->OnPaint = [this](platform::Canvas& canvas) { PaintBoard(canvas); };
+    // A paint of the board takes the frame of the session's board, in the
+    // display mode, with the sprite during the walk; then only copies the
+    // frame's pixels, once for each rectangle to repaint.
+    DrawArea->OnNewFrame = [this] { return frame_.Show(Engine->GetBoard(), DisplayMode, SpriteShown()); };
+    DrawArea->OnPaint = [this](platform::Canvas& canvas) { frame_.Paint(canvas); };
     DrawArea->OnMouseDown = [this](Qt::MouseButton, int x, int y) { DrawAreaMouseDown(x, y); };
     // The board is worked from the keyboard too: Tab reaches it after the
     // track bar, and a click leaves the focus where it is, as before.
@@ -314,8 +313,6 @@ void TForm1::CreateStatusBar()
         panel->setFixedSize(panel->size());
 }
 
-QString TForm1::PanelText(int panel) const { return panels_[panel]->text(); }
-
 // ---------------------------------------------------------------------------
 // Creation and closing
 
@@ -328,16 +325,19 @@ void TForm1::SetDialogs(TSettingsForm* settings, TShapeToolForm* shapeTool, TAbo
 
 void TForm1::OnFormCreate()
 {
-    Engine = std::make_unique<CLifeSimulation>(64, 64);
+    session_ = std::make_unique<LifeSession>(BoardCells, BoardCells);
+    Engine = &session_->Engine();
+    session_->SetListener([this](SessionChanges changes) { SessionChanged(changes); });
     SetDisplayMode(Palette::BlackWhite);
     Running = false;
     SimulationTimer->stop();
     InsertMode = false;
     SpriteMode = false;
     // The picture object exists before the load, so a failed load leaves an
-    // empty picture rather than none.
+    // empty picture rather than none, and the walk the size 0 x 0.
     SpriteBitmap = std::make_unique<platform::Bitmap>();
     SpriteBitmap->LoadFromFile(platform::FindDataFile("pacman.bmp"));
+    session_->SetSpritePicture(SpriteBitmap->Width(), SpriteBitmap->Height());
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -348,40 +348,35 @@ void TForm1::closeEvent(QCloseEvent* event)
 }
 
 // ---------------------------------------------------------------------------
-// Simulation
+// What the session reports
 
-void TForm1::BeginBoardChange()
+void TForm1::SessionChanged(SessionChanges changes)
 {
-    history_.RecordChange(*Engine);
-    UpdateHistoryItems();
-}
-
-void TForm1::DoStep()
-{
-    // The steps of a run, up to its stop, are one action of the history;
-    // a single step is one of its own (Wykonajjedenkroksymulacji1Click).
-    history_.RecordStep(*Engine);
-    Engine->NextGeneration();
-    if (SpriteMode)
-        AdvanceSprite();
+    if (changes.Has(SessionChange::Walk)) {
+        if (session_->Walking())
+            ShowWalkStarted();
+        else
+            ShowWalkStopped();
+    }
+    if (changes.Has(SessionChange::Running))
+        ShowRunning();
+    if (changes.Has(SessionChange::InsertMode))
+        ShowInsertMode();
+    if (changes.Has(SessionChange::Edges))
+        Zawijajkrawedzie1->setChecked(Engine->WrapEdges());
     // The counters first: the board's repaint below then brings their new
     // texts to the screen with it, in one transfer.
-    UpdateCounters();
-    RepaintBoard();
-    UpdateHistoryItems();
+    if (changes.Has(SessionChange::Counters))
+        UpdateCounters();
+    if (changes.Has(SessionChange::Board) || changes.Has(SessionChange::Walk))
+        RepaintBoard();
+    if (changes.Has(SessionChange::History))
+        UpdateHistoryItems();
 }
 
-void TForm1::UpdateCounters()
+void TForm1::ShowRunning()
 {
-    panels_[0]->SetNumber(Engine->GetGeneration());
-    panels_[1]->SetNumber(Engine->GetBirths());
-    panels_[2]->SetNumber(Engine->GetDeaths());
-}
-
-void TForm1::SetRunning(bool on)
-{
-    // A run starts a new action and its stop ends it.
-    history_.EndSteps();
+    const bool on = session_->Running();
     Running = on;
     if (on)
         SimulationTimer->start();
@@ -393,6 +388,34 @@ void TForm1::SetRunning(bool on)
     BtnPlay->setIcon(on ? BtnIconHolder_Stop->icon() : BtnIconHolder_Play->icon());
 }
 
+void TForm1::ShowInsertMode()
+{
+    const bool on = session_->InsertMode();
+    DrawArea->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
+    InsertMode = on;
+}
+
+void TForm1::UpdateCounters()
+{
+    panels_[0]->SetNumber(Engine->GetGeneration());
+    panels_[1]->SetNumber(Engine->GetBirths());
+    panels_[2]->SetNumber(Engine->GetDeaths());
+}
+
+void TForm1::UpdateHistoryItems()
+{
+    Cofnij1->setEnabled(session_->CanUndo());
+    Ponow1->setEnabled(session_->CanRedo());
+    Krokwstecz1->setEnabled(session_->CanStepBack());
+}
+
+// ---------------------------------------------------------------------------
+// Simulation
+
+void TForm1::DoStep() { session_->Step(); }
+
+void TForm1::SetRunning(bool on) { session_->SetRunning(on); }
+
 void TForm1::SetDisplayMode(Palette mode)
 {
     DisplayMode = mode;
@@ -400,11 +423,7 @@ void TForm1::SetDisplayMode(Palette mode)
     BtnColorChange->setIcon(mode == Palette::BlackWhite ? BtnIconHolder_Color->icon() : BtnIconHolder_NoColor->icon());
 }
 
-void TForm1::SetInsertMode(bool on)
-{
-    DrawArea->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
-    InsertMode = on;
-}
+void TForm1::SetInsertMode(bool on) { session_->SetInsertMode(on); }
 
 void TForm1::SimTimerAction()
 {
@@ -425,41 +444,19 @@ void TForm1::RepaintBoard()
     AnnounceCursorCell();
 }
 
-std::vector<platform::TRect> TForm1::NextFrame()
+std::optional<SpritePlacement> TForm1::SpriteShown() const
 {
-    std::optional<SpritePlacement> sprite;
-    if (SpriteMode)
-        sprite = SpritePlacement{SpriteBitmap.get(), SpriteBitmap->Width(), SpriteBitmap->Height(), walk_.X(),
-                                 walk_.Y(),          walk_.Step()};
-    return frame_.Show(Engine->GetBoard(), GetDisplayMode(), sprite);
+    if (!SpriteMode)
+        return std::nullopt;
+    const SpriteWalk& walk = session_->Walk();
+    return SpritePlacement{SpriteBitmap.get(), SpriteBitmap->Width(), SpriteBitmap->Height(), walk.X(), walk.Y(),
+                           walk.Step()};
 }
 
-// Only copies the frame's pixels: the paint area took the new frame once,
-// before the first rectangle of its paint event (TPaintBox::OnNewFrame), so
-// that a paint the window did not ask for (the window uncovered, a grab)
-// shows the board as it is now.
-void TForm1::PaintBoard(platform::Canvas& canvas) { frame_.Paint(canvas); }
-
-void TForm1::DrawAreaMouseDown(int x, int y)
-{
-    // While a button is held after a press on the board, Qt hands the board
-    // further presses wherever the pointer is. Taken as cells they would
-    // wrap onto the next row or reach the border, so they do nothing.
-    if (x < 0 || y < 0 || x >= BoardPixels || y >= BoardPixels)
-        return;
-    const int column0 = x / 8;
-    const int row0 = y / 8;
-    if (InsertMode) {
-        if (!shapeToolForm_)
-            return;
-        BeginBoardChange();
-        shapeToolForm_->StampShape(Engine->GetBoard(), Engine->GetWidth(), Engine->GetHeight(), column0, row0);
-    } else {
-        BeginBoardChange();
-        Engine->SetCell(column0 + 1, row0 + 1, CellEdit::Toggle);
-    }
-    RepaintBoard();
-}
+// While a button is held after a press on the board, Qt hands the board
+// further presses wherever the pointer is; they fall on no cell of the
+// interior, and the session takes them for nothing.
+void TForm1::DrawAreaMouseDown(int x, int y) { session_->Press(CellAtPixel(x, y)); }
 
 // The keys of the board: the arrows move the cursor a cell, Home and End to
 // the first and last column, PageUp and PageDown to the first and last row,
@@ -484,7 +481,7 @@ bool TForm1::DrawAreaKeyDown(const QKeyEvent& event)
     case Qt::Key_Space:
         // A held key presses once, as a held mouse button does.
         if (!event.isAutoRepeat() && !control)
-            DrawAreaMouseDown(8 * (cursor_.Column() - 1), 8 * (cursor_.Row() - 1));
+            session_->Press({cursor_.Column(), cursor_.Row()});
         return true;
     default: return false;
     }
@@ -512,8 +509,7 @@ QString TForm1::CursorCellText() const
 {
     if (!Engine)
         return {};
-    const auto value = Engine->GetBoard()[static_cast<std::size_t>(Engine->CellIndex(cursor_.Column(), cursor_.Row()))];
-    return QString::fromStdString(cursor_.Describe(value));
+    return QString::fromStdString(cursor_.Describe(Engine->CellAt(cursor_.Column(), cursor_.Row())));
 }
 
 // Only a change of the text is told: a run that leaves the cursor's cell as
@@ -530,14 +526,7 @@ void TForm1::AnnounceCursorCell()
 // ---------------------------------------------------------------------------
 // Commands
 
-void TForm1::Nowa1Click()
-{
-    SetRunning(false);
-    BeginBoardChange();
-    Engine->Reset();
-    SpriteMode = false;
-    RepaintBoard();
-}
+void TForm1::Nowa1Click() { session_->NewBoard(); }
 
 void TForm1::Kolory1Click()
 {
@@ -573,11 +562,7 @@ void TForm1::Wstawksztat1Click()
 
 void TForm1::Uruchomsymulacj1Click() { SetRunning(!Running); }
 
-void TForm1::Wykonajjedenkroksymulacji1Click()
-{
-    DoStep();
-    history_.EndSteps();
-}
+void TForm1::Wykonajjedenkroksymulacji1Click() { DoStep(); }
 
 void TForm1::Koniec1Click() { close(); }
 
@@ -590,67 +575,22 @@ void TForm1::OGrze2Click()
 // ---------------------------------------------------------------------------
 // The board menu: history, random fill, edges
 
-void TForm1::StopForHistory()
-{
-    if (SpriteMode)
-        StopSpriteMode();
-    SetRunning(false);
-}
+void TForm1::Cofnij1Click() { session_->Undo(); }
 
-void TForm1::ShowRestoredBoard()
-{
-    Zawijajkrawedzie1->setChecked(Engine->WrapEdges());
-    UpdateCounters();
-    RepaintBoard();
-    UpdateHistoryItems();
-}
+void TForm1::Ponow1Click() { session_->Redo(); }
 
-void TForm1::UpdateHistoryItems()
-{
-    Cofnij1->setEnabled(history_.CanUndo());
-    Ponow1->setEnabled(history_.CanRedo());
-    Krokwstecz1->setEnabled(history_.CanStepBack());
-}
-
-void TForm1::Cofnij1Click()
-{
-    StopForHistory();
-    history_.Undo(*Engine);
-    ShowRestoredBoard();
-}
-
-void TForm1::Ponow1Click()
-{
-    StopForHistory();
-    history_.Redo(*Engine);
-    ShowRestoredBoard();
-}
-
-void TForm1::Krokwstecz1Click()
-{
-    StopForHistory();
-    history_.StepBack(*Engine);
-    ShowRestoredBoard();
-}
+void TForm1::Krokwstecz1Click() { session_->StepBack(); }
 
 void TForm1::Wypelnijlosowo1Click()
 {
     SetRunning(false);
     if (!fillForm_)
         fillForm_ = new TRandomFillForm(this);
-    if (fillForm_->exec() != QDialog::Accepted)
-        return;
-    BeginBoardChange();
-    FillAtRandom(*Engine, fillForm_->Density());
-    UpdateCounters();
-    RepaintBoard();
+    if (fillForm_->exec() == QDialog::Accepted)
+        session_->FillAtRandom(fillForm_->Density());
 }
 
-void TForm1::Zawijajkrawedzie1Click(bool on)
-{
-    BeginBoardChange();
-    Engine->SetWrapEdges(on);
-}
+void TForm1::Zawijajkrawedzie1Click(bool on) { session_->SetWrapEdges(on); }
 
 // ---------------------------------------------------------------------------
 // The sprite walk
@@ -689,7 +629,13 @@ QWidget* TForm1::FocusedControl() const
     return now;
 }
 
-void TForm1::StartSpriteMode()
+void TForm1::StartSpriteMode() { session_->StartWalk(); }
+
+void TForm1::StopSpriteMode() { session_->StopWalk(); }
+
+// The walk's controls; the session has started the run with it, and the
+// board is repainted with the sprite after this.
+void TForm1::ShowWalkStarted()
 {
     focusBeforeWalk_ = FocusedControl();
     SpriteMode = true;
@@ -702,39 +648,26 @@ void TForm1::StartSpriteMode()
     if (TSpeedTrackbar->hasFocus())
         TSpeedTrackbar->clearFocus();
     TSpeedTrackbar->setEnabled(false);
-    SetRunning(true);
     Gra1->menuAction()->setEnabled(false);
     PacmanButton->setText(PacmanWalking);
     SetWalkLockedButtonsEnabled(false);
-    // The first frame shows the sprite where the last walk left it; the walk
-    // itself starts from the top-left corner.
-    RepaintBoard();
-    walk_.Start(SpriteBitmap->Width(), SpriteBitmap->Height());
 }
 
-void TForm1::StopSpriteMode()
+// The controls back as they are without the walk; the session has stopped
+// the run with it, and the board is repainted without the sprite after this.
+void TForm1::ShowWalkStopped()
 {
     SpriteMode = false;
     SetDisplayMode(Palette::Colour);
     TSpeedTrackbar->setValue(1);
     TSpeedTrackbarChange();
     TSpeedTrackbar->setEnabled(true);
-    SetRunning(false);
     Gra1->menuAction()->setEnabled(true);
     PacmanButton->setText(PacmanIdle);
     SetWalkLockedButtonsEnabled(true);
     if (focusBeforeWalk_)
         focusBeforeWalk_->setFocus(Qt::OtherFocusReason);
     focusBeforeWalk_ = nullptr;
-    RepaintBoard();
-}
-
-void TForm1::AdvanceSprite()
-{
-    // The step that reaches the bottom ends the walk and still eats.
-    if (walk_.Advance())
-        StopSpriteMode();
-    walk_.Eat(*Engine);
 }
 
 // ---------------------------------------------------------------------------
@@ -808,19 +741,13 @@ void TForm1::Otworzplansze1Click()
     if (name.isEmpty())
         return;
     RememberFolder(name);
-    // Read whole before anything changes: a file that fails leaves the
-    // board as it was.
-    const OpenedBoard board = ReadBoardFile(LocalPath(name), Engine->GetWidth(), Engine->GetHeight());
-    StopForHistory();
-    BeginBoardChange();
-    SetBoard(*Engine, board);
-    ShowRestoredBoard();
+    session_->OpenBoard(LocalPath(name));
 }
 
 void TForm1::Zapiszplansze1Click()
 {
     // The board as it is when the command is given; a run goes on meanwhile.
-    const std::string text = BoardFileText(*Engine);
+    const std::string text = session_->BoardText();
     const QString name = askSaveFileName_(this, "Zapisz planszę", DialogStart("plansza.rle"), PatternFilter);
     if (name.isEmpty())
         return;
@@ -850,15 +777,14 @@ void TForm1::Zapiszobraz1Click()
 
 void TForm1::Kopiujplansze1Click()
 {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(BoardFileText(*Engine)));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(session_->BoardText()));
 }
 
 void TForm1::Wklejwzor1Click()
 {
     if (!shapeToolForm_)
         return;
-    const std::string text = QGuiApplication::clipboard()->text().toStdString();
-    shapeToolForm_->ShowPattern(ReadPastedPattern(text, Engine->GetWidth(), Engine->GetHeight()));
+    shapeToolForm_->ShowPattern(session_->PastedPattern(QGuiApplication::clipboard()->text().toStdString()));
     Wstawksztat1Click();
 }
 

@@ -1,21 +1,21 @@
 #pragma once
 // The main window of lifegame: the board, the simulation timer and its speed,
 // the commands of the menu and the tool bar, the status bar, and the hidden
-// sprite walk.
+// sprite walk's controls. The game itself is a LifeSession: the window hands
+// it the commands and shows what it reports changed.
 
 #include "Bitmap.h"
 #include "BoardFrame.h"
-#include "BoardHistory.h"
 #include "CellCursor.h"
+#include "LifeSession.h"
 #include "LifeSimulation.h"
-#include "SpriteWalk.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
-#include <vector>
+#include <optional>
 
 class QAction;
 class QFrame;
@@ -28,7 +28,6 @@ class QStatusBar;
 class QTimer;
 class QToolButton;
 namespace platform {
-class Canvas;
 class CounterLabel;
 class TPaintBox;
 } // namespace platform
@@ -100,18 +99,20 @@ public:
     // A window given none opens none.
     void SetDialogs(TSettingsForm* settings, TShapeToolForm* shapeTool, TAboutForm* about);
 
-    // One generation with its redraw and status texts.
+    // The game the window shows.
+    LifeSession& Session() { return *session_; }
+    const LifeSession& Session() const { return *session_; }
+
+    // One generation, shown with its redraw and status texts.
     void DoStep();
     void SetRunning(bool on);
     void SetInsertMode(bool on);
     Palette GetDisplayMode() const { return DisplayMode; }
+    // Sets the mode the board is drawn in and the colour button's picture;
+    // redraws nothing.
     void SetDisplayMode(Palette mode);
     void StartSpriteMode();
     void StopSpriteMode();
-    // Called before anything changes the board, its counters, the rules or
-    // the edges, so that the change can be undone: it records the state as
-    // it is, as one action of the history. Steps record themselves (DoStep).
-    void BeginBoardChange();
     // Redraws the board, and the sprite during its walk, at once.
     void RepaintBoard();
 
@@ -122,23 +123,6 @@ public:
     using FileNameAsker =
         std::function<QString(QWidget* parent, const QString& caption, const QString& start, const QString& filter)>;
     void SetFileNameAskers(FileNameAsker open, FileNameAsker save);
-
-    // The window's state, for the other windows and for tests.
-    CLifeSimulation& GetEngine() const { return *Engine; }
-    const BoardHistory& GetHistory() const { return history_; }
-    bool IsRunning() const { return Running; }
-    bool IsInsertMode() const { return InsertMode; }
-    bool IsSpriteMode() const { return SpriteMode; }
-    const platform::Bitmap& GetSpriteBitmap() const { return *SpriteBitmap; }
-    std::int32_t GetSpriteX() const { return walk_.X(); }
-    std::int32_t GetSpriteY() const { return walk_.Y(); }
-    std::int32_t GetSpriteStep() const { return walk_.Step(); }
-    // The text of status bar panel 0, 1 or 2.
-    QString PanelText(int panel) const;
-    // The board's keyboard cursor, and the cell under it as a screen reader
-    // reads it.
-    const CellCursor& GetCursor() const { return cursor_; }
-    QString CursorCellText() const;
 
 signals:
     // The window was closed, which ends the program.
@@ -157,11 +141,20 @@ private:
     QFrame* CreateSeparator(const char* name, int left);
 
     void OnFormCreate();
-    void PaintBoard(platform::Canvas& canvas);
-    // Hands the frame the board, the mode and the sprite as they are now;
-    // returns the parts of the board to repaint.
-    std::vector<platform::TRect> NextFrame();
-    void AdvanceSprite();
+
+    // Brings the controls up to date with what a command of the session
+    // changed, and repaints the board where it changed.
+    void SessionChanged(SessionChanges changes);
+    void ShowRunning();
+    void ShowInsertMode();
+    void ShowWalkStarted();
+    void ShowWalkStopped();
+    void UpdateCounters();
+    // Enables undo, redo and step back where they can do something.
+    void UpdateHistoryItems();
+
+    // Where the sprite stands in the next frame; none but during the walk.
+    std::optional<SpritePlacement> SpriteShown() const;
     void SetWalkLockedButtonsEnabled(bool enabled);
     void NoteFocus(QWidget* now);
     QWidget* FocusedControl() const;
@@ -170,6 +163,8 @@ private:
     // screen reader when the cell it reads has changed.
     void ShowCursor();
     void AnnounceCursorCell();
+    // The cell under the keyboard cursor as a screen reader reads it.
+    QString CursorCellText() const;
 
     // Event handlers.
     void DrawAreaMouseDown(int x, int y);
@@ -192,15 +187,6 @@ private:
     void Wypelnijlosowo1Click();
     void Zawijajkrawedzie1Click(bool on);
 
-    // Stops the run and the sprite walk before the history changes the board.
-    void StopForHistory();
-    // Shows a board the history brought back: the board, its counters and
-    // its edges.
-    void ShowRestoredBoard();
-    void UpdateCounters();
-    // Enables undo, redo and step back where they can do something.
-    void UpdateHistoryItems();
-
     // The board files, the picture and the clipboard.
     void ConnectBoardFiles();
     void Otworzplansze1Click();
@@ -216,12 +202,12 @@ private:
 
     platform::CounterLabel* panels_[3] = {};
 
+    // What the controls show of the session: the run, insert mode and the
+    // walk, as it last reported them.
     bool Running = false;
     bool InsertMode = false;
     bool SpriteMode = false;
     std::unique_ptr<platform::Bitmap> SpriteBitmap;
-    // The sprite's position and direction, and the cells it eats.
-    SpriteWalk walk_;
     // What the board shows.
     BoardFrame frame_;
     // The keyboard cursor, shown while the board has the focus, and the
@@ -236,9 +222,11 @@ private:
     QPointer<QWidget> focusBeforeWalk_;
     QMetaObject::Connection focusTracking_;
     Palette DisplayMode = Palette::BlackWhite;
-    std::unique_ptr<CLifeSimulation> Engine;
-    // Undo, redo and step back of the board, for this program run.
-    BoardHistory history_;
+    // The game: the engine with its history, the run, the press, the walk's
+    // course. Made with the window's creation, as the engine is.
+    std::unique_ptr<LifeSession> session_;
+    // The session's engine, whose board the window shows.
+    CLifeSimulation* Engine = nullptr;
     // The random fill dialog, made when first asked for.
     QPointer<TRandomFillForm> fillForm_;
     // The dialogs this window opens; a window made without them opens none.

@@ -148,7 +148,14 @@ void TShapeToolForm::SelectTypedEntry(const QString& typed)
 
 void TShapeToolForm::LoadShape(const std::string& name, TextEncoding encoding)
 {
-    LoadCatalogueShape(state_, cataloguePath_, name, encoding);
+    // A file that fails leaves the preview empty, and that is the shape then.
+    try {
+        LoadCatalogueShape(state_, cataloguePath_, name, encoding);
+    } catch (...) {
+        emit ShapeSelected(state_);
+        throw;
+    }
+    emit ShapeSelected(state_);
 }
 
 // ---------------------------------------------------------------------------
@@ -192,6 +199,7 @@ void TShapeToolForm::ShowPattern(const Pattern& pattern)
     // shape into the preview.
     show();
     ShowInPreview(state_, pattern);
+    emit ShapeSelected(state_);
     const QSignalBlocker quiet(ShapeList);
     ShapeList->setCurrentIndex(-1);
     ShapeList->clearEditText();

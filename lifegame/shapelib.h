@@ -1,8 +1,8 @@
 #pragma once
 // The shape tool "Wstaw kształt": picks a shape from the shape catalogue
-// "shapelist.txt", previews it, and reports when the user switches insert
-// mode on or off; in insert mode a press on the board stamps the previewed
-// shape through StampShape.
+// "shapelist.txt", previews it, and reports the previewed shape, and when the
+// user switches insert mode on or off; in insert mode a press on the board
+// stamps the shape last reported.
 
 #include "BoardFrame.h"
 #include "Catalogue.h"
@@ -36,6 +36,8 @@ public:
 
     // Writes the previewed shape into the board around the 0-based cell
     // (column, row): live cells only, interior only, no counter touched.
+    // The main window's presses stamp the shape the tool reported instead
+    // (ShapeSelected), which is the same.
     void StampShape(const LSArray_t& cells, std::int32_t width, std::int32_t height, std::int32_t column,
                     std::int32_t row);
 
@@ -46,10 +48,11 @@ public:
     // changes nothing.
     void ShowPattern(const Pattern& pattern);
 
-    // The preview and the shape it holds, for tests.
-    const ShapePreview& GetPreview() const { return state_; }
-
 signals:
+    // The preview's shape changed: a shape was loaded, a pattern shown, or a
+    // file that failed emptied the preview.
+    void ShapeSelected(const ShapePreview& shape);
+
     // The insert button switches insert mode on, the cancel button (and Esc)
     // off; closing the window by its close box leaves it as it is.
     void InsertModeChanged(bool on);

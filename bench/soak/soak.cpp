@@ -125,7 +125,7 @@ void EngineAlone(long generations)
 
 void Window(long generations)
 {
-    CLifeSimulation& engine = Form1->GetEngine();
+    CLifeSimulation& engine = Form1->Session().Engine();
     platform::RandSeed(2);
     Soup(engine);
     long walks = 0;
@@ -144,7 +144,7 @@ void Window(long generations)
     // the event loop, the walk's timer may run a step of its own, which is
     // just as much a DoStep.
     for (long step = 0; step < generations; step = engine.GetGeneration() - first) {
-        if (!Form1->IsSpriteMode()) {
+        if (!Form1->Session().Walking()) {
             Form1->PacmanButton->trigger();
             ++walks;
         }

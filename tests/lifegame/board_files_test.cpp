@@ -138,9 +138,9 @@ void BoardFilesTest::saveThenOpenGivesTheSameBoard()
     QVERIFY(Engine().WrapEdges());
     QVERIFY(Find<QAction>(Form1, "Zawijajkrawedzie1")->isChecked());
     QCOMPARE(Engine().GetGeneration(), 0);
-    QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 0"));
-    QCOMPARE(Form1->PanelText(1), QString("Urodziło się komórek: 0"));
-    QCOMPARE(Form1->PanelText(2), QString("Umarło komórek: 0"));
+    QCOMPARE(PanelText(0), QString("Pokolenie: 0"));
+    QCOMPARE(PanelText(1), QString("Urodziło się komórek: 0"));
+    QCOMPARE(PanelText(2), QString("Umarło komórek: 0"));
     // What shows is what the board holds.
     QCOMPARE(ShownOnScreen(Find<QWidget>(Form1, "DrawArea")), Grab());
     QVERIFY(forms.Errors().empty());
@@ -176,7 +176,7 @@ void BoardFilesTest::openedPatternsAreCentredAndCountersReset()
     // A plaintext pattern names no rules and no edges: those stay.
     QCOMPARE(Engine().GetBirthRule(), std::string("36"));
     QVERIFY(Engine().WrapEdges());
-    QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 0"));
+    QCOMPARE(PanelText(0), QString("Pokolenie: 0"));
     QVERIFY(forms.Errors().empty());
 }
 
@@ -280,8 +280,8 @@ void BoardFilesTest::pastedPatternIsStampedByTheNextPress()
     Trigger("Wklejwzor1");
     QVERIFY(forms.Errors().empty());
     QVERIFY(ShapeToolForm->isVisible());
-    QVERIFY(Form1->IsInsertMode());
-    const ShapePreview& preview = ShapeToolForm->GetPreview();
+    QVERIFY(Form1->Session().InsertMode());
+    const ShapePreview& preview = Form1->Session().SelectedShape();
     QCOMPARE(preview.ShapeWidth, 36);
     QCOMPARE(preview.ShapeHeight, 9);
     QCOMPARE(LiveInPreview(), 36);
@@ -326,7 +326,7 @@ void BoardFilesTest::textThatIsNoPatternIsNotPasted()
     Find<QAction>(Form1, "Wstawksztat1")->trigger();
     const int previewBefore = LiveInPreview();
     ShapeToolForm->close();
-    QVERIFY(!Form1->IsInsertMode());
+    QVERIFY(!Form1->Session().InsertMode());
     const std::vector<int> before = BoardCells();
 
     QGuiApplication::clipboard()->setText(text);
@@ -336,7 +336,7 @@ void BoardFilesTest::textThatIsNoPatternIsNotPasted()
     QVERIFY2(message.contains(reason), qPrintable(message));
     QVERIFY2(message.startsWith("Schowek nie zawiera wzoru") || message.startsWith("Wzór ma"), qPrintable(message));
     QVERIFY(!ShapeToolForm->isVisible());
-    QVERIFY(!Form1->IsInsertMode());
+    QVERIFY(!Form1->Session().InsertMode());
     QCOMPARE(LiveInPreview(), previewBefore);
     QCOMPARE(BoardCells(), before);
 }

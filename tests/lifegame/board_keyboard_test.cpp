@@ -120,11 +120,14 @@ void BoardKeyboardTest::keysMoveTheCursorAndStopAtTheEdges()
         {"Ctrl+Home: the first cell", {{Qt::Key_Home, Qt::ControlModifier}}, 1, 1},
         {"keypad arrows", {{Qt::Key_Right, Qt::KeypadModifier}, {Qt::Key_Down, Qt::KeypadModifier}}, 2, 2},
     };
+    // Where the cursor is, as a screen reader reads it.
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(Board());
+    QVERIFY(board);
     for (const auto& c : cases) {
         PressKeys(c.presses);
-        QVERIFY2(Form1->GetCursor().Column() == c.column && Form1->GetCursor().Row() == c.row,
-                 qPrintable(
-                     QString("%1: %2,%3").arg(c.what).arg(Form1->GetCursor().Column()).arg(Form1->GetCursor().Row())));
+        const QString read = board->text(QAccessible::Value);
+        QVERIFY2(read == QString("wiersz %1, kolumna %2, martwa").arg(c.row).arg(c.column),
+                 qPrintable(QString("%1: %2").arg(c.what, read)));
     }
     // The keys went to the board alone: the track bar and the board kept
     // what they had, no menu opened.
@@ -192,7 +195,7 @@ void BoardKeyboardTest::spaceTogglesTheCursorCellAndStampsInInsertMode()
     QVERIFY(QTest::qWaitForWindowExposed(ShapeToolForm));
     PickFromList(Find<QComboBox>(ShapeToolForm, "ShapeList"), 0);
     Find<QPushButton>(ShapeToolForm, "BitBtn2")->click();
-    QVERIFY(Form1->IsInsertMode());
+    QVERIFY(Form1->Session().InsertMode());
     MoveCursorTo(31, 31);
     QTest::keyClick(Board(), Qt::Key_Space);
     QCOMPARE(LiveOnBoard(), 5);

@@ -46,7 +46,7 @@ Shown Now()
     Shown shown;
     shown.state.Capture(Engine());
     for (int i = 0; i < 3; ++i)
-        shown.panels[i] = Form1->PanelText(i);
+        shown.panels[i] = PanelText(i);
     shown.wrapChecked = Find<QAction>(Form1, "Zawijajkrawedzie1")->isChecked();
     return shown;
 }
@@ -136,11 +136,11 @@ void BoardMenuTest::undoAndRedoEachKindOfChange()
     forms.Start();
     Prepare();
     const Shown before = Now();
-    const std::size_t actions = Form1->GetHistory().UndoCount();
+    const std::size_t actions = Form1->Session().History().UndoCount();
     change();
     const Shown after = Now();
     QVERIFY(!(after.state == before.state));
-    QCOMPARE(Form1->GetHistory().UndoCount(), actions + 1);
+    QCOMPARE(Form1->Session().History().UndoCount(), actions + 1);
 
     Item("Cofnij1")->trigger();
     QVERIFY2(Now() == before, "undo brings back the board, its colours, counters, rules and edges");
@@ -191,8 +191,8 @@ void BoardMenuTest::stepBackWalksARunWithTheStatusBar()
         QVERIFY(Item("Krokwstecz1")->isEnabled());
         Item("Krokwstecz1")->trigger();
         QCOMPARE(Engine().GetGeneration(), g);
-        QCOMPARE(Form1->PanelText(0), QString("Pokolenie: %1").arg(g));
-        QCOMPARE(Form1->PanelText(1), QString("Urodziło się komórek: %1").arg(Engine().GetBirths()));
+        QCOMPARE(PanelText(0), QString("Pokolenie: %1").arg(g));
+        QCOMPARE(PanelText(1), QString("Urodziło się komórek: %1").arg(Engine().GetBirths()));
     }
     QVERIFY(!Item("Krokwstecz1")->isEnabled());
     QCOMPARE(Engine().GetBirths(), 0);
@@ -212,7 +212,7 @@ void BoardMenuTest::undoDuringARunStopsItFirst()
     QTRY_VERIFY(Engine().GetGeneration() >= 6);
     // The whole run so far is one action.
     Item("Cofnij1")->trigger();
-    QVERIFY(!Form1->IsRunning());
+    QVERIFY(!Form1->Session().Running());
     QVERIFY(!Item("Uruchomsymulacj1")->isChecked());
     QVERIFY(Now() == before);
 }
@@ -232,7 +232,7 @@ void BoardMenuTest::fillDialogFollowsTheDesktopsConventions()
     FormsFixture forms;
     Prepare();
     const Shown before = Now();
-    const std::size_t actions = Form1->GetHistory().UndoCount();
+    const std::size_t actions = Form1->Session().History().UndoCount();
     QString title;
     int density = 0;
     bool spinFocused = false;
@@ -252,14 +252,14 @@ void BoardMenuTest::fillDialogFollowsTheDesktopsConventions()
     QVERIFY2(spinFocused, "the density takes the focus");
     if (!fills) {
         QVERIFY(Now() == before);
-        QCOMPARE(Form1->GetHistory().UndoCount(), actions);
+        QCOMPARE(Form1->Session().History().UndoCount(), actions);
         return;
     }
     // About a quarter of the board alive, the counters from 0 and shown so.
     QVERIFY(LiveOnBoard() > 4096 / 4 - 250 && LiveOnBoard() < 4096 / 4 + 250);
-    QCOMPARE(Form1->GetHistory().UndoCount(), actions + 1);
+    QCOMPARE(Form1->Session().History().UndoCount(), actions + 1);
     QCOMPARE(Engine().GetGeneration(), 0);
-    QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 0"));
+    QCOMPARE(PanelText(0), QString("Pokolenie: 0"));
     QCOMPARE(Engine().GetSurviveRule(), before.state.SurviveRule);
 }
 

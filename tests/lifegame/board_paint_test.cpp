@@ -26,7 +26,11 @@ struct Placement {
     int X, Y, Step;
 };
 
-Placement SpriteNow() { return {Form1->GetSpriteX(), Form1->GetSpriteY(), Form1->GetSpriteStep()}; }
+Placement SpriteNow()
+{
+    const SpriteWalk& walk = Form1->Session().Walk();
+    return {walk.X(), walk.Y(), walk.Step()};
+}
 
 // The board and, during the walk, the sprite at the place given, drawn whole.
 QImage FullDrawing(Placement sprite = SpriteNow())
@@ -35,8 +39,8 @@ QImage FullDrawing(Placement sprite = SpriteNow())
     QPainter painter(&image);
     platform::QtCanvas canvas(painter, image.rect());
     DrawBoard(canvas, Engine().GetBoard(), 64, 64, Form1->GetDisplayMode());
-    if (Form1->IsSpriteMode()) {
-        const QImage& picture = Form1->GetSpriteBitmap().Image();
+    if (Form1->Session().Walking()) {
+        const QImage picture = FormsFixture::TestSprite();
         painter.drawImage(8 * sprite.X, 8 * sprite.Y, sprite.Step > 0 ? picture : picture.mirrored(true, true));
     }
     return image;
@@ -80,8 +84,8 @@ void BoardPaintTest::screenShowsTheBoardThroughClicksStepsModesAndTheSpriteWalk(
             break;
         case 2:
             // The walk locks the colour command.
-            if (Form1->IsSpriteMode()) {
-                Form1->DoStep();
+            if (Form1->Session().Walking()) {
+                Form1->Session().Step();
                 break;
             }
             what = "colours";
@@ -93,7 +97,7 @@ void BoardPaintTest::screenShowsTheBoardThroughClicksStepsModesAndTheSpriteWalk(
             // The walk's first frame shows the sprite where the last walk
             // left it; it starts from the corner at the first step.
             break;
-        default: Form1->DoStep(); break;
+        default: Form1->Session().Step(); break;
         }
         if (std::string(what) != "sprite walk on or off")
             sprite = SpriteNow();

@@ -191,8 +191,8 @@ void DesktopTest::enterAndEscPressTheRightButton()
     QTest::keyClick(control, Qt::Key(key));
 
     QCOMPARE(Get(window)->isVisible(), staysOpen);
-    QCOMPARE(Form1->IsInsertMode(), insertMode);
-    QCOMPARE(Form1->GetEngine().GetSurviveRule(), std::string(rulesSaved ? "1" : "23"));
+    QCOMPARE(Form1->Session().InsertMode(), insertMode);
+    QCOMPARE(Form1->Session().Engine().GetSurviveRule(), std::string(rulesSaved ? "1" : "23"));
     if (Get(window)->isVisible())
         Get(window)->close();
 }

@@ -40,7 +40,7 @@ void ReleaseOnWindow(Qt::MouseButton button, QPoint at)
 
 std::vector<std::uint8_t> BoardBytes()
 {
-    const LSArray_t board = Form1->GetEngine().GetBoard();
+    const LSArray_t board = Form1->Session().Engine().GetBoard();
     return {board.data(), board.data() + board.size()};
 }
 
@@ -98,7 +98,7 @@ void MainWindowTest::startsInItsInitialState()
     QCOMPARE(Form1->centralWidget()->size(), QSize(513, 572));
     QCOMPARE(Find<QWidget>(Form1, "DrawArea")->geometry(), QRect(0, 40, 512, 512));
     QCOMPARE(Form1->GetDisplayMode(), Palette::BlackWhite);
-    QVERIFY(!Form1->IsRunning());
+    QVERIFY(!Form1->Session().Running());
     QVERIFY(!Find<QTimer>(Form1, "SimulationTimer")->isActive());
     QCOMPARE(Find<QTimer>(Form1, "SimulationTimer")->interval(), 1000);
     QCOMPARE(Find<QSlider>(Form1, "TSpeedTrackbar")->value(), 1);
@@ -110,8 +110,8 @@ void MainWindowTest::startsInItsInitialState()
              IconKey(Find<QToolButton>(Form1, "BtnIconHolder_Color")));
     QCOMPARE(Find<QWidget>(Form1, "DrawArea")->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(Find<QAction>(Form1, "PacmanButton")->text(), QString(8, ' '));
-    QCOMPARE(Form1->GetEngine().GetSurviveRule(), std::string("23"));
-    QCOMPARE(Form1->GetSpriteBitmap().Width(), 32);
+    QCOMPARE(Form1->Session().Engine().GetSurviveRule(), std::string("23"));
+    QCOMPARE(Form1->Session().SpriteWidth(), 32);
     for (const char* name :
          {"BtnIconHolder_Color", "BtnIconHolder_Play", "BtnIconHolder_Stop", "BtnIconHolder_NoColor"})
         QVERIFY(!Form1->findChild<QToolButton*>(name)->isVisibleTo(Form1));
@@ -120,19 +120,19 @@ void MainWindowTest::startsInItsInitialState()
 void MainWindowTest::oneStepFromStartUpWritesTheStatusBar()
 {
     FormsFixture forms;
-    QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 0"));
+    QCOMPARE(PanelText(0), QString("Pokolenie: 0"));
     Find<QAction>(Form1, "Wykonajjedenkroksymulacji1")->trigger();
-    QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 1"));
-    QCOMPARE(Form1->PanelText(1), QString("Urodziło się komórek: 0"));
-    QCOMPARE(Form1->PanelText(2), QString("Umarło komórek: 0"));
+    QCOMPARE(PanelText(0), QString("Pokolenie: 1"));
+    QCOMPARE(PanelText(1), QString("Urodziło się komórek: 0"));
+    QCOMPARE(PanelText(2), QString("Umarło komórek: 0"));
 
-    Form1->GetEngine().SetCell(10, 10, CellEdit::Live);
-    Form1->GetEngine().SetCell(11, 10, CellEdit::Live);
-    Form1->GetEngine().SetCell(12, 10, CellEdit::Live);
+    Form1->Session().Engine().SetCell(10, 10, CellEdit::Live);
+    Form1->Session().Engine().SetCell(11, 10, CellEdit::Live);
+    Form1->Session().Engine().SetCell(12, 10, CellEdit::Live);
     QTest::mouseClick(Find<QToolButton>(Form1, "BtnStep"), Qt::LeftButton);
-    QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 2"));
-    QCOMPARE(Form1->PanelText(1), QString("Urodziło się komórek: 2"));
-    QCOMPARE(Form1->PanelText(2), QString("Umarło komórek: 2"));
+    QCOMPARE(PanelText(0), QString("Pokolenie: 2"));
+    QCOMPARE(PanelText(1), QString("Urodziło się komórek: 2"));
+    QCOMPARE(PanelText(2), QString("Umarło komórek: 2"));
 }
 
 void MainWindowTest::statusBarPanelsStayWhereTheBarLaysThemOut()
@@ -172,19 +172,19 @@ void MainWindowTest::statusBarPanelsStayWhereTheBarLaysThemOut()
     EventCounter counter(bar, QEvent::LayoutRequest, layouts);
     for (int column = 2; column <= 63; column += 4)
         for (int row = 2; row <= 63; row += 2)
-            Form1->GetEngine().SetCell(column, row, CellEdit::Live);
+            Form1->Session().Engine().SetCell(column, row, CellEdit::Live);
     for (int step = 0; step < 12; ++step) {
-        Form1->DoStep();
+        Form1->Session().Step();
         QCoreApplication::processEvents();
     }
-    QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 12"));
+    QCOMPARE(PanelText(0), QString("Pokolenie: 12"));
     QCOMPARE(layouts, 0);
     QCOMPARE(shownPlaces(), expected);
 
     // And the bar looks as the one of plain labels with the same texts.
     const QList<QLabel*> labels = reference.findChildren<QLabel*>();
     for (int i = 0; i < 3; ++i)
-        labels[i]->setText(Form1->PanelText(i));
+        labels[i]->setText(PanelText(i));
     QCOMPARE(bar->grab().toImage().convertToFormat(QImage::Format_RGB32),
              reference.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
@@ -196,7 +196,7 @@ void MainWindowTest::aStepRepaintsTheCountersThatChangedAlone()
     FormsFixture forms;
     // The first step enables undo and step back, a change that repaints the
     // bar once; the steps after it are counted.
-    Form1->DoStep();
+    Form1->Session().Step();
     QCoreApplication::processEvents();
     int paints[4] = {};
     QWidget* watched[4] = {Find<QLabel>(Form1, "Panel0"), Find<QLabel>(Form1, "Panel1"), Find<QLabel>(Form1, "Panel2"),
@@ -206,10 +206,10 @@ void MainWindowTest::aStepRepaintsTheCountersThatChangedAlone()
     for (int i = 0; i < 4; ++i)
         counters.push_back(std::make_unique<EventCounter>(watched[i], QEvent::Paint, paints[i]));
     for (int step = 0; step < 3; ++step) {
-        Form1->DoStep();
+        Form1->Session().Step();
         QCoreApplication::processEvents();
     }
-    QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 4"));
+    QCOMPARE(PanelText(0), QString("Pokolenie: 4"));
     QCOMPARE(paints[0], 3);
     QCOMPARE(paints[1], 0);
     QCOMPARE(paints[2], 0);
@@ -235,7 +235,7 @@ void MainWindowTest::pressesToggleTheCellUnderThePointer()
         ClickAt(Find<QWidget>(Form1, "DrawArea"), c.button, c.at.x(), c.at.y());
         QCOMPARE(Cell(c.column, c.row), 0);
     }
-    const CLifeSimulation& engine = Form1->GetEngine();
+    const CLifeSimulation& engine = Form1->Session().Engine();
     QCOMPARE(engine.GetGeneration(), 0);
     QCOMPARE(engine.GetBirths(), 0);
 }
@@ -324,7 +324,7 @@ void MainWindowTest::runCommandSwitchesFourControlsBothWays()
     FormsFixture forms;
     for (int round = 0; round < 2; ++round) {
         Find<QAction>(Form1, "Uruchomsymulacj1")->trigger();
-        QVERIFY(Form1->IsRunning());
+        QVERIFY(Form1->Session().Running());
         QVERIFY(Find<QTimer>(Form1, "SimulationTimer")->isActive());
         QVERIFY(Find<QAction>(Form1, "Uruchomsymulacj1")->isChecked());
         QVERIFY(!Find<QAction>(Form1, "Wykonajjedenkroksymulacji1")->isEnabled());
@@ -332,7 +332,7 @@ void MainWindowTest::runCommandSwitchesFourControlsBothWays()
         QCOMPARE(IconKey(Find<QToolButton>(Form1, "BtnPlay")), IconKey(Find<QToolButton>(Form1, "BtnIconHolder_Stop")));
 
         QTest::mouseClick(Find<QToolButton>(Form1, "BtnPlay"), Qt::LeftButton);
-        QVERIFY(!Form1->IsRunning());
+        QVERIFY(!Form1->Session().Running());
         QVERIFY(!Find<QTimer>(Form1, "SimulationTimer")->isActive());
         QVERIFY(!Find<QAction>(Form1, "Uruchomsymulacj1")->isChecked());
         QVERIFY(Find<QAction>(Form1, "Wykonajjedenkroksymulacji1")->isEnabled());
@@ -344,18 +344,18 @@ void MainWindowTest::runCommandSwitchesFourControlsBothWays()
 void MainWindowTest::newStopsAndClearsButKeepsTheStatusBar()
 {
     FormsFixture forms;
-    CLifeSimulation& engine = Form1->GetEngine();
+    CLifeSimulation& engine = Form1->Session().Engine();
     for (int column = 10; column <= 12; ++column)
         engine.SetCell(column, 10, CellEdit::Live);
     engine.SetSurviveRule("1");
-    Form1->DoStep();
-    const QString shown[3] = {Form1->PanelText(0), Form1->PanelText(1), Form1->PanelText(2)};
+    Form1->Session().Step();
+    const QString shown[3] = {PanelText(0), PanelText(1), PanelText(2)};
 
     Find<QSlider>(Form1, "TSpeedTrackbar")->setValue(50);
     Find<QAction>(Form1, "Uruchomsymulacj1")->trigger();
     QTest::mouseClick(Find<QToolButton>(Form1, "BtnNew"), Qt::LeftButton);
 
-    QVERIFY(!Form1->IsRunning());
+    QVERIFY(!Form1->Session().Running());
     QVERIFY(!Find<QTimer>(Form1, "SimulationTimer")->isActive());
     QCOMPARE(engine.GetSurviveRule(), std::string("23"));
     QCOMPARE(engine.GetBirthRule(), std::string("3"));
@@ -363,11 +363,11 @@ void MainWindowTest::newStopsAndClearsButKeepsTheStatusBar()
         for (int row = 9; row <= 11; ++row)
             QCOMPARE(Cell(column, row), 0);
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(Form1->PanelText(i), shown[i]);
+        QCOMPARE(PanelText(i), shown[i]);
     QCOMPARE(Find<QTimer>(Form1, "SimulationTimer")->interval(), 20); // the speed stays
 
     Find<QAction>(Form1, "Wykonajjedenkroksymulacji1")->trigger();
-    QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 1"));
+    QCOMPARE(PanelText(0), QString("Pokolenie: 1"));
 }
 
 void MainWindowTest::colourCommandSwitchesModeCheckMarkAndPicture()
@@ -393,11 +393,11 @@ void MainWindowTest::rulesCommandStopsTheSimulationForGood()
     bool runningWhileOpen = true;
     WhenModalShown([&](QWidget* dialog) {
         QCOMPARE(dialog, static_cast<QWidget*>(SettingsForm));
-        runningWhileOpen = Form1->IsRunning();
+        runningWhileOpen = Form1->Session().Running();
     });
     QTest::mouseClick(Find<QToolButton>(Form1, "BtnModifyRules"), Qt::LeftButton);
     QVERIFY(!runningWhileOpen);
-    QVERIFY(!Form1->IsRunning());
+    QVERIFY(!Form1->Session().Running());
     QVERIFY(!Find<QTimer>(Form1, "SimulationTimer")->isActive());
 }
 
@@ -409,10 +409,10 @@ void MainWindowTest::aboutKeepsTheSimulationRunning()
     // The About window stays open until three generations have passed
     // behind it, or the time is up; the assertion below tells which.
     WhenModalShown(
-        [](QWidget*) { (void)QTest::qWaitFor([] { return Form1->GetEngine().GetGeneration() >= 3; }, 5000); });
+        [](QWidget*) { (void)QTest::qWaitFor([] { return Form1->Session().Engine().GetGeneration() >= 3; }, 5000); });
     Find<QAction>(Form1, "OGrze2")->trigger();
-    QVERIFY(Form1->IsRunning());
-    QVERIFY2(Form1->GetEngine().GetGeneration() >= 3, "generations advance behind the About window");
+    QVERIFY(Form1->Session().Running());
+    QVERIFY2(Form1->Session().Engine().GetGeneration() >= 3, "generations advance behind the About window");
 }
 
 void MainWindowTest::insertModeStampsInsteadOfToggling()
@@ -420,7 +420,7 @@ void MainWindowTest::insertModeStampsInsteadOfToggling()
     FormsFixture forms;
     Form1->SetInsertMode(true);
     QCOMPARE(Find<QWidget>(Form1, "DrawArea")->cursor().shape(), Qt::CrossCursor);
-    QVERIFY(Form1->IsInsertMode());
+    QVERIFY(Form1->Session().InsertMode());
     QTest::mouseClick(Find<QWidget>(Form1, "DrawArea"), Qt::LeftButton, {}, QPoint(100, 50));
     QCOMPARE(Cell(13, 7), 0); // no toggle in insert mode
     Form1->SetInsertMode(false);
@@ -447,19 +447,19 @@ void MainWindowTest::spritePictureFailuresAreReportedOnce()
     QVERIFY2(message.contains(reason), qPrintable(message));
 
     // The window works with an empty picture.
-    QCOMPARE(Form1->GetSpriteBitmap().Width(), 0);
+    QCOMPARE(Form1->Session().SpriteWidth(), 0);
     QCOMPARE(Form1->GetDisplayMode(), Palette::BlackWhite);
     QTest::mouseClick(Find<QWidget>(Form1, "DrawArea"), Qt::LeftButton, {}, QPoint(20, 20));
     QVERIFY(Cell(3, 3) != 0);
     Find<QAction>(Form1, "Wykonajjedenkroksymulacji1")->trigger();
-    QCOMPARE(Form1->PanelText(0), QString("Pokolenie: 1"));
+    QCOMPARE(PanelText(0), QString("Pokolenie: 1"));
     QCOMPARE(forms.Errors().size(), size_t(1));
 }
 
 void MainWindowTest::boardIsDrawnInBothDisplayModes()
 {
     FormsFixture forms;
-    Form1->GetEngine().GetBoard()[static_cast<std::size_t>(Form1->GetEngine().CellIndex(2, 3))] = 2;
+    Form1->Session().Engine().GetBoard()[static_cast<std::size_t>(Form1->Session().Engine().CellIndex(2, 3))] = 2;
     QImage image = Grab();
     QCOMPARE(image.size(), QSize(512, 512));
     QCOMPARE(image.pixel(10, 18), qRgb(0, 0, 0));       // inside cell (2,3)

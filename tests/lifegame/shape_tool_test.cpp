@@ -1,12 +1,14 @@
-// The shape tool: its catalogue and preview, the insert mode it reports,
-// stamping, and the faults of its files. The tool is tested alone, stamping
-// onto a board of its own; the last tests drive it from the main window.
+// The shape tool: its catalogue and preview, the insert mode and the shape it
+// reports, stamping, and the faults of its files. The tool is tested alone,
+// with a game of its own that takes the shapes it reports; the last tests
+// drive it from the main window.
 
 #include "FormsFixture.h"
 #include "ListPick.h"
 #include "TestMain.h"
 
 #include "Forms.h"
+#include "LifeSession.h"
 #include "QtCanvas.h"
 #include "Unit1.h"
 #include "shapelib.h"
@@ -47,13 +49,21 @@ void WriteShapes(const ScratchFolder& forms, bool withGlider = true)
     forms.WriteFile(QString::fromUtf8("shapes/łódź.shp"), "1 1\n*\n");
 }
 
-// The shape tool alone, with an engine of its own to stamp on and a record
-// of the insert mode it reports, in a scratch working directory.
+// The shape tool alone, in a scratch working directory, with a record of
+// the insert mode it reports and a game of its own in insert mode, which
+// takes the shapes the tool reports as the main window's does.
 class ShapeTool : public ScratchFolder {
 public:
+    LifeSession Session{64, 64};
     TShapeToolForm Tool;
     QSignalSpy InsertMode{&Tool, &TShapeToolForm::InsertModeChanged};
-    CLifeSimulation Engine{64, 64};
+
+    ShapeTool()
+    {
+        QObject::connect(&Tool, &TShapeToolForm::ShapeSelected,
+                         [this](const ShapePreview& shape) { Session.SelectShape(shape); });
+        Session.SetInsertMode(true);
+    }
 
     QComboBox* ShapeList() const { return Find<QComboBox>(&Tool, "ShapeList"); }
     QPushButton* BitBtn1() const { return Find<QPushButton>(&Tool, "BitBtn1"); }
@@ -67,20 +77,21 @@ public:
     }
 
     void Pick(int index) const { PickFromList(ShapeList(), index); }
-    int PreviewAt(int column, int row) const { return PreviewCell(Tool, column, row); }
-    int LivePreview() const { return LiveInPreview(Tool); }
+    // The shape the tool reported last, which its preview shows.
+    const ShapePreview& Shape() const { return Session.SelectedShape(); }
+    int PreviewAt(int column, int row) const { return PreviewCell(Shape(), column, row); }
+    int LivePreview() const { return LiveInPreview(Shape()); }
 
-    // What the main window does on a press at the 0-based cell (column, row)
-    // in insert mode.
-    void StampAt(int column, int row) { Tool.StampShape(Engine.GetBoard(), 64, 64, column, row); }
-    int BoardCell(int column, int row) const { return Engine.CellAt(column, row); }
-    int LiveOnBoard() const { return LiveCells(Engine.GetBoard()); }
+    // A press on the 0-based cell (column, row) in insert mode.
+    void StampAt(int column, int row) { Session.Press({column + 1, row + 1}); }
+    int BoardCell(int column, int row) const { return Session.Engine().CellAt(column, row); }
+    int LiveOnBoard() const { return LiveCells(Session.Engine().GetBoard()); }
 
     // The preview board drawn whole by the reference drawing, DrawBoard, the
     // drawing the main board is held against too.
     QImage ReferenceDrawing() const
     {
-        const ShapePreview& preview = Tool.GetPreview();
+        const ShapePreview& preview = Shape();
         QImage image(8 * preview.PreviewWidth, 8 * preview.PreviewHeight, QImage::Format_RGB32);
         QPainter painter(&image);
         platform::QtCanvas canvas(painter, image.rect());
@@ -142,8 +153,8 @@ void ShapeToolTest::showingListsTheCatalogueAndPreviewsTheGlider()
     QCOMPARE(shapes.ShapeList()->itemText(4), QString("Łódka"));
     QCOMPARE(shapes.ShapeList()->currentIndex(), -1);
     QCOMPARE(shapes.ShapeList()->currentText(), QString());
-    QCOMPARE(shapes.Tool.GetPreview().ShapeLeft, 23);
-    QCOMPARE(shapes.Tool.GetPreview().ShapeTop, 23);
+    QCOMPARE(shapes.Shape().ShapeLeft, 23);
+    QCOMPARE(shapes.Shape().ShapeTop, 23);
     QCOMPARE(shapes.LivePreview(), 5);
     QVERIFY(shapes.PreviewAt(24, 23) != 0);
     QVERIFY(shapes.InsertMode.isEmpty());
@@ -161,7 +172,7 @@ void ShapeToolTest::pickingLoadsAndDrawsTheShape()
     WriteShapes(shapes);
     shapes.Open();
     shapes.Pick(1);
-    QCOMPARE(shapes.Tool.GetPreview().ShapeWidth, 2);
+    QCOMPARE(shapes.Shape().ShapeWidth, 2);
     QCOMPARE(shapes.LivePreview(), 2);
     QVERIFY(shapes.PreviewAt(24, 24) != 0 && shapes.PreviewAt(25, 24) != 0);
     QCOMPARE(ShownOnScreen(shapes.PaintBox1()).pixel(8 * 23 + 3, 8 * 23 + 3), qRgb(0, 0, 0));
@@ -229,8 +240,8 @@ void ShapeToolTest::insertButtonReportsInsertModeAndTheStampLandsAroundTheCell()
     shapes.StampAt(63, 63);
     QCOMPARE(shapes.LiveOnBoard(), 6);
     QVERIFY(shapes.BoardCell(64, 63) != 0);
-    QCOMPARE(shapes.Engine.GetGeneration(), 0);
-    QCOMPARE(shapes.Engine.GetBirths(), 0);
+    QCOMPARE(shapes.Session.Engine().GetGeneration(), 0);
+    QCOMPARE(shapes.Session.Engine().GetBirths(), 0);
     QCOMPARE(shapes.Reported(), QList<bool>{true});
 }
 
@@ -247,7 +258,7 @@ void ShapeToolTest::cancelReportsInsertModeOffAndTheNextShowStartsAfresh()
 
     shapes.Open();
     QCOMPARE(shapes.ShapeList()->currentIndex(), -1);
-    QCOMPARE(shapes.Tool.GetPreview().ShapeWidth, 3);
+    QCOMPARE(shapes.Shape().ShapeWidth, 3);
     QCOMPARE(shapes.LivePreview(), 5);
     QCOMPARE(shapes.ShapeList()->count(), 5);
 
@@ -340,7 +351,7 @@ void ShapeToolTest::utf8CatalogueListsPatternFiles()
     QCOMPARE(shapes.LivePreview(), 1);
     shapes.Pick(1);
     QCOMPARE(shapes.LivePreview(), 6);
-    QCOMPARE(shapes.Tool.GetPreview().ShapeWidth, 3);
+    QCOMPARE(shapes.Shape().ShapeWidth, 3);
     shapes.Pick(2);
     QCOMPARE(shapes.LivePreview(), 3);
     QVERIFY(shapes.Errors().empty());
@@ -411,7 +422,7 @@ void ShapeToolTest::toolSwitchesTheMainWindowsInsertModeAndPressesStamp()
     OpenTool();
     QWidget* board = Find<QWidget>(Form1, "DrawArea");
     Find<QPushButton>(ShapeToolForm, "BitBtn2")->click();
-    QVERIFY(Form1->IsInsertMode());
+    QVERIFY(Form1->Session().InsertMode());
     QCOMPARE(board->cursor().shape(), Qt::CrossCursor);
     PressCell(30, 30);
     QCOMPARE(LiveOnBoard(), 5);
@@ -420,10 +431,10 @@ void ShapeToolTest::toolSwitchesTheMainWindowsInsertModeAndPressesStamp()
     // The close box leaves insert mode on; the cancel button, and Esc,
     // switch it off, and a press toggles a cell again.
     ShapeToolForm->close();
-    QVERIFY(Form1->IsInsertMode());
+    QVERIFY(Form1->Session().InsertMode());
     OpenTool();
     Find<QPushButton>(ShapeToolForm, "BitBtn1")->click();
-    QVERIFY(!Form1->IsInsertMode());
+    QVERIFY(!Form1->Session().InsertMode());
     QCOMPARE(board->cursor().shape(), Qt::ArrowCursor);
     PressCell(10, 10);
     QCOMPARE(LiveOnBoard(), 6);
@@ -433,7 +444,7 @@ void ShapeToolTest::toolSwitchesTheMainWindowsInsertModeAndPressesStamp()
     Find<QPushButton>(ShapeToolForm, "BitBtn2")->click();
     QTest::keyClick(ShapeToolForm, Qt::Key_Escape);
     QVERIFY(!ShapeToolForm->isVisible());
-    QVERIFY(!Form1->IsInsertMode());
+    QVERIFY(!Form1->Session().InsertMode());
 }
 
 void ShapeToolTest::shapesCommandGivesTheShapeListTheFocus()

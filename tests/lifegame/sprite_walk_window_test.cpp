@@ -36,8 +36,8 @@ const QRgb Red = qRgb(255, 0, 0), Blue = qRgb(0, 0, 255), Grey = qRgb(128, 128, 
 
 void VerifyWalkOffState()
 {
-    QVERIFY(!Form1->IsSpriteMode());
-    QVERIFY(!Form1->IsRunning());
+    QVERIFY(!Form1->Session().Walking());
+    QVERIFY(!Form1->Session().Running());
     QCOMPARE(Find<QSlider>(Form1, "TSpeedTrackbar")->value(), 1);
     QVERIFY(Find<QSlider>(Form1, "TSpeedTrackbar")->isEnabled());
     QCOMPARE(Find<QTimer>(Form1, "SimulationTimer")->interval(), 1000);
@@ -73,8 +73,8 @@ void SpriteWalkTest::startingSetsTheWalkControls()
     FormsFixture forms;
     Find<QSlider>(Form1, "TSpeedTrackbar")->setValue(7);
     Find<QAction>(Form1, "PacmanButton")->trigger();
-    QVERIFY(Form1->IsSpriteMode());
-    QVERIFY(Form1->IsRunning());
+    QVERIFY(Form1->Session().Walking());
+    QVERIFY(Form1->Session().Running());
     QCOMPARE(Form1->GetDisplayMode(), Palette::Sprite);
     QCOMPARE(Find<QSlider>(Form1, "TSpeedTrackbar")->value(), 25);
     QVERIFY(!Find<QSlider>(Form1, "TSpeedTrackbar")->isEnabled());
@@ -103,9 +103,9 @@ void SpriteWalkTest::firstWalkCourseWithA32PixelPicture()
     QCOMPARE(frame.pixel(31, 31), Red);
     QCOMPARE(frame.pixel(40, 40), qRgb(255, 255, 0));
 
-    Form1->DoStep();
-    QCOMPARE(Form1->GetSpriteX(), 2);
-    QCOMPARE(Form1->GetSpriteY(), 0);
+    Form1->Session().Step();
+    QCOMPARE(Form1->Session().Walk().X(), 2);
+    QCOMPARE(Form1->Session().Walk().Y(), 0);
     frame = Grab();
     QCOMPARE(frame.pixel(16, 0), Red);
     QCOMPARE(frame.pixel(47, 31), Blue);
@@ -118,20 +118,20 @@ void SpriteWalkTest::firstWalkCourseWithA32PixelPicture()
     }
     QVERIFY(Cell(3, 5) != 0);
     // Eaten cells are no deaths.
-    QCOMPARE(Form1->PanelText(2), QString("Umarło komórek: 0"));
+    QCOMPARE(PanelText(2), QString("Umarło komórek: 0"));
 
     // Thirty steps more reach the turning column 62, one row pair down.
     for (int i = 0; i < 30; ++i)
-        Form1->DoStep();
-    QCOMPARE(Form1->GetSpriteX(), 62);
-    QCOMPARE(Form1->GetSpriteY(), 2);
-    QCOMPARE(Form1->GetSpriteStep(), -2);
+        Form1->Session().Step();
+    QCOMPARE(Form1->Session().Walk().X(), 62);
+    QCOMPARE(Form1->Session().Walk().Y(), 2);
+    QCOMPARE(Form1->Session().Walk().Step(), -2);
     QCOMPARE(Cell(63, 3), 0);
     QCOMPARE(Cell(64, 6), 0);
     QCOMPARE(Cell(0, 3), 0); // the border stays dead
 
     // Moving left the picture is drawn mirrored.
-    Form1->DoStep();
+    Form1->Session().Step();
     frame = Grab();
     QCOMPARE(frame.pixel(8 * 60, 16), Blue);
     QCOMPARE(frame.pixel(8 * 60 + 31, 16 + 31), Red);
@@ -143,15 +143,15 @@ void SpriteWalkTest::walkEndsByItselfAfter930Steps()
     FillBoard();
     Find<QAction>(Form1, "PacmanButton")->trigger();
     for (int i = 0; i < 929; ++i)
-        Form1->DoStep();
-    QVERIFY(Form1->IsSpriteMode());
+        Form1->Session().Step();
+    QVERIFY(Form1->Session().Walking());
     for (int row = 61; row <= 64; ++row)
         for (int column = 1; column <= 4; ++column)
             Engine().SetCell(column, row, CellEdit::Live);
 
-    Form1->DoStep();
-    QCOMPARE(Form1->GetSpriteX(), 0);
-    QCOMPARE(Form1->GetSpriteY(), 60);
+    Form1->Session().Step();
+    QCOMPARE(Form1->Session().Walk().X(), 0);
+    QCOMPARE(Form1->Session().Walk().Y(), 60);
     for (int row = 61; row <= 64; ++row)
         for (int column = 1; column <= 4; ++column)
             QCOMPARE(Cell(column, row), 0);
@@ -163,14 +163,14 @@ void SpriteWalkTest::emptyPictureWalksFor1056Steps()
     FormsFixture forms(FormsFixture::Sprite::Missing);
     QCOMPARE(forms.Errors().size(), size_t(1));
     Find<QAction>(Form1, "PacmanButton")->trigger();
-    Form1->DoStep();
-    QCOMPARE(Form1->GetSpriteX(), 2);
+    Form1->Session().Step();
+    QCOMPARE(Form1->Session().Walk().X(), 2);
     for (int i = 1; i < 1055; ++i)
-        Form1->DoStep();
-    QVERIFY(Form1->IsSpriteMode());
-    Form1->DoStep();
-    QVERIFY(!Form1->IsSpriteMode());
-    QCOMPARE(Form1->GetSpriteY(), 64);
+        Form1->Session().Step();
+    QVERIFY(Form1->Session().Walking());
+    Form1->Session().Step();
+    QVERIFY(!Form1->Session().Walking());
+    QCOMPARE(Form1->Session().Walk().Y(), 64);
     VerifyWalkOffState();
     QCOMPARE(forms.Errors().size(), size_t(1));
 }
@@ -181,13 +181,13 @@ void SpriteWalkTest::choosingTheItemAgainStopsTheWalk()
     FillBoard();
     Find<QAction>(Form1, "PacmanButton")->trigger();
     for (int i = 0; i < 5; ++i)
-        Form1->DoStep();
+        Form1->Session().Step();
     Find<QAction>(Form1, "PacmanButton")->trigger();
     VerifyWalkOffState();
     QCOMPARE(Cell(5, 2), 0); // eaten cells stay dead
     const QImage frame = Grab();
     QCOMPARE(frame.pixel(8 * 10 + 1, 1), qRgb(255, 255, 255)); // no sprite, colour mode: eaten cell is white
-    QCOMPARE(Form1->GetSpriteX(), 10);
+    QCOMPARE(Form1->Session().Walk().X(), 10);
 }
 
 void SpriteWalkTest::secondWalkStartsWhereTheFirstEnded()
@@ -195,17 +195,17 @@ void SpriteWalkTest::secondWalkStartsWhereTheFirstEnded()
     FormsFixture forms;
     Find<QAction>(Form1, "PacmanButton")->trigger();
     for (int i = 0; i < 930; ++i)
-        Form1->DoStep();
-    QVERIFY(!Form1->IsSpriteMode());
+        Form1->Session().Step();
+    QVERIFY(!Form1->Session().Walking());
 
     Find<QAction>(Form1, "PacmanButton")->trigger();
     // The walk ended moving right at (0, 60): the first frame shows it there.
     const QImage frame = ShownOnScreen(Find<QWidget>(Form1, "DrawArea"));
     QCOMPARE(frame.pixel(0, 480), Red);
     QCOMPARE(frame.pixel(31, 511), Blue);
-    Form1->DoStep();
-    QCOMPARE(Form1->GetSpriteX(), 2);
-    QCOMPARE(Form1->GetSpriteY(), 0);
+    Form1->Session().Step();
+    QCOMPARE(Form1->Session().Walk().X(), 2);
+    QCOMPARE(Form1->Session().Walk().Y(), 0);
 }
 
 void SpriteWalkTest::walkLeavesColourWithoutCheckMark()
@@ -267,18 +267,18 @@ void SpriteWalkTest::focusReturnsWhenTheWalkEnds()
             Find<QMenuBar>(Form1, "MainMenu1")->actionGeometry(Find<QAction>(Form1, "PacmanButton")).center();
         ClickAt(Find<QMenuBar>(Form1, "MainMenu1"), Qt::LeftButton, item.x(), item.y());
     }
-    QVERIFY(Form1->IsSpriteMode());
+    QVERIFY(Form1->Session().Walking());
     QVERIFY(!Find<QSlider>(Form1, "TSpeedTrackbar")->hasFocus());
 
     if (byItself) {
         for (int i = 0; i < 930; ++i)
-            Form1->DoStep();
+            Form1->Session().Step();
     } else {
         for (int i = 0; i < 5; ++i)
-            Form1->DoStep();
+            Form1->Session().Step();
         Find<QAction>(Form1, "PacmanButton")->trigger();
     }
-    QVERIFY(!Form1->IsSpriteMode());
+    QVERIFY(!Form1->Session().Walking());
     QCOMPARE(QApplication::focusWidget(), Find<QSlider>(Form1, "TSpeedTrackbar"));
     // The arrow keys move the track bar again.
     QTest::keyClick(Form1->windowHandle(), Qt::Key_Right);
@@ -297,8 +297,8 @@ void SpriteWalkTest::walkEndingBehindAnotherWindowLeavesItsFocus()
     QVERIFY(focus && focus->window() == ShapeToolForm);
 
     for (int i = 0; i < 930; ++i)
-        Form1->DoStep();
-    QVERIFY(!Form1->IsSpriteMode());
+        Form1->Session().Step();
+    QVERIFY(!Form1->Session().Walking());
     QCOMPARE(QApplication::activeWindow(), ShapeToolForm);
     QCOMPARE(QApplication::focusWidget(), focus);
     // The track bar gets the focus back when its window is active again.

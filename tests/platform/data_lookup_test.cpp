@@ -71,7 +71,7 @@ void CopyTree(const QString& from, const QString& to)
 
 int LiveInPreview()
 {
-    const ShapePreview& preview = ShapeToolForm->GetPreview();
+    const ShapePreview& preview = Form1->Session().SelectedShape();
     int live = 0;
     for (std::size_t i = 0; i < preview.Preview.size(); ++i)
         live += preview.Preview[i] != 0;
@@ -286,7 +286,7 @@ void DataLookupTest::lifegameFromAnEmptyFolder()
 
     CreateForms();
     Form1->show();
-    QVERIFY(!Form1->GetSpriteBitmap().Empty());
+    QVERIFY(Form1->Session().SpriteWidth() > 0);
     SettingsForm->show();
     QCOMPARE(static_cast<std::size_t>(SettingsForm->RulesList->count()), shippedRules);
     SettingsForm->hide();

@@ -547,17 +547,17 @@ void DataFilesTest::spritePicture()
     Timed([&] { scratch.Start(); });
     ExpectMessages(scratch, 0, "pacman.bmp", reason);
     QVERIFY(Form1->isVisible());
-    QCOMPARE(Form1->GetSpriteBitmap().Empty(), !reason.isEmpty());
+    QCOMPARE(Form1->Session().SpriteWidth() == 0, !reason.isEmpty());
     ExpectBoardWorks();
 
     const std::size_t before = scratch.Errors().size();
     Find<QAction>(Form1, "PacmanButton")->trigger();
-    QVERIFY(Form1->IsSpriteMode());
+    QVERIFY(Form1->Session().Walking());
     for (int step = 0; step < 100; ++step)
-        Form1->DoStep();
-    QVERIFY(Form1->IsSpriteMode());
+        Form1->Session().Step();
+    QVERIFY(Form1->Session().Walking());
     Find<QAction>(Form1, "PacmanButton")->trigger();
-    QVERIFY(!Form1->IsSpriteMode());
+    QVERIFY(!Form1->Session().Walking());
     ExpectBoardWorks();
     QCOMPARE(scratch.Errors().size(), before);
 }
@@ -604,7 +604,7 @@ void DataFilesTest::openedBoardFile()
         return scratch.Path(name);
     };
     Form1->SetFileNameAskers(answer, answer);
-    Form1->GetEngine().SetCell(1, 1, CellEdit::Live);
+    Form1->Session().Engine().SetCell(1, 1, CellEdit::Live);
 
     Timed([] { Find<QAction>(Form1, "Otworzplansze1")->trigger(); });
     ExpectMessages(scratch, 0, name, reason);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
@@ -94,23 +95,24 @@ int LiveCells(const LSArray_t& board)
     return live;
 }
 
-int PreviewCell(const TShapeToolForm& tool, int column, int row)
+int PreviewCell(const ShapePreview& shape, int column, int row)
 {
-    const ShapePreview& p = tool.GetPreview();
-    return p.Preview[static_cast<std::size_t>(column + row * (p.PreviewWidth + 2))];
+    return shape.Preview[static_cast<std::size_t>(column + row * (shape.PreviewWidth + 2))];
 }
 
-int LiveInPreview(const TShapeToolForm& tool) { return LiveCells(tool.GetPreview().Preview); }
+int LiveInPreview(const ShapePreview& shape) { return LiveCells(shape.Preview); }
 
-CLifeSimulation& Engine() { return Form1->GetEngine(); }
+CLifeSimulation& Engine() { return Form1->Session().Engine(); }
+
+QString PanelText(int panel) { return Find<QLabel>(Form1, QString("Panel%1").arg(panel).toUtf8().constData())->text(); }
 
 int Cell(int column, int row) { return Engine().CellAt(column, row); }
 
 int LiveOnBoard() { return LiveCells(Engine().GetBoard()); }
 
-int PreviewCell(int column, int row) { return PreviewCell(*ShapeToolForm, column, row); }
+int PreviewCell(int column, int row) { return PreviewCell(Form1->Session().SelectedShape(), column, row); }
 
-int LiveInPreview() { return LiveInPreview(*ShapeToolForm); }
+int LiveInPreview() { return LiveInPreview(Form1->Session().SelectedShape()); }
 
 QImage Grab() { return Find<QWidget>(Form1, "DrawArea")->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 

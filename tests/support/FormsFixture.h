@@ -18,9 +18,7 @@
 #include <vector>
 
 class QWidget;
-namespace lifegame {
-class TShapeToolForm;
-} // namespace lifegame
+struct ShapePreview;
 
 // The four windows, created and wired by CreateForms with the main window
 // shown, in a scratch working directory.
@@ -62,22 +60,25 @@ private:
 
 // The live cells of a board, border included.
 int LiveCells(const LSArray_t& board);
-// The value of a cell of the tool's preview, border included.
-int PreviewCell(const lifegame::TShapeToolForm& tool, int column, int row);
+// The value of a cell of a shape's preview board, border included.
+int PreviewCell(const ShapePreview& shape, int column, int row);
+// The live cells of a shape's whole preview board, border included.
+int LiveInPreview(const ShapePreview& shape);
 
 // The state of the windows, as the tests read it.
 
-// The engine of the main window.
+// The engine of the main window's session.
 CLifeSimulation& Engine();
+// The text of status bar panel 0, 1 or 2 of the main window.
+QString PanelText(int panel);
 // The value of a cell of the main board, border included.
 int Cell(int column, int row);
 // The live cells of the whole main board, border included.
 int LiveOnBoard();
-// The value of a cell of the shape tool's preview, border included.
+// The value of a cell of the shape the shape tool previews and the main
+// window's presses stamp, border included.
 int PreviewCell(int column, int row);
-// The live cells of the tool's whole preview board, border included.
-int LiveInPreview(const lifegame::TShapeToolForm& tool);
-// The live cells of the whole preview board, border included.
+// The live cells of that shape's whole preview board, border included.
 int LiveInPreview();
 // The paint area of the main window, painted anew.
 QImage Grab();
