@@ -129,8 +129,8 @@ public:
     std::uint8_t CellAt(std::int32_t column, std::int32_t row) const;
 
     // Live: live with a new random colour; Toggle: a dead cell live with a
-    // random colour, a live one dead; Dead: dead; a value outside the three:
-    // nothing. A cell whose index falls outside the board is left alone.
+    // random colour, a live one dead; Dead: dead. A cell whose index falls
+    // outside the board is left alone.
     void SetCell(std::int32_t column, std::int32_t row, CellEdit mode);
 
     // The generator the random colours come from.

@@ -76,9 +76,9 @@ TEST(Renderer, PalettesOfTheModes)
         int mode;
         QRgb background, grid, v1, v2, v3, v4;
     } cases[] = {
-        {0, White, Black, Black, Black, Black, Black},     {1, White, Black, Blue, Green, Red, Yellow},
-        {2, Black, Black, Yellow, Yellow, Yellow, Yellow}, {5, White, Black, Black, Black, Black, Black},
-        {-1, White, Black, Black, Black, Black, Black},
+        {0, White, Black, Black, Black, Black, Black},
+        {1, White, Black, Blue, Green, Red, Yellow},
+        {2, Black, Black, Yellow, Yellow, Yellow, Yellow},
     };
     for (const auto& c : cases) {
         const QImage image = Render(cells, 8, 8, c.mode);

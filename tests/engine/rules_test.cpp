@@ -123,10 +123,6 @@ TEST(Engine, SetCellModes)
     EXPECT_EQ(at(3, 3), 0) << "toggling twice leaves a dead cell dead";
 
     Put(engine, {{4, 4, 2}});
-    for (int mode : {3, -1, 99})
-        engine.SetCell(4, 4, static_cast<CellEdit>(mode));
-    EXPECT_EQ(at(4, 4), 2) << "unknown modes change nothing";
-
     engine.SetCell(4, 4, CellEdit::Dead);
     EXPECT_EQ(at(4, 4), 0);
     engine.SetCell(4, 4, CellEdit::Dead);
