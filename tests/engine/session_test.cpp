@@ -5,9 +5,7 @@
 
 #include "LifeSession.h"
 
-#include "Errors.h"
 #include "Random.h"
-#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -108,17 +106,16 @@ std::string Describe(SessionChanges changes)
     return text.empty() ? "nothing" : text;
 }
 
-// A board file beside the test, with one glider and the rules 23/36.
-std::string WriteBoardFile(const ScratchFolder& folder)
+// A board as a file gives it: a glider in colours of its own, the rules
+// 23/36 and wrapping edges.
+OpenedBoard Opened()
 {
-    platform::RandomGenerator colours;
-    LifeSession saved(64, 64, colours);
-    saved.Engine().SetBirthRule("36");
-    saved.SelectShape(Glider());
-    saved.SetInsertMode(true);
-    saved.Press({40, 40});
-    folder.WriteFile("board.rle", saved.BoardText());
-    return (folder.Dir() / "board.rle").string();
+    OpenedBoard board;
+    board.Cells.Width = 3;
+    board.Cells.Height = 3;
+    board.Cells.Cells = {0, 1, 0, 0, 0, 2, 3, 3, 3};
+    board.Rules = BoardRules{"36", "23", true};
+    return board;
 }
 
 } // namespace
@@ -127,8 +124,6 @@ std::string WriteBoardFile(const ScratchFolder& folder)
 // and where it leaves the run and the walk.
 TEST(Session, EachCommandReportsWhatItChanged)
 {
-    ScratchFolder folder;
-    const std::string boardFile = WriteBoardFile(folder);
     const SessionChanges restored = Board | Counters | History | Edges;
     const struct {
         const char* command;
@@ -192,9 +187,8 @@ TEST(Session, EachCommandReportsWhatItChanged)
         {"undo", From::Walking, [](LifeSession& s) { s.Undo(); }, Running | Walk | restored, false, false},
         {"redo", From::Running, [](LifeSession& s) { s.Redo(); }, Running | restored, false, false},
         {"step back", From::Walking, [](LifeSession& s) { s.StepBack(); }, Running | Walk | restored, false, false},
-        {"open", From::Running, [&](LifeSession& s) { s.OpenBoard(boardFile); }, Running | restored, false, false},
-        {"open", From::Walking, [&](LifeSession& s) { s.OpenBoard(boardFile); }, Running | Walk | restored, false,
-         false},
+        {"open", From::Running, [](LifeSession& s) { s.OpenBoard(Opened()); }, Running | restored, false, false},
+        {"open", From::Walking, [](LifeSession& s) { s.OpenBoard(Opened()); }, Running | Walk | restored, false, false},
         {"start the walk", From::Stopped, [](LifeSession& s) { s.StartWalk(); }, Running | Walk, true, true},
         {"start the walk", From::InsertMode, [](LifeSession& s) { s.StartWalk(); }, Running | Walk, true, true},
         {"stop the walk", From::Walking, [](LifeSession& s) { s.StopWalk(); }, Running | Walk, false, false},
@@ -220,8 +214,6 @@ TEST(Session, EachCommandReportsWhatItChanged)
 // it (cells, colours, counters, rules, edges), redo the state after it.
 TEST(Session, UndoTakesBackEachCommandAsOneAction)
 {
-    ScratchFolder folder;
-    const std::string boardFile = WriteBoardFile(folder);
     const struct {
         const char* command;
         std::function<void(LifeSession&)> run;
@@ -258,7 +250,7 @@ TEST(Session, UndoTakesBackEachCommandAsOneAction)
              s.BeginChange();
              s.Engine().SetSurviveRule("1");
          }},
-        {"open", [&](LifeSession& s) { s.OpenBoard(boardFile); }},
+        {"open", [](LifeSession& s) { s.OpenBoard(Opened()); }},
     };
     for (const auto& c : cases) {
         Game game;
@@ -402,22 +394,4 @@ TEST(Session, WalkEndsInTheStepThatReachesTheBottom)
     for (int row = 61; row <= 64; ++row)
         for (int column = 1; column <= 4; ++column)
             EXPECT_EQ(game.Cell(column, row), 0) << column << "," << row;
-}
-
-// A file that fails to open changes nothing: not the board, nor the run or
-// the walk, and nothing is reported.
-TEST(Session, OpenThatFailsChangesNothing)
-{
-    ScratchFolder folder;
-    folder.WriteFile("broken.rle", std::string_view("x = 3, y = 3\n2o$obq$b2o!\n"));
-    for (const From from : {From::Running, From::Walking}) {
-        Game game(from);
-        const BoardState before = game.State();
-        EXPECT_THROW(game.session.OpenBoard((folder.Dir() / "broken.rle").string()), platform::Error) << Name(from);
-        EXPECT_THROW(game.session.OpenBoard((folder.Dir() / "missing.rle").string()), platform::Error) << Name(from);
-        EXPECT_EQ(game.State(), before) << Name(from);
-        EXPECT_TRUE(game.reports.empty()) << Name(from);
-        EXPECT_TRUE(game.session.Running()) << Name(from);
-        EXPECT_EQ(game.session.Walking(), from == From::Walking);
-    }
 }

@@ -10,6 +10,7 @@
 #include "Forms.h"
 #include "LifeSession.h"
 #include "QtCanvas.h"
+#include "ReferenceDrawing.h"
 #include "Unit1.h"
 #include "shapelib.h"
 

@@ -16,6 +16,7 @@
 // cell in the order the cells come in the RLE.
 
 #include "LifeSimulation.h"
+#include "OpenedBoard.h"
 #include "Pattern.h"
 
 #include <optional>
@@ -25,25 +26,10 @@
 // The text of the engine's board as a board file.
 std::string BoardFileText(const CLifeSimulation& engine);
 
-// What a rule of an RLE header sets: the birth and survival digits, and the
-// edges when it names a bounded (P) or wrapping (T) board.
-struct BoardRules {
-    std::string Birth;
-    std::string Survive;
-    std::optional<bool> WrapEdges;
-};
-
 // Reads "B3/S23" (either part first, any letter case) or the older "23/3"
 // (survival, then birth), each with an optional ":P..." or ":T..." suffix;
 // none for any other rule, or more than eight digits on a side.
 std::optional<BoardRules> ParseBoardRule(std::string_view rule);
-
-// A board as a file or a text gave it: the pattern, read for the board's
-// size, and its rules where it names them.
-struct OpenedBoard {
-    Pattern Cells;
-    std::optional<BoardRules> Rules;
-};
 
 // Reads a board file, or a pattern file from elsewhere: RLE for ".rle",
 // plaintext for ".cells" and ".txt", by the content otherwise. Throws
@@ -58,8 +44,3 @@ OpenedBoard ReadBoardFile(const std::string& path, std::int32_t width, std::int3
 // when the text is malformed, when the pattern is larger than the board or
 // when it has no live cell.
 Pattern ReadPastedPattern(const std::string& text, std::int32_t width, std::int32_t height);
-
-// Sets the engine to the opened board: the cells centred (live cells without
-// a colour get a random one), the rules and the edges where the board names
-// them (the engine's own otherwise), the counters 0.
-void SetBoard(CLifeSimulation& engine, const OpenedBoard& board);

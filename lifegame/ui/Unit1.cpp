@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "BoardFile.h"
 #include "Canvas.h"
 #include "CounterLabel.h"
 #include "DataPath.h"
@@ -741,13 +742,15 @@ void TForm1::Otworzplansze1Click()
     if (name.isEmpty())
         return;
     RememberFolder(name);
-    session_->OpenBoard(LocalPath(name));
+    // Read whole before anything changes: a file that fails leaves the
+    // board, the run and the walk as they were.
+    session_->OpenBoard(ReadBoardFile(LocalPath(name), Engine->GetWidth(), Engine->GetHeight()));
 }
 
 void TForm1::Zapiszplansze1Click()
 {
     // The board as it is when the command is given; a run goes on meanwhile.
-    const std::string text = session_->BoardText();
+    const std::string text = BoardFileText(*Engine);
     const QString name = askSaveFileName_(this, "Zapisz planszę", DialogStart("plansza.rle"), PatternFilter);
     if (name.isEmpty())
         return;
@@ -777,14 +780,15 @@ void TForm1::Zapiszobraz1Click()
 
 void TForm1::Kopiujplansze1Click()
 {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(session_->BoardText()));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(BoardFileText(*Engine)));
 }
 
 void TForm1::Wklejwzor1Click()
 {
     if (!shapeToolForm_)
         return;
-    shapeToolForm_->ShowPattern(session_->PastedPattern(QGuiApplication::clipboard()->text().toStdString()));
+    const std::string text = QGuiApplication::clipboard()->text().toStdString();
+    shapeToolForm_->ShowPattern(ReadPastedPattern(text, Engine->GetWidth(), Engine->GetHeight()));
     Wstawksztat1Click();
 }
 

@@ -1,6 +1,5 @@
 #include "LifeSession.h"
 
-#include "BoardFile.h"
 #include "BoardFill.h"
 #include "Random.h"
 
@@ -168,24 +167,14 @@ void LifeSession::StepBack()
 }
 
 // ---------------------------------------------------------------------------
-// Board files and the clipboard
+// An opened board
 
-void LifeSession::OpenBoard(const std::string& path)
+void LifeSession::OpenBoard(const OpenedBoard& board)
 {
-    // Read whole before anything changes: a file that fails leaves the
-    // board, the run and the walk as they were.
-    const OpenedBoard board = ReadBoardFile(path, engine_.GetWidth(), engine_.GetHeight());
     const SessionChanges changes = StopForHistory();
     history_.RecordChange(engine_);
     SetBoard(engine_, board);
     Report(changes | RestoredBoard);
-}
-
-std::string LifeSession::BoardText() const { return BoardFileText(engine_); }
-
-Pattern LifeSession::PastedPattern(const std::string& text) const
-{
-    return ReadPastedPattern(text, engine_.GetWidth(), engine_.GetHeight());
 }
 
 // ---------------------------------------------------------------------------

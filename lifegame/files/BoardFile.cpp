@@ -186,15 +186,3 @@ Pattern ReadPastedPattern(const std::string& text, std::int32_t width, std::int3
         throw platform::Error(noPattern + ": nie ma w nim żywej komórki.");
     return pattern;
 }
-
-void SetBoard(CLifeSimulation& engine, const OpenedBoard& board)
-{
-    const std::string birth = board.Rules ? board.Rules->Birth : engine.GetBirthRule();
-    const std::string survive = board.Rules ? board.Rules->Survive : engine.GetSurviveRule();
-    engine.Reset();
-    engine.SetBirthRule(birth);
-    engine.SetSurviveRule(survive);
-    if (board.Rules && board.Rules->WrapEdges)
-        engine.SetWrapEdges(*board.Rules->WrapEdges);
-    PlacePattern(board.Cells, engine.GetBoard(), engine.GetWidth(), engine.GetHeight());
-}

@@ -2,7 +2,7 @@
 // The game behind lifegame's main window, without the window: the engine and
 // its history, whether the simulation runs, a press on the board (a toggle,
 // or a stamp of the selected shape in insert mode), the sprite walk's course,
-// the rules and the edges, and the boards opened, saved, copied and pasted.
+// the rules and the edges, and an opened board put in place.
 //
 // Each command changes the state and then tells the listener what changed,
 // once, so that a view brings up to date only what shows it: the board, the
@@ -12,13 +12,12 @@
 
 #include "BoardHistory.h"
 #include "LifeSimulation.h"
-#include "Pattern.h"
+#include "OpenedBoard.h"
 #include "ShapePreview.h"
 #include "SpriteWalk.h"
 
 #include <cstdint>
 #include <functional>
-#include <string>
 
 // One thing a command can change.
 enum class SessionChange : std::uint32_t {
@@ -145,16 +144,11 @@ public:
     void Redo();
     void StepBack();
 
-    // Opens a board file or a pattern file (BoardFile.h). The file is read
-    // whole first: one that fails throws and changes nothing; otherwise the
-    // walk and the run stop, and the board, its counters, rules and edges
-    // are the file's.
-    void OpenBoard(const std::string& path);
-    // The board as a board file, what Save writes and Copy copies.
-    std::string BoardText() const;
-    // The pattern a pasted text holds, checked against this board
-    // (ReadPastedPattern in BoardFile.h); throws when it holds none.
-    Pattern PastedPattern(const std::string& text) const;
+    // Puts a board read whole from a file (ReadBoardFile in BoardFile.h) in
+    // place of this one: the walk and the run stop, and the board, its
+    // counters, rules and edges are the file's. A file that fails to read
+    // never gets here, and so changes nothing.
+    void OpenBoard(const OpenedBoard& board);
 
     // The size of the sprite's picture, 0 x 0 for an empty one.
     void SetSpritePicture(std::int32_t width, std::int32_t height);
