@@ -16,7 +16,6 @@
 #include "shapelib.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -763,19 +762,12 @@ void TForm1::Zapiszobraz1Click()
     // The frame's picture is the board as drawn in the display mode; brought
     // up to date the way the screen is, so that the screen shows it too.
     RepaintBoard();
-    const platform::PixelPicture& picture = frame_.Picture();
-    const QImage image(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width, picture.Height,
-                       picture.Width * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_RGB32);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const std::string png = platform::PngFileBytes(frame_.Picture());
     const QString name = askSaveFileName_(this, "Zapisz obraz planszy", DialogStart("plansza.png"), PictureFilter);
     if (name.isEmpty())
         return;
     RememberFolder(name);
-    platform::SaveFile(LocalPath(WithExtension(name, ".png")),
-                       std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    platform::SaveFile(LocalPath(WithExtension(name, ".png")), png);
 }
 
 void TForm1::Kopiujplansze1Click()

@@ -2,6 +2,7 @@
 
 #include "Bitmap.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPoint>
 #include <algorithm>
@@ -121,6 +122,17 @@ void QtCanvas::DrawPixels(int x, int y, const PixelPicture& picture)
     const QImage image(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width, picture.Height,
                        picture.Width * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_RGB32);
     painter_.drawImage(inside.topLeft(), image, inside.translated(-x, -y));
+}
+
+std::string PngFileBytes(const PixelPicture& picture)
+{
+    const QImage image(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width, picture.Height,
+                       picture.Width * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_RGB32);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png.toStdString();
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <string>
 
 class QPainter;
 
@@ -40,5 +41,8 @@ private:
     bool painterClipped_ = false;
     QColor brushColor_{Qt::white};
 };
+
+// The picture as the bytes of a PNG file.
+std::string PngFileBytes(const PixelPicture& picture);
 
 } // namespace platform
