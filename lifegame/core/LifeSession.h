@@ -100,9 +100,9 @@ public:
     // The sprite's place and direction: where the last walk left it, until
     // the first step of the next one.
     const SpriteWalk& Walk() const { return walk_; }
-    // The size of the sprite's picture, which shapes the walk.
+    // The width of the sprite's picture, which shapes the walk with its
+    // height; 0 for an empty picture.
     std::int32_t SpriteWidth() const { return spriteWidth_; }
-    std::int32_t SpriteHeight() const { return spriteHeight_; }
     // The shape a press stamps in insert mode: empty until one is selected.
     const ShapePreview& SelectedShape() const { return shape_; }
     bool CanUndo() const { return history_.CanUndo(); }
@@ -138,8 +138,8 @@ public:
     // outside (new rules).
     void BeginChange();
 
-    // Each stops the walk and the run first. What there is nothing to undo,
-    // redo or step back to leaves the board as it is.
+    // Each stops the walk and the run first. Where there is nothing to undo,
+    // redo or step back to, the board stays as it is.
     void Undo();
     void Redo();
     void StepBack();

@@ -94,9 +94,9 @@ public:
     QToolButton* BtnInsertShapes;
     QToolButton* BtnAboutScreen;
 
-    // The dialogs the window opens: the rules dialog, the shape tool, whose
-    // shape a press on the board stamps in insert mode, and the About window.
-    // A window given none opens none.
+    // The dialogs the window opens: the rules dialog, the shape tool, which
+    // also shows a pasted pattern, and the About window. A window given none
+    // opens none.
     void SetDialogs(TSettingsForm* settings, TShapeToolForm* shapeTool, TAboutForm* about);
 
     // The game the window shows.
