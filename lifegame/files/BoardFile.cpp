@@ -99,7 +99,7 @@ std::string Quoted(std::string_view text) { return "\u201E" + std::string(text) 
 
 OpenedBoard ReadBoardPattern(const std::string& path, std::int32_t width, std::int32_t height)
 {
-    const PatternFrame frame{width, height};
+    const PatternArea frame{width, height};
     const std::string_view name(path);
     const auto endsWith = [name](std::string_view extension) {
         return name.size() >= extension.size() &&
@@ -177,7 +177,7 @@ Pattern ReadPastedPattern(const std::string& text, std::int32_t width, std::int3
 {
     // The beginning of every message about a text that holds no pattern.
     const std::string noPattern = "Schowek nie zawiera wzoru";
-    const Pattern read = ReadPatternText(text, noPattern, PatternFrame{width, height});
+    const Pattern read = ReadPatternText(text, noPattern, PatternArea{width, height});
     if (read.TooLarge)
         throw platform::Error(noPattern + ", który zmieści się na planszy: jest większy niż " + std::to_string(width) +
                               " \u00D7 " + std::to_string(height) + " komórek.");
