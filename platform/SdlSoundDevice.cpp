@@ -22,7 +22,7 @@ constexpr Uint16 DeviceBufferFrames = 1024;
 
 // A call returns while this much audio (on top of two device buffers) is
 // still queued. The device thus never runs dry between two calls, which is
-// what keeps consecutive files gapless, and the rest plays out on its own.
+// what keeps consecutive sounds gapless, and the rest plays out on its own.
 constexpr Uint32 LeadMilliseconds = 60;
 constexpr auto PollInterval = std::chrono::milliseconds(2);
 

@@ -1,11 +1,12 @@
 #pragma once
-// Sound playback: one WAV file at a time, synchronously.
+// Sound playback: one sound at a time, synchronously: a WAV file of the data
+// files (PlaySound), or samples the program made (PlaySamples).
 //
 // The output device is opened by the first sound, as 16-bit signed mono at
-// SoundSampleRate; every file is decoded whole to that format
-// (platform/WavDecoder) and queued behind the one before it, so that
-// consecutive calls sound as one continuous recording with no gap or click
-// between the files. Where SDL would play through a PulseAudio server our
+// SoundSampleRate; a file is decoded whole to that format
+// (platform/SoundFile) and every sound is queued behind the one before it,
+// so that consecutive calls sound as one continuous recording with no gap or
+// click between them. Where SDL would play through a PulseAudio server our
 // own client of that server plays (platform/PulseSoundDevice), since it
 // learns when the last sample has been played; elsewhere SDL's audio output
 // does (platform/SdlSoundDevice): once everything queued has played its
@@ -21,14 +22,19 @@
 namespace platform {
 
 // Plays the WAV file (a data file name, looked up by FindDataFile) and returns
-// when it has all but finished playing: the little left lets the next file
-// follow without a gap, and EndSoundRun waits it out. A file that is missing or cannot be played
+// when it has all but finished playing: the little left lets the next sound
+// follow without a gap, and EndSoundRun waits it out. Within a run each file
+// is loaded once (LoadSoundFile): one that is missing or cannot be played
 // sounds a short default tone instead, and one line naming the file and the
 // reason goes to standard error. Without an output device one line says so
 // and every call of the run returns at once, silently (see BeginSoundRun).
 // Returns false, without playing, once playback has been stopped (see
 // StopSoundWhen); true otherwise.
 bool PlaySound(const std::string& fileName);
+
+// Plays samples in the output's format, as PlaySound plays a file's: queued
+// behind what is queued, in the same run, with the same answer.
+bool PlaySamples(const SoundSamples& samples);
 
 // Starts a run of sounds that belong together (one conversion). The run may
 // be played on another thread than the one that starts it, one thread at a
@@ -75,7 +81,7 @@ struct SoundTimings {
 SoundTimings SetSoundTimings(const SoundTimings& timings);
 
 // Where the sounds go. By default the output device; tests install a sink
-// that records the file names instead.
+// that records the file names instead, an empty name for PlaySamples.
 using SoundSink = std::function<void(const std::string& fileName)>;
 
 // Installs a sink and returns the one it replaces; an empty sink restores the
