@@ -127,6 +127,12 @@ SoundTimings SdlSoundDevice::SetTimings(const SoundTimings& replacement)
     return previous;
 }
 
+void SdlSoundDevice::SetNames(const SoundNames& names)
+{
+    std::lock_guard lock(mutex_);
+    names_ = names;
+}
+
 // Makes sure the device is open and not paused. A device lost while it was
 // paused (unplugged, sound server gone) is replaced by a new one unasked.
 bool SdlSoundDevice::EnsurePlaying()
@@ -155,6 +161,11 @@ bool SdlSoundDevice::EnsurePlaying()
 bool SdlSoundDevice::Open(std::string& reason)
 {
     snd_lib_error_set_handler(SilentAlsaError);
+    // Read by SDL's drivers for sound servers as they connect; an empty name
+    // leaves SDL's own.
+    if (!names_.Application.empty())
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, names_.Application.c_str());
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, names_.Stream.c_str());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
         reason = SDL_GetError();
         return false;

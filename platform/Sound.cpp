@@ -48,6 +48,11 @@ public:
         pulse_.SetTimings(timings);
         return sdl_.SetTimings(timings);
     }
+    void SetNames(const SoundNames& names)
+    {
+        pulse_.SetNames(names);
+        sdl_.SetNames(names);
+    }
 
 private:
     SoundDevice& Device();
@@ -200,6 +205,8 @@ bool SoundRunFailed() { return !CurrentSink() && TheOutput().RunFailed(); }
 void StopSoundWhen(SoundStopCheck check) { TheOutput().SetStopCheck(std::move(check)); }
 
 SoundTimings SetSoundTimings(const SoundTimings& timings) { return TheOutput().SetTimings(timings); }
+
+void SetSoundNames(const SoundNames& names) { TheOutput().SetNames(names); }
 
 SoundSink SetSoundSink(SoundSink sink)
 {

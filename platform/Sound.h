@@ -80,6 +80,19 @@ struct SoundTimings {
 // Replaces the timings (tests shorten them) and returns the ones replaced.
 SoundTimings SetSoundTimings(const SoundTimings& timings);
 
+// How a sound server lists the program and its sound (pactl, the desktop's
+// volume control): the program's name and the name of its stream. An empty
+// application name leaves it to the server, which names the program after
+// its executable.
+struct SoundNames {
+    std::string Application;
+    std::string Stream = "Sound";
+};
+
+// Names the program's sound; a device opened from then on carries the names.
+// Call it at start-up, with the name the program gives itself.
+void SetSoundNames(const SoundNames& names);
+
 // Where the sounds go. By default the output device; tests install a sink
 // that records the file names instead, an empty name for PlaySamples.
 using SoundSink = std::function<void(const std::string& fileName)>;
