@@ -69,7 +69,7 @@ int RunCommand(int argc, char** argv, const morse::MorseOptions& options)
     platform::UseStandardDataFolders("morsegen");
     NameSound();
     // SIGTERM and SIGINT cut --play short, as in the window, so that the
-    // program ends in order: the device closed, the made tones removed.
+    // program ends in order, with the device closed.
     if (options.Play) {
         try {
             platform::QuitOnTerminationSignals(application);
