@@ -9,7 +9,6 @@
 #include "Errors.h"
 #include "MorseCommand.h"
 #include "MorseOptions.h"
-#include "Random.h"
 #include "Shutdown.h"
 #include "Sound.h"
 #include "Translations.h"
@@ -126,8 +125,6 @@ int main(int argc, char** argv)
         // Answered before the application exists: no display is needed.
         if (const auto status = platform::AnswerInfoOptions(argc, argv, Program, std::cout))
             return *status;
-        // The program's one generator is seeded once, at start-up, as lifegame's is.
-        platform::Randomize();
         const auto parsed = morse::ParseMorseOptions(std::vector<std::string>(argv + 1, argv + argc));
         if (const auto* error = std::get_if<morse::UsageError>(&parsed)) {
             std::cerr << "morsegen: " << error->Message << " (spróbuj --help)\n" << std::flush;
