@@ -38,9 +38,8 @@ bool PlaySamples(const SoundSamples& samples);
 
 // Starts a run of sounds that belong together (one conversion). The run may
 // be played on another thread than the one that starts it, one thread at a
-// time. A device
-// that could not be opened, or failed during an earlier run, is tried again
-// by the next PlaySound.
+// time. A device that could not be opened, or failed during an earlier run,
+// is tried again by the next sound.
 void BeginSoundRun();
 
 // Ends a run of sounds: returns once the last sample has been played (by the
