@@ -8,6 +8,7 @@
 #include "LifeSimulation.h"
 #include "QtCanvas.h"
 #include "Random.h"
+#include "ReferenceDrawing.h"
 
 #include <QImage>
 #include <QPainter>

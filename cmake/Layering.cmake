@@ -1,32 +1,26 @@
-# The layering test, the one home of the code's structural rules:
-# - the Qt-free libraries include no Qt, SDL or PulseAudio header and link
-#   none of them;
-# - the Qt Gui library includes no Qt Widgets header and does not link Qt
-#   Widgets;
-# - lifegame's dialogs include neither the main window nor the global window
-#   references: Forms.cpp alone wires the windows together, so each dialog
-#   can be built and tested on its own.
-# The rules live here; cmake/CheckLayering.cmake applies them when the test
-# runs.
+# The code's structural rules that the folders alone do not hold.
 #
-# add_layering_test(<test name>) must be called after every target it names
-# has been defined and linked (at the end of the top-level CMakeLists.txt).
-# It records, for each library, the files of its SOURCES property and the
-# whole set of libraries it links, directly or through other libraries, in
-# a manifest; the test reads the files as they are when it runs, so a new
-# include is caught without configuring again, and a new source file as soon
-# as it is added to the library.
+# Each library's folder is its include directory, and a library sees only
+# the include directories of what it links: the compiler refuses a header of
+# a layer above. Qt's and SDL's headers are reached the same way, through the
+# targets that link them. What remains:
+# - the toolkit-free libraries link no Qt, SDL, PulseAudio or ALSA, the sound
+#   library no Qt, and the Qt Gui libraries no Qt Widgets, directly or through
+#   another library: checked when configuring (check_link_rules), so a breach
+#   stops the build;
+# - lifegame's dialogs include neither the main window nor the global window
+#   references, which lie in the same folder: Forms.cpp alone wires the
+#   windows together, so each dialog can be built and tested on its own. The
+#   test architecture.layering reads the dialogs' files as they are when it
+#   runs.
 
-# Libraries that must stay free of any toolkit (no Qt, SDL or PulseAudio), and the ones
-# that may use Qt Gui but not Qt Widgets (morsegen's grapheme split and its
-# command line, which runs without a display).
-set(LAYERING_TOOLKIT_FREE platform_core lifegame_core morse_core)
+set(LAYERING_TOOLKIT_FREE platform_core lifegame_core lifegame_files morse_core)
+set(LAYERING_NO_QT morsegen_sound)
 set(LAYERING_GUI_ONLY platform_gui morse_text morsegen_cli)
 
-# Files (relative to the top folder) that may not include the headers named
-# in LAYERING_UNKNOWN_HEADERS.
-set(LAYERING_ISOLATED lifegame/settings.h lifegame/settings.cpp lifegame/shapelib.h lifegame/shapelib.cpp
-                      lifegame/about.h lifegame/about.cpp)
+set(LAYERING_ISOLATED lifegame/ui/settings.h lifegame/ui/settings.cpp lifegame/ui/shapelib.h
+                      lifegame/ui/shapelib.cpp lifegame/ui/about.h lifegame/ui/about.cpp
+                      lifegame/ui/randomfill.h lifegame/ui/randomfill.cpp)
 set(LAYERING_UNKNOWN_HEADERS Unit1.h Forms.h)
 
 # _layering_links(<target> <out>): every library <target> links, directly or
@@ -82,70 +76,50 @@ function(_layering_links target out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# _layering_files(<target> <out>): the absolute paths of the target's sources
-# and of the headers beside them with the same name.
-function(_layering_files target out)
-  get_target_property(dir ${target} SOURCE_DIR)
-  get_target_property(sources ${target} SOURCES)
-  set(result "")
-  foreach(source IN LISTS sources)
-    if(source MATCHES "\\$<")
-      continue()
+# _layering_breach(<library> <linked> <out>): what <linked> brings that
+# <library> may not have, or empty.
+function(_layering_breach library linked out)
+  set(reason "")
+  if(linked MATCHES "^Qt[0-9]*::Widgets$")
+    set(reason "Qt Widgets")
+  elseif(library IN_LIST LAYERING_TOOLKIT_FREE OR library IN_LIST LAYERING_NO_QT)
+    if(linked MATCHES "^Qt[0-9]*::")
+      set(reason "Qt")
+    elseif(library IN_LIST LAYERING_TOOLKIT_FREE)
+      if(linked MATCHES "^SDL2?(::|$)")
+        set(reason "SDL")
+      elseif(linked MATCHES "^PkgConfig::(Pulse|Alsa)$")
+        set(reason "PulseAudio or ALSA")
+      endif()
     endif()
-    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
-    list(APPEND result ${path})
-    cmake_path(REMOVE_EXTENSION path LAST_ONLY OUTPUT_VARIABLE stem)
-    foreach(ext .h .hpp .hh)
-      if(EXISTS ${stem}${ext} AND NOT ${stem}${ext} IN_LIST result)
-        list(APPEND result ${stem}${ext})
+  endif()
+  set(${out} "${reason}" PARENT_SCOPE)
+endfunction()
+
+# check_link_rules(): stops configuring at the first library that links what
+# its layer may not, naming the library it came through. Called once every
+# library is linked (at the end of the top-level CMakeLists.txt).
+function(check_link_rules)
+  foreach(library IN LISTS LAYERING_TOOLKIT_FREE LAYERING_NO_QT LAYERING_GUI_ONLY)
+    if(NOT TARGET ${library})
+      message(FATAL_ERROR "check_link_rules: no library ${library}; update cmake/Layering.cmake")
+    endif()
+    _layering_links(${library} links)
+    foreach(entry IN LISTS links)
+      string(REPLACE "|" ";" parts "${entry}")
+      list(GET parts 0 linked)
+      list(GET parts 1 through)
+      _layering_breach(${library} ${linked} reason)
+      if(reason)
+        message(FATAL_ERROR "${library} links ${linked} (through ${through}), ${reason}")
       endif()
     endforeach()
   endforeach()
-  set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# add_layering_test(<test name>): the dialogs' rule, as a test.
 function(add_layering_test name)
-  set(libraries ${LAYERING_TOOLKIT_FREE} ${LAYERING_GUI_ONLY})
-  set(manifest "# Written by cmake/Layering.cmake; read by cmake/CheckLayering.cmake.\n")
-  string(APPEND manifest "set(LAYERING_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")\n")
-  string(APPEND manifest "set(LAYERING_TOOLKIT_FREE \"${LAYERING_TOOLKIT_FREE}\")\n")
-  string(APPEND manifest "set(LAYERING_GUI_ONLY \"${LAYERING_GUI_ONLY}\")\n")
-  string(APPEND manifest "set(LAYERING_ISOLATED \"${LAYERING_ISOLATED}\")\n")
-  string(APPEND manifest "set(LAYERING_UNKNOWN_HEADERS \"${LAYERING_UNKNOWN_HEADERS}\")\n")
-  set(search_dirs "")
-  foreach(library IN LISTS libraries)
-    if(NOT TARGET ${library})
-      message(FATAL_ERROR "add_layering_test: no library ${library}; update cmake/Layering.cmake")
-    endif()
-    _layering_files(${library} files)
-    _layering_links(${library} links)
-    get_target_property(dir ${library} SOURCE_DIR)
-    list(APPEND search_dirs ${dir})
-    string(APPEND manifest "set(LAYERING_FILES_${library} \"${files}\")\n")
-    string(APPEND manifest "set(LAYERING_LINKS_${library} \"${links}\")\n")
-  endforeach()
-  # A quoted include is looked for beside the file that includes it, then in
-  # the folders of these libraries, so a core file that includes a Qt-bound
-  # header of the project is caught through that header.
-  list(REMOVE_DUPLICATES search_dirs)
-  string(APPEND manifest "set(LAYERING_SEARCH_DIRS \"${search_dirs}\")\n")
-
-  # The headers of Qt Widgets are named by the folder Qt installs them in, so
-  # <QWidget>, <QtWidgets/QWidget> and <qwidget.h> are all recognised.
-  set(widgets_dir "")
-  get_target_property(qt_includes Qt6::Widgets INTERFACE_INCLUDE_DIRECTORIES)
-  foreach(dir IN LISTS qt_includes)
-    if(dir MATCHES "/QtWidgets$" AND IS_DIRECTORY ${dir})
-      set(widgets_dir ${dir})
-    endif()
-  endforeach()
-  if(NOT widgets_dir)
-    message(FATAL_ERROR "add_layering_test: the include folder of Qt6::Widgets was not found")
-  endif()
-  string(APPEND manifest "set(LAYERING_WIDGETS_DIR \"${widgets_dir}\")\n")
-
-  set(manifest_file ${PROJECT_BINARY_DIR}/layering-manifest.cmake)
-  file(WRITE ${manifest_file} "${manifest}")
-  add_project_test(${name} COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest_file}
+  add_project_test(${name} COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} "-DFILES=${LAYERING_ISOLATED}"
+                                   "-DUNKNOWN=${LAYERING_UNKNOWN_HEADERS}"
                                    -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayering.cmake)
 endfunction()

@@ -7,6 +7,7 @@
 #include "Forms.h"
 #include "PaintBox.h"
 #include "QtCanvas.h"
+#include "ReferenceDrawing.h"
 #include "Unit1.h"
 
 #include <QAction>

@@ -8,6 +8,7 @@
 
 #include "Forms.h"
 #include "QtCanvas.h"
+#include "ReferenceDrawing.h"
 #include "Unit1.h"
 #include "shapelib.h"
 

@@ -6,6 +6,7 @@
 // are both drawn through one, so a cell looks the same in each; DrawBoard
 // (BoardRenderer.h) is the drawing the tests hold it against.
 
+#include "BoardRenderer.h"
 #include "Canvas.h"
 #include "LifeSimulation.h"
 

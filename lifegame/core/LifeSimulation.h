@@ -1,9 +1,6 @@
 #pragma once
 // The Life engine: a board of coloured cells, the survival and birth rule
-// sets, single-cell edits and the generation step with its counters; and the
-// board renderer (BoardRenderer.h), which draws any board onto a canvas.
-
-#include "BoardRenderer.h"
+// sets, single-cell edits and the generation step with its counters.
 
 #include <cstddef>
 #include <cstdint>

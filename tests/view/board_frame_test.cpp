@@ -5,6 +5,7 @@
 #include "Bitmap.h"
 #include "BoardFrame.h"
 #include "QtCanvas.h"
+#include "ReferenceDrawing.h"
 #include "SpriteWalk.h"
 
 #include <QImage>

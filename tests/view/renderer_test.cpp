@@ -1,3 +1,4 @@
+#include "BoardFrame.h"
 #include "LifeSimulation.h"
 #include "QtCanvas.h"
 
@@ -5,18 +6,26 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
+
+// How a board looks on the screen: the board's frame painted as a paint
+// event paints it, into a picture of exactly 8 pixels a cell.
 
 namespace {
 
-// Draws the board into a fresh image of exactly 8 pixels a cell.
-QImage Render(const LSArray_t& cells, int width, int height, int mode)
+// Paints the board's frame into the clip rectangle of a fresh image; the
+// whole image when the rectangle is empty. Anything left unpainted stays
+// magenta, a colour no display mode draws.
+QImage Render(const LSArray_t& cells, int width, int height, Palette mode, const QRect& clip = {})
 {
+    BoardFrame frame(width, height);
+    frame.Show(cells, mode, std::nullopt);
     QImage image(8 * width, 8 * height, QImage::Format_RGB32);
-    image.fill(Qt::magenta); // anything left unpainted shows up
+    image.fill(Qt::magenta);
     QPainter painter(&image);
-    platform::QtCanvas canvas(painter, image.rect());
-    DrawBoard(canvas, cells, width, height, static_cast<Palette>(mode));
+    platform::QtCanvas canvas(painter, clip.isEmpty() ? image.rect() : clip);
+    frame.Paint(canvas);
     return image;
 }
 
@@ -38,7 +47,7 @@ bool OnGrid(int x, int y) { return x % 8 == 0 || y % 8 == 0; }
 TEST(Renderer, EmptyBoardIsWhiteWithBlackLinesEveryEightPixels)
 {
     for (int size : {64, 48}) {
-        const QImage image = Render(Board(size, size, {}), size, size, 0);
+        const QImage image = Render(Board(size, size, {}), size, size, Palette::BlackWhite);
         ASSERT_EQ(image.size(), QSize(8 * size, 8 * size));
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
@@ -48,7 +57,7 @@ TEST(Renderer, EmptyBoardIsWhiteWithBlackLinesEveryEightPixels)
 
 TEST(Renderer, LiveCellCoversItsUpperLeftGridLinesOnly)
 {
-    const QImage image = Render(Board(64, 64, {{1, 1, 3}}), 64, 64, 1);
+    const QImage image = Render(Board(64, 64, {{1, 1, 3}}), 64, 64, Palette::Colour);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             ASSERT_EQ(image.pixel(x, y), Red) << x << "," << y;
@@ -61,7 +70,7 @@ TEST(Renderer, LiveCellCoversItsUpperLeftGridLinesOnly)
 
 TEST(Renderer, AdjacentCellsJoinIntoOneBlock)
 {
-    const QImage image = Render(Board(64, 64, {{1, 1, 2}, {2, 1, 4}}), 64, 64, 0);
+    const QImage image = Render(Board(64, 64, {{1, 1, 2}, {2, 1, 4}}), 64, 64, Palette::BlackWhite);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 16; ++x)
             ASSERT_EQ(image.pixel(x, y), Black) << x << "," << y;
@@ -73,28 +82,30 @@ TEST(Renderer, PalettesOfTheModes)
 {
     const LSArray_t cells = Board(8, 8, {{2, 2, 1}, {4, 2, 2}, {6, 2, 3}, {8, 2, 4}});
     const struct {
-        int mode;
+        Palette mode;
         QRgb background, grid, v1, v2, v3, v4;
     } cases[] = {
-        {0, White, Black, Black, Black, Black, Black},     {1, White, Black, Blue, Green, Red, Yellow},
-        {2, Black, Black, Yellow, Yellow, Yellow, Yellow}, {5, White, Black, Black, Black, Black, Black},
-        {-1, White, Black, Black, Black, Black, Black},
+        {Palette::BlackWhite, White, Black, Black, Black, Black, Black},
+        {Palette::Colour, White, Black, Blue, Green, Red, Yellow},
+        {Palette::Sprite, Black, Black, Yellow, Yellow, Yellow, Yellow},
     };
     for (const auto& c : cases) {
         const QImage image = Render(cells, 8, 8, c.mode);
-        EXPECT_EQ(image.pixel(3, 3), c.background) << "mode " << c.mode;
-        EXPECT_EQ(image.pixel(0, 3), c.grid) << "mode " << c.mode;
-        EXPECT_EQ(image.pixel(11, 11), c.v1) << "mode " << c.mode;
-        EXPECT_EQ(image.pixel(27, 11), c.v2) << "mode " << c.mode;
-        EXPECT_EQ(image.pixel(43, 11), c.v3) << "mode " << c.mode;
-        EXPECT_EQ(image.pixel(59, 11), c.v4) << "mode " << c.mode;
+        const int mode = static_cast<int>(c.mode);
+        EXPECT_EQ(image.pixel(3, 3), c.background) << "mode " << mode;
+        EXPECT_EQ(image.pixel(0, 3), c.grid) << "mode " << mode;
+        EXPECT_EQ(image.pixel(11, 11), c.v1) << "mode " << mode;
+        EXPECT_EQ(image.pixel(27, 11), c.v2) << "mode " << mode;
+        EXPECT_EQ(image.pixel(43, 11), c.v3) << "mode " << mode;
+        EXPECT_EQ(image.pixel(59, 11), c.v4) << "mode " << mode;
     }
 }
 
 TEST(Renderer, LiveBorderCellIsNotDrawn)
 {
     // Border cells on every side; the 6 x 6 image shows only the interior.
-    const QImage image = Render(Board(6, 6, {{0, 3, 1}, {7, 3, 1}, {3, 0, 1}, {3, 7, 1}, {0, 0, 1}}), 6, 6, 0);
+    const QImage image =
+        Render(Board(6, 6, {{0, 3, 1}, {7, 3, 1}, {3, 0, 1}, {3, 7, 1}, {0, 0, 1}}), 6, 6, Palette::BlackWhite);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             ASSERT_EQ(image.pixel(x, y), OnGrid(x, y) ? Black : White) << x << "," << y;
@@ -104,11 +115,7 @@ TEST(Renderer, DrawsNothingOutsideTheClipRectangle)
 {
     // Inside a paint event only the area to repaint is drawn; what lies
     // around it keeps the picture it had.
-    QImage image(64, 64, QImage::Format_RGB32);
-    image.fill(Qt::magenta);
-    QPainter painter(&image);
-    platform::QtCanvas canvas(painter, QRect(8, 8, 16, 16));
-    DrawBoard(canvas, Board(8, 8, {{2, 2, 1}, {6, 6, 1}}), 8, 8, Palette::BlackWhite);
+    const QImage image = Render(Board(8, 8, {{2, 2, 1}, {6, 6, 1}}), 8, 8, Palette::BlackWhite, QRect(8, 8, 16, 16));
     EXPECT_EQ(image.pixel(9, 9), Black); // the live cell (2, 2)
     EXPECT_EQ(image.pixel(17, 17), White);
     EXPECT_EQ(image.pixel(16, 20), Black); // a grid line inside
@@ -124,16 +131,10 @@ TEST(Renderer, AClipRectangleThatCutsCellsShowsThemAsTheWholeDrawingDoes)
     LSArray_t cells(static_cast<std::size_t>(66 * 66));
     for (std::size_t i = 0; i < cells.size(); ++i)
         cells[i] = random() % 3 == 0 ? static_cast<std::uint8_t>(1 + random() % 4) : 0;
-    const QImage whole = Render(cells, 64, 64, 1);
+    const QImage whole = Render(cells, 64, 64, Palette::Colour);
     for (const QRect clip : {QRect(3, 5, 9, 1), QRect(7, 7, 2, 2), QRect(1, 9, 100, 47), QRect(505, 300, 7, 212),
                              QRect(0, 0, 1, 512), QRect(255, 255, 1, 1)}) {
-        QImage image(512, 512, QImage::Format_RGB32);
-        image.fill(Qt::magenta);
-        {
-            QPainter painter(&image);
-            platform::QtCanvas canvas(painter, clip);
-            DrawBoard(canvas, cells, 64, 64, Palette::Colour);
-        }
+        const QImage image = Render(cells, 64, 64, Palette::Colour, clip);
         for (int y = 0; y < 512; ++y)
             for (int x = 0; x < 512; ++x)
                 ASSERT_EQ(image.pixel(x, y), clip.contains(x, y) ? whole.pixel(x, y) : QColor(Qt::magenta).rgb())
@@ -144,9 +145,9 @@ TEST(Renderer, AClipRectangleThatCutsCellsShowsThemAsTheWholeDrawingDoes)
 
 TEST(Renderer, MatchesACellByCellDrawingOnRandomBoards)
 {
-    // DrawBoard joins neighbouring cells of one colour into one fill; the
-    // picture must be exactly that of one fill per cell, drawn here with
-    // QPainter alone: background, grid lines, then every live cell.
+    // The frame writes each cell's square itself; the picture must be
+    // exactly that of one fill per cell, drawn here with QPainter alone:
+    // background, grid lines, then every live cell.
     const QRgb palettes[3][5] = {
         {White, Black, Black, Black, Black},
         {White, Blue, Green, Red, Yellow},
@@ -154,7 +155,7 @@ TEST(Renderer, MatchesACellByCellDrawingOnRandomBoards)
     };
     std::mt19937 random(5);
     for (const int size : {64, 13})
-        for (const int mode : {0, 1, 2})
+        for (const Palette mode : {Palette::BlackWhite, Palette::Colour, Palette::Sprite})
             for (const int density : {3, 60, 97}) {
                 LSArray_t cells(static_cast<std::size_t>((size + 2) * (size + 2)));
                 for (std::size_t i = 0; i < cells.size(); ++i)
@@ -164,7 +165,7 @@ TEST(Renderer, MatchesACellByCellDrawingOnRandomBoards)
                 QImage expected(8 * size, 8 * size, QImage::Format_RGB32);
                 {
                     QPainter painter(&expected);
-                    const QRgb* palette = palettes[mode];
+                    const QRgb* palette = palettes[static_cast<int>(mode)];
                     painter.fillRect(expected.rect(), QColor(palette[0]));
                     for (int k = 0; k < size; ++k) {
                         painter.fillRect(8 * k, 0, 1, 8 * size, Qt::black);
@@ -176,6 +177,6 @@ TEST(Renderer, MatchesACellByCellDrawingOnRandomBoards)
                                 painter.fillRect(8 * (column - 1), 8 * (row - 1), 8, 8, QColor(palette[v]));
                 }
                 EXPECT_TRUE(Render(cells, size, size, mode) == expected)
-                    << "size " << size << ", mode " << mode << ", density " << density;
+                    << "size " << size << ", mode " << static_cast<int>(mode) << ", density " << density;
             }
 }

@@ -1,28 +1,8 @@
-#include "BoardRenderer.h"
+#include "ReferenceDrawing.h"
 
-#include "Canvas.h"
 #include "LifeSimulation.h"
 
 namespace {
-
-struct PaletteColours {
-    platform::TColor Background;
-    platform::TColor Cell[5];
-    platform::TColor Grid;
-};
-
-const PaletteColours& PaletteOf(Palette mode)
-{
-    using namespace platform;
-    static const PaletteColours blackWhite{clWhite, {clWhite, clBlack, clBlack, clBlack, clBlack}, clBlack};
-    static const PaletteColours colour{clWhite, {clWhite, clBlue, clGreen, clRed, clYellow}, clBlack};
-    static const PaletteColours sprite{clBlack, {clBlack, clYellow, clYellow, clYellow, clYellow}, clBlack};
-    switch (mode) {
-    case Palette::Colour: return colour;
-    case Palette::Sprite: return sprite;
-    default: return blackWhite;
-    }
-}
 
 // The cells whose squares reach into the clip rectangle, first to last, in
 // one axis: the clip's pixels from low to high (excluded) against cells
@@ -41,14 +21,6 @@ CellSpan CellsBetween(int low, int high, std::int32_t count)
 
 } // namespace
 
-platform::TColor CellColour(Palette mode, std::uint8_t value)
-{
-    // Values above 4, which a board does not hold, draw like 1.
-    return PaletteOf(mode).Cell[value <= 4 ? value : 1];
-}
-
-platform::TColor GridColour(Palette mode) { return PaletteOf(mode).Grid; }
-
 void DrawBoard(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width, std::int32_t height, Palette mode)
 {
     DrawGrid(canvas, width, height, mode);
@@ -57,14 +29,12 @@ void DrawBoard(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t wi
 
 void DrawGrid(platform::Canvas& canvas, std::int32_t width, std::int32_t height, Palette mode)
 {
-    const PaletteColours& palette = PaletteOf(mode);
-
-    canvas.SetBrushColor(palette.Background);
+    canvas.SetBrushColor(CellColour(mode, 0));
     canvas.FillRect(canvas.ClipRect());
 
     // The grid lines, a pixel wide, on the left and upper edge of every
     // cell, and the closing ones just past the last column and row.
-    canvas.SetBrushColor(palette.Grid);
+    canvas.SetBrushColor(GridColour(mode));
     for (std::int32_t k = 0; k <= width; ++k)
         canvas.FillRect({8 * k, 0, 8 * k + 1, 8 * height});
     for (std::int32_t k = 0; k <= height; ++k)
@@ -73,7 +43,6 @@ void DrawGrid(platform::Canvas& canvas, std::int32_t width, std::int32_t height,
 
 void DrawCells(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width, std::int32_t height, Palette mode)
 {
-    const PaletteColours& palette = PaletteOf(mode);
     const platform::TRect clip = canvas.ClipRect();
     const CellSpan rows = CellsBetween(clip.Top, clip.Bottom, height);
     const CellSpan columns = CellsBetween(clip.Left, clip.Right, width);
@@ -94,9 +63,9 @@ void DrawCells(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t wi
                 ++column;
                 continue;
             }
-            const platform::TColor colour = palette.Cell[v <= 4 ? v : 1];
+            const platform::TColor colour = CellColour(mode, v);
             std::int32_t end = column + 1;
-            while (end <= columns.Last && line[end] != 0 && palette.Cell[line[end] <= 4 ? line[end] : 1] == colour)
+            while (end <= columns.Last && line[end] != 0 && CellColour(mode, line[end]) == colour)
                 ++end;
             if (!brushSet || brush != colour) {
                 canvas.SetBrushColor(colour);
