@@ -3,15 +3,15 @@
 // files (PlaySound), or samples the program made (PlaySamples).
 //
 // The output device is opened by the first sound, as 16-bit signed mono at
-// SoundSampleRate; a file is decoded whole to that format
-// (platform/SoundFile) and every sound is queued behind the one before it,
-// so that consecutive calls sound as one continuous recording with no gap or
-// click between them. Where SDL would play through a PulseAudio server our
-// own client of that server plays (platform/PulseSoundDevice), since it
-// learns when the last sample has been played; elsewhere SDL's audio output
-// does (platform/SdlSoundDevice): once everything queued has played its
-// device is paused, the next sound resumes it, and after a while without
-// sound it is closed, releasing the sound server's stream.
+// SoundSampleRate; a file is decoded whole to that format (SoundFile) and
+// every sound is queued behind the one before it, so that consecutive calls
+// sound as one continuous recording with no gap or click between them.
+// Where SDL would play through a PulseAudio server our own client of that
+// server plays (PulseSoundDevice), since it learns when the last sample has
+// been played; elsewhere SDL's audio output does (SdlSoundDevice): once
+// everything queued has played its device is paused, the next sound resumes
+// it, and after a while without sound it is closed, releasing the sound
+// server's stream.
 
 #include "SoundFormat.h"
 

@@ -1,11 +1,11 @@
 #pragma once
-// An output device for the sound playback (platform/Sound.cpp): it takes one
-// buffer of samples after another (a decoded file, or samples the program
-// made) and plays them as one continuous stream, 16-bit signed mono at
-// SoundSampleRate. Two kinds exist: SDL's audio
-// output (SdlSoundDevice), which serves every sound system SDL knows, and a
-// PulseAudio client (PulseSoundDevice), which also knows when the server has
-// played the last sample. Used from one thread, the one that plays.
+// An output device for the sound playback (Sound.cpp): it takes one buffer
+// of samples after another (a decoded file, or samples the program made) and
+// plays them as one continuous stream, 16-bit signed mono at
+// SoundSampleRate. Two kinds exist: SDL's audio output (SdlSoundDevice),
+// which serves every sound system SDL knows, and a PulseAudio client
+// (PulseSoundDevice), which also knows when the server has played the last
+// sample. Used from one thread, the one that plays.
 
 #include "SoundFormat.h"
 
