@@ -10,6 +10,7 @@
 #include "PreviewChecks.h"
 #include "ShapeLoader.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <string>
@@ -26,6 +27,13 @@ bool Skipped(std::string_view line)
     return first == std::string_view::npos || line[first] == '#' || line[first] == '\r';
 }
 
+// A shape's sides are at most 2^31 - 1 cells, so a run of 2^31 cells or
+// more reaches past any of them: counts and columns stop growing there,
+// which keeps them from overflowing. The reader refuses a longer count in
+// what it reads, but the decoding here goes on past the rows it reads (up
+// to the header's height), where any digits may follow.
+constexpr std::int64_t PastAnyShape = std::int64_t{1} << 31;
+
 // The live cells of the runs from begin on, within width x height, read
 // the simple way: up to the closing ! or the first row past height.
 Cells DecodeRuns(std::string_view text, std::size_t begin, std::int64_t width, std::int64_t height)
@@ -36,7 +44,7 @@ Cells DecodeRuns(std::string_view text, std::size_t begin, std::int64_t width, s
     for (std::size_t i = begin; i < text.size() && row < height; ++i) {
         const char c = text[i];
         if (c >= '0' && c <= '9') {
-            count = count * 10 + (c - '0');
+            count = std::min(count * 10 + (c - '0'), PastAnyShape);
             hasCount = true;
             continue;
         }
@@ -45,7 +53,7 @@ Cells DecodeRuns(std::string_view text, std::size_t begin, std::int64_t width, s
             for (std::int64_t k = column; k < column + n && k < width; ++k)
                 cells.insert({k, row});
         if (c == 'b' || c == 'o')
-            column += n;
+            column = std::min(column + n, PastAnyShape);
         else if (c == '$')
             row += n, column = 0;
         else if (c == '!')

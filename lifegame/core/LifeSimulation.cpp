@@ -1,7 +1,7 @@
 #include "LifeSimulation.h"
 
 #include "Random.h"
-#include "RowHistory.h"
+#include "RowStep.h"
 
 #include <algorithm>
 #include <cstring>
@@ -70,7 +70,7 @@ CLifeSimulation::CLifeSimulation(std::int32_t width, std::int32_t height)
     Cells = LSArray_t(size);
     NextCells = LSArray_t(size);
     if (width >= 1 && width <= 64 && height >= 1)
-        history_ = std::make_unique<RowHistory>(width, height);
+        rowStep_ = std::make_unique<RowStep>(width, height);
     Reset();
 }
 
@@ -91,7 +91,7 @@ void CLifeSimulation::NextGeneration()
 {
     std::int32_t births = 0;
     std::int32_t deaths = 0;
-    if (!history_ || !history_->Step(Cells.data(), NextCells.data(), births, deaths))
+    if (!rowStep_ || !rowStep_->Step(Cells.data(), NextCells.data(), births, deaths))
         PlainStep(births, deaths);
 
     Births = WrappingAdd(Births, births);
@@ -111,8 +111,8 @@ void CLifeSimulation::SetCounters(std::int32_t generation, std::int32_t births, 
 void CLifeSimulation::SetWrapEdges(bool on)
 {
     wrapEdges_ = on;
-    if (history_)
-        history_->SetWrap(on);
+    if (rowStep_)
+        rowStep_->SetWrap(on);
 }
 
 void CLifeSimulation::PlainStep(std::int32_t& births, std::int32_t& deaths) const
@@ -219,8 +219,8 @@ void CLifeSimulation::RebuildRuleTable()
         lives_[0][count] = std::find(birthBegin, birthEnd, count) != birthEnd;
         lives_[1][count] = std::find(surviveBegin, surviveEnd, count) != surviveEnd;
     }
-    if (history_)
-        history_->SetRules(lives_);
+    if (rowStep_)
+        rowStep_->SetRules(lives_);
 }
 
 void CLifeSimulation::SetSurviveRule(const std::string& text)

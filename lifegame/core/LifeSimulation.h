@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-class RowHistory;
+class RowStep;
 
 // What CLifeSimulation::SetCell does to a cell.
 enum class CellEdit : std::int32_t { Live = 0, Toggle = 1, Dead = 2 };
@@ -102,7 +102,7 @@ private:
     static void ParseRule(const std::string& text, std::int32_t (&rule)[9], std::int32_t& last);
     static std::string FormatRule(const std::int32_t (&rule)[9], std::int32_t last);
     void RebuildRuleTable();
-    // The step cell by cell, for boards the row history does not take.
+    // The step cell by cell, for boards the row step does not take.
     void PlainStep(std::int32_t& births, std::int32_t& deaths) const;
     void PlainStepWrapped(std::int32_t& births, std::int32_t& deaths) const;
 
@@ -123,7 +123,7 @@ private:
     // set changes, so that the step does not search the slots per cell.
     bool lives_[2][9] = {};
 
-    // The fast step for boards up to 64 columns wide (RowHistory.h); empty
+    // The fast step for boards up to 64 columns wide (RowStep.h); empty
     // for wider boards.
-    std::unique_ptr<RowHistory> history_;
+    std::unique_ptr<RowStep> rowStep_;
 };

@@ -10,23 +10,23 @@ std::int32_t CentredStart(std::int32_t frameCells, std::int32_t patternCells)
     return static_cast<std::int32_t>(start);
 }
 
-bool FitsFrame(const PatternFrame& frame, std::int32_t width, std::int32_t height)
+bool FitsArea(const PatternArea& frame, std::int32_t width, std::int32_t height)
 {
     return CentredStart(frame.Width, width) >= 0 && CentredStart(frame.Height, height) >= 0;
 }
 
-Pattern EmptyPattern(const PatternFrame& frame, std::int32_t width, std::int32_t height)
+Pattern EmptyPattern(const PatternArea& frame, std::int32_t width, std::int32_t height)
 {
     Pattern pattern;
     pattern.Width = width;
     pattern.Height = height;
-    pattern.TooLarge = !FitsFrame(frame, width, height);
-    if (FitsFrame(frame, width, height) && width > 0 && height > 0)
+    pattern.TooLarge = !FitsArea(frame, width, height);
+    if (FitsArea(frame, width, height) && width > 0 && height > 0)
         pattern.Cells.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), DeadCell);
     return pattern;
 }
 
-std::int64_t RowsShown(const PatternFrame& frame, std::int32_t height)
+std::int64_t RowsShown(const PatternArea& frame, std::int32_t height)
 {
     const std::int32_t top = CentredStart(frame.Height, height);
     if (top < 0)

@@ -13,7 +13,7 @@
 // The interior a pattern is to be centred in. A reader keeps only the rows
 // that can show there, and leaves out the cells of a pattern too large to
 // centre in it (one that reaches more than three cells past it).
-struct PatternFrame {
+struct PatternArea {
     std::int32_t Width = 0;
     std::int32_t Height = 0;
 };
@@ -57,15 +57,15 @@ std::int32_t CentredStart(std::int32_t frameCells, std::int32_t patternCells);
 
 // Whether a pattern of that size can be centred in the frame (it may still
 // reach up to three cells past it, and is then cut).
-bool FitsFrame(const PatternFrame& frame, std::int32_t width, std::int32_t height);
+bool FitsArea(const PatternArea& frame, std::int32_t width, std::int32_t height);
 
 // A pattern of width x height dead cells, with room for its cells only when
 // it fits the frame.
-Pattern EmptyPattern(const PatternFrame& frame, std::int32_t width, std::int32_t height);
+Pattern EmptyPattern(const PatternArea& frame, std::int32_t width, std::int32_t height);
 
 // How many of a pattern's rows can show when it is centred in the frame: a
 // reader need not read the rest.
-std::int64_t RowsShown(const PatternFrame& frame, std::int32_t height);
+std::int64_t RowsShown(const PatternArea& frame, std::int32_t height);
 
 // Puts the pattern into a board of width x height interior cells (with its
 // dead border, laid out like any board), centred as CentredStart places it:

@@ -21,7 +21,7 @@ void ClearPreview(ShapePreview& state)
     state.ShapeWidth = state.ShapeHeight = state.ShapeLeft = state.ShapeTop = 0;
 }
 
-PatternFrame PreviewFrame(const ShapePreview& state) { return {state.PreviewWidth, state.PreviewHeight}; }
+PatternArea PreviewArea(const ShapePreview& state) { return {state.PreviewWidth, state.PreviewHeight}; }
 
 void ShowInPreview(ShapePreview& state, const Pattern& pattern)
 {

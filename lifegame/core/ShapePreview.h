@@ -27,7 +27,7 @@ struct ShapePreview {
 void ClearPreview(ShapePreview& state);
 
 // The interior the readers centre a pattern in for this preview.
-PatternFrame PreviewFrame(const ShapePreview& state);
+PatternArea PreviewArea(const ShapePreview& state);
 
 // Shows the pattern in the preview, through PlacePattern: centred, a
 // pattern of 49 to 51 cells cut to the interior, one too large to centre

@@ -99,7 +99,7 @@ std::string Quoted(std::string_view text) { return "\u201E" + std::string(text) 
 
 OpenedBoard ReadBoardPattern(const std::string& path, std::int32_t width, std::int32_t height)
 {
-    const PatternFrame frame{width, height};
+    const PatternArea frame{width, height};
     const std::string_view name(path);
     const auto endsWith = [name](std::string_view extension) {
         return name.size() >= extension.size() &&

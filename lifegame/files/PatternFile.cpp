@@ -315,7 +315,7 @@ struct PlaintextRows {
     bool TooLarge = false;
 };
 
-bool FitsFrame(std::int32_t frameCells, std::size_t cells)
+bool FitsArea(std::int32_t frameCells, std::size_t cells)
 {
     return cells <= static_cast<std::size_t>(frameCells) + 3 &&
            CentredStart(frameCells, static_cast<std::int32_t>(cells)) >= 0;
@@ -324,7 +324,7 @@ bool FitsFrame(std::int32_t frameCells, std::size_t cells)
 // Reads one row line of . and O, up to its LF; a CR just before the LF (or
 // the end of the file) is the line break's. Gives false when the row
 // grows too wide to show; the rest of the file is then not read.
-bool ReadPlaintextRow(PatternStream& stream, const PatternFrame& frame, std::string& row)
+bool ReadPlaintextRow(PatternStream& stream, const PatternArea& frame, std::string& row)
 {
     for (;;) {
         const int c = stream.Get();
@@ -336,12 +336,12 @@ bool ReadPlaintextRow(PatternStream& stream, const PatternFrame& frame, std::str
             stream.Fail("nieoczekiwany znak " + Shown(c) + " w kolumnie " + std::to_string(row.size() + 1) +
                         " (wiersz wzoru składa się z \u201E.\u201D i \u201EO\u201D)");
         row += static_cast<char>(c);
-        if (!FitsFrame(frame.Width, row.size()))
+        if (!FitsArea(frame.Width, row.size()))
             return false;
     }
 }
 
-PlaintextRows ReadPlaintextRows(PatternStream& stream, const PatternFrame& frame)
+PlaintextRows ReadPlaintextRows(PatternStream& stream, const PatternArea& frame)
 {
     PlaintextRows found;
     std::size_t lines = 0;
@@ -358,7 +358,7 @@ PlaintextRows ReadPlaintextRows(PatternStream& stream, const PatternFrame& frame
         ++lines;
         if (row.empty())
             continue;
-        if (!FitsFrame(frame.Height, lines)) {
+        if (!FitsArea(frame.Height, lines)) {
             found.TooLarge = true;
             return found;
         }
@@ -370,7 +370,7 @@ PlaintextRows ReadPlaintextRows(PatternStream& stream, const PatternFrame& frame
     return found;
 }
 
-Pattern ReadRle(PatternStream& stream, const PatternFrame& frame)
+Pattern ReadRle(PatternStream& stream, const PatternArea& frame)
 {
     // Room for a colour of every cell the frame can show, and one more to
     // tell a longer list.
@@ -385,14 +385,14 @@ Pattern ReadRle(PatternStream& stream, const PatternFrame& frame)
     RleHeader(stream).Read(width, height, rule);
     Pattern pattern = EmptyPattern(frame, width, height);
     pattern.Rule = std::move(rule);
-    if (FitsFrame(frame, width, height)) {
+    if (FitsArea(frame, width, height)) {
         RleBody(stream, pattern, RowsShown(frame, height)).Read();
         ApplyColours(pattern, colours);
     }
     return pattern;
 }
 
-Pattern ReadPlaintext(PatternStream& stream, const PatternFrame& frame)
+Pattern ReadPlaintext(PatternStream& stream, const PatternArea& frame)
 {
     const PlaintextRows found = ReadPlaintextRows(stream, frame);
     if (found.TooLarge) {
@@ -429,19 +429,19 @@ bool LooksLikeRle(PatternStream& stream)
 
 } // namespace
 
-Pattern ReadRleFile(const std::string& path, const PatternFrame& frame)
+Pattern ReadRleFile(const std::string& path, const PatternArea& frame)
 {
     PatternStream stream(path);
     return ReadRle(stream, frame);
 }
 
-Pattern ReadPlaintextFile(const std::string& path, const PatternFrame& frame)
+Pattern ReadPlaintextFile(const std::string& path, const PatternArea& frame)
 {
     PatternStream stream(path);
     return ReadPlaintext(stream, frame);
 }
 
-Pattern ReadPatternFile(const std::string& path, const PatternFrame& frame)
+Pattern ReadPatternFile(const std::string& path, const PatternArea& frame)
 {
     bool rle = false;
     {
@@ -451,7 +451,7 @@ Pattern ReadPatternFile(const std::string& path, const PatternFrame& frame)
     return rle ? ReadRleFile(path, frame) : ReadPlaintextFile(path, frame);
 }
 
-Pattern ReadPatternText(std::string_view text, const std::string& name, const PatternFrame& frame)
+Pattern ReadPatternText(std::string_view text, const std::string& name, const PatternArea& frame)
 {
     PatternStream start(text, name);
     PatternStream stream(text, name);

@@ -26,15 +26,15 @@
 #include <string>
 #include <string_view>
 
-Pattern ReadRleFile(const std::string& path, const PatternFrame& frame);
-Pattern ReadPlaintextFile(const std::string& path, const PatternFrame& frame);
+Pattern ReadRleFile(const std::string& path, const PatternArea& frame);
+Pattern ReadPlaintextFile(const std::string& path, const PatternArea& frame);
 
 // Reads a pattern file of either format: RLE when its first line that is
 // neither empty nor a # comment starts with "x", plaintext otherwise.
-Pattern ReadPatternFile(const std::string& path, const PatternFrame& frame);
+Pattern ReadPatternFile(const std::string& path, const PatternArea& frame);
 
 // Reads a pattern from a text in memory, such as the clipboard's: RLE when
 // its first line that is neither empty nor a # comment starts with "x",
 // plaintext otherwise. A malformed text raises platform::Error, its message
 // starting with name.
-Pattern ReadPatternText(std::string_view text, const std::string& name, const PatternFrame& frame);
+Pattern ReadPatternText(std::string_view text, const std::string& name, const PatternArea& frame);

@@ -148,7 +148,7 @@ void ReadRows(ShapeStream& stream, Pattern& pattern, std::int64_t rowsShown)
 
 } // namespace
 
-Pattern ReadShapeFile(const std::string& path, const PatternFrame& frame)
+Pattern ReadShapeFile(const std::string& path, const PatternArea& frame)
 {
     ShapeStream stream(path);
 
@@ -161,7 +161,7 @@ Pattern ReadShapeFile(const std::string& path, const PatternFrame& frame)
     Pattern pattern = EmptyPattern(frame, width.Value, height.Value);
     stream.SkipLine();
 
-    if (FitsFrame(frame, pattern.Width, pattern.Height))
+    if (FitsArea(frame, pattern.Width, pattern.Height))
         ReadRows(stream, pattern, RowsShown(frame, pattern.Height));
     return pattern;
 }

@@ -19,4 +19,4 @@
 //
 // Throws platform::FileOpenError when the file cannot be opened, and
 // platform::InOutError when it cannot be read or a header number is invalid.
-Pattern ReadShapeFile(const std::string& path, const PatternFrame& frame);
+Pattern ReadShapeFile(const std::string& path, const PatternArea& frame);

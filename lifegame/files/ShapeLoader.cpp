@@ -40,7 +40,7 @@ PatternFormat PatternFormatOf(std::string_view path)
 
 namespace {
 
-Pattern ReadWith(PatternFormat format, const std::string& path, const PatternFrame& frame)
+Pattern ReadWith(PatternFormat format, const std::string& path, const PatternArea& frame)
 {
     switch (format) {
     case PatternFormat::Rle: return ReadRleFile(path, frame);
@@ -59,7 +59,7 @@ void LoadPattern(ShapePreview& state, const std::string& path, PatternFormat for
     // A reader that fails leaves the preview empty; so does one that fails
     // to open the file.
     ClearOnFailure cleared(state);
-    ShowInPreview(state, ReadWith(format, path, PreviewFrame(state)));
+    ShowInPreview(state, ReadWith(format, path, PreviewArea(state)));
     cleared.Done();
 }
 

@@ -862,7 +862,7 @@ void TForm1::Wklejwzor1Click()
         return;
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
     const Pattern read =
-        ReadPatternText(text, NoPatternOnClipboard, PatternFrame{Engine->GetWidth(), Engine->GetHeight()});
+        ReadPatternText(text, NoPatternOnClipboard, PatternArea{Engine->GetWidth(), Engine->GetHeight()});
     const Pattern pattern = TrimPattern(read);
     const bool live =
         std::any_of(pattern.Cells.begin(), pattern.Cells.end(), [](std::uint8_t cell) { return cell != DeadCell; });

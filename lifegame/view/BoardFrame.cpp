@@ -21,7 +21,7 @@ void DrawSprite(platform::Canvas& canvas, const SpritePlacement& sprite)
         canvas.StretchDraw({left + sprite.Width, top + sprite.Height, left, top}, *sprite.Picture);
 }
 
-// The cursor's frame, CursorWidth pixels wide along the inside of the area.
+// The cursor's outline, CursorWidth pixels wide along the inside of the area.
 void DrawCursor(platform::Canvas& canvas, const platform::TRect& area)
 {
     const auto [left, top, right, bottom] = area;
@@ -197,7 +197,7 @@ platform::TRect BoardFrame::SpriteArea(const SpritePlacement& sprite) const
             std::min(top + sprite.Height, CellPixels * height_)};
 }
 
-// The pixels the cursor's frame covers, within the paint area: the cell's
+// The pixels the cursor's outline covers, within the paint area: the cell's
 // square grown by one pixel on each side.
 platform::TRect BoardFrame::CursorArea(const CursorCell& cursor) const
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The look of a board in one frame: the board in its display mode and,
-// while the sprite walks, the sprite over it; the keyboard cursor's frame
+// while the sprite walks, the sprite over it; the keyboard cursor's outline
 // over both. The frame keeps what it shows, so that the next one need be
 // drawn only where it differs. The main board and the shape tool's preview
 // are both drawn through one, so a cell looks the same in each; DrawBoard
@@ -36,7 +36,7 @@ struct SpritePlacement {
     bool operator==(const SpritePlacement&) const = default;
 };
 
-// The cell the keyboard cursor frames, counted from 1.
+// The cell the keyboard cursor outlines, counted from 1.
 struct CursorCell {
     std::int32_t Column = 1;
     std::int32_t Row = 1;
@@ -44,7 +44,7 @@ struct CursorCell {
     bool operator==(const CursorCell&) const = default;
 };
 
-// The keyboard cursor's frame: 2 pixels wide, around the cell's 8 x 8 square,
+// The keyboard cursor's outline: 2 pixels wide, around the cell's 8 x 8 square,
 // one pixel outside it and one inside, so the cell's own colour shows within.
 // Magenta is in no palette, so the frame stands out in every display mode.
 constexpr platform::TColor CursorColour = 0x00FF00FF;
@@ -59,19 +59,20 @@ public:
     // Makes the board (a copy of it), the mode and the sprite, if any, what
     // the frame shows, and returns the parts of the paint area whose pixels
     // may differ from those of the frame shown before: the whole area at
-    // first and when the mode changes; otherwise, row by row, the cells from
-    // the first to the last whose colour changed, and the sprite's old and
-    // new places when it moved. Nothing when nothing changed.
+    // first and when the mode changes; otherwise, row by row, the runs of
+    // cells whose colour changed (more than eight unchanged cells between two
+    // changes split a run), and the sprite's old and new places when it
+    // moved. Nothing when nothing changed.
     std::vector<platform::TRect> Show(const LSArray_t& cells, Palette mode,
                                       const std::optional<SpritePlacement>& sprite);
 
-    // Frames the cell, or no cell, with the keyboard cursor; returns the
-    // parts of the paint area to repaint: the frame's old and new places,
+    // Outlines the cell, or no cell, with the keyboard cursor; returns the
+    // parts of the paint area to repaint: the outline's old and new places,
     // nothing when it stays.
     std::vector<platform::TRect> ShowCursor(const std::optional<CursorCell>& cursor);
 
     // Draws the frame inside the canvas's clip rectangle: the board as Show
-    // last took it, the same pixels DrawBoard draws, the sprite over it, and
+    // last took it (the pixels of the tests' reference drawing), the sprite over it, and
     // the cursor over both.
     void Paint(platform::Canvas& canvas) const;
     // The board's picture as Show last took it, without the sprite: the

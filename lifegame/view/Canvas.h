@@ -1,6 +1,6 @@
 #pragma once
 // The drawing surface of a paint area, as a board's frame (its pixels, the
-// sprite, the cursor's frame) and the reference drawing DrawBoard see it:
+// sprite, the cursor's outline) and the tests' reference drawing see it:
 // only what they call. Kept free of any toolkit so that both can be tested
 // and measured on their own; QtCanvas draws it with QPainter.
 

@@ -35,6 +35,10 @@ MORSEGEN = os.environ["DESKTOP_MORSEGEN"]
 # Long enough for the sanitizer build on a busy two-core machine.
 TIMEOUT = 60
 
+# The variables by which Qt tells which desktop it runs on.
+DESKTOP_NAMES = ("XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                 "KDE_FULL_SESSION")
+
 
 def load_session():
     with open(os.path.join(STATE, "env"), encoding="utf-8") as env:
@@ -98,6 +102,13 @@ class Program:
         self.log_path = os.path.join(self.folder, "log")
         # Silent unless the test names a sound server (env).
         env = {**os.environ, "QT_QPA_PLATFORM": platform, "SDL_AUDIODRIVER": "dummy", **(env or {})}
+        # The desktop the suite was started from is not the tests' session.
+        # Its name would make Qt load that desktop's theme plugin: on GNOME,
+        # with qt6-gtk-platformtheme installed, GTK's, which brings GTK into
+        # the programs (and on the headless compositor keeps their windows
+        # from showing).
+        for name in DESKTOP_NAMES:
+            env.pop(name, None)
         # Our own data files only; none from an installed copy.
         env["XDG_DATA_HOME"] = os.path.join(self.folder, "home")
         env["XDG_DATA_DIRS"] = os.path.join(self.folder, "none")

@@ -271,7 +271,7 @@ TEST_F(BoardFileTest, RefusedFilesNameTheFileAndTheReason)
 
 TEST(PatternText, TellsRleFromPlaintextAndNamesWhatIsWrong)
 {
-    const PatternFrame frame{Side, Side};
+    const PatternArea frame{Side, Side};
     const Pattern rle = ReadPatternText("#N g\n\nx = 2, y = 1\n2o!", "Schowek", frame);
     EXPECT_EQ(rle.Width, 2);
     EXPECT_EQ(rle.Cells, (std::vector<std::uint8_t>{UncolouredCell, UncolouredCell}));

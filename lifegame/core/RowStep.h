@@ -33,22 +33,22 @@ struct RuleMasks {
 
 // A settled board mostly repeats itself: still lifes every generation,
 // blinkers every second one, and the colours of some still lifes every third
-// or sixth. The history keeps the last Period generations that the step made,
+// or sixth. The step keeps the last Period generations it made,
 // and a row whose three source rows equal those of Period generations ago
 // turns out as it did then, with the same births and deaths: it is copied
 // from there instead of being computed.
 //
 // The board's owners write into it between steps (cell toggles, stamps, a
 // reset), so each step first checks that the board is still the one the last
-// step made; if not, it starts the history afresh from the board as it is.
+// step made; if not, it starts its recent generations afresh from the board as it is.
 
-class RowHistory {
+class RowStep {
 public:
     // 12 covers the periods 1, 2, 3, 4 and 6, which nearly every settled
     // region of a soup has.
     static constexpr int Period = 12;
 
-    RowHistory(std::int32_t width, std::int32_t height);
+    RowStep(std::int32_t width, std::int32_t height);
 
     void SetRules(const bool (&lives)[2][9]);
     // Whether the board wraps round (a torus) or ends in its dead border.
@@ -87,7 +87,7 @@ private:
     bitsliced::RuleMasks rules_;
     bool wrap_ = false;
     std::array<Generation, Period> made_;
-    // Slot of the latest generation made; -1 when the history is empty.
+    // Slot of the latest generation made; -1 when none is kept.
     int latest_ = -1;
     // Steps in a row, up to Period + 1, that started from the generation the
     // step before had made, under the same rules.

@@ -1,4 +1,4 @@
-#include "RowHistory.h"
+#include "RowStep.h"
 
 #include <algorithm>
 #include <bit>
@@ -222,9 +222,9 @@ Row LoadRow(const std::uint8_t* cells, int width)
 using namespace bitsliced;
 
 // ---------------------------------------------------------------------------
-// The row history
+// The row step
 
-RowHistory::RowHistory(std::int32_t width, std::int32_t height)
+RowStep::RowStep(std::int32_t width, std::int32_t height)
     : width_(width),
       height_(height),
       stride_(static_cast<std::size_t>(width) + 2),
@@ -243,7 +243,7 @@ RowHistory::RowHistory(std::int32_t width, std::int32_t height)
     nextRepeats_.assign(rows, 1);
 }
 
-void RowHistory::SetRules(const bool (&lives)[2][9])
+void RowStep::SetRules(const bool (&lives)[2][9])
 {
     rules_ = {};
     for (unsigned count = 0; count <= 8; ++count) {
@@ -257,27 +257,27 @@ void RowHistory::SetRules(const bool (&lives)[2][9])
         else if (isBorn)
             rules_.BirthOnly |= bit;
     }
-    // What the history holds was made under the old rules.
+    // The generations kept were made under the old rules.
     latest_ = -1;
 }
 
-void RowHistory::SetWrap(bool on)
+void RowStep::SetWrap(bool on)
 {
     if (on == wrap_)
         return;
     wrap_ = on;
-    // What the history holds was made on the other kind of edges.
+    // The generations kept were made on the other kind of edges.
     latest_ = -1;
 }
 
-void RowHistory::SetEdgeRows(Generation& generation) const
+void RowStep::SetEdgeRows(Generation& generation) const
 {
     const auto last = static_cast<std::size_t>(height_);
     generation.Rows[0] = wrap_ ? generation.Rows[last] : Row{};
     generation.Rows[last + 1] = wrap_ ? generation.Rows[1] : Row{};
 }
 
-bool RowHistory::Fits(const std::uint8_t* board) const
+bool RowStep::Fits(const std::uint8_t* board) const
 {
     for (std::int32_t row = 0; row <= height_ + 1; ++row) {
         const std::uint8_t* line = board + static_cast<std::size_t>(row) * stride_;
@@ -291,14 +291,14 @@ bool RowHistory::Fits(const std::uint8_t* board) const
     return true;
 }
 
-void RowHistory::Load(const std::uint8_t* board, Generation& into) const
+void RowStep::Load(const std::uint8_t* board, Generation& into) const
 {
     std::memcpy(into.Cells.data(), board, size_);
     for (std::int32_t row = 1; row <= height_; ++row)
         into.Rows[static_cast<std::size_t>(row)] = LoadRow(board + static_cast<std::size_t>(row) * stride_ + 1, width_);
 }
 
-void RowHistory::MakeRow(int row, const Generation& from, Generation& into)
+void RowStep::MakeRow(int row, const Generation& from, Generation& into)
 {
     const auto r = static_cast<std::size_t>(row);
     int births = 0;
@@ -321,7 +321,7 @@ void RowHistory::MakeRow(int row, const Generation& from, Generation& into)
     into.Deaths[r] = static_cast<std::uint8_t>(deaths);
 }
 
-bool RowHistory::Step(const std::uint8_t* from, std::uint8_t* to, std::int32_t& births, std::int32_t& deaths)
+bool RowStep::Step(const std::uint8_t* from, std::uint8_t* to, std::int32_t& births, std::int32_t& deaths)
 {
     if (latest_ >= 0 && std::memcmp(from, made_[static_cast<std::size_t>(latest_)].Cells.data(), size_) == 0) {
         cleanSteps_ = std::min(cleanSteps_ + 1, Period + 1);
