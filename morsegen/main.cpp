@@ -56,14 +56,19 @@ const platform::ProgramInfo Program{
     "man 6 morsegen\n",
 };
 
+// A sound server lists the program's sound under the application's name,
+// once that is set.
+void NameSound() { platform::SetSoundNames({QCoreApplication::applicationName().toStdString(), "Morse"}); }
+
 int RunCommand(int argc, char** argv, const morse::MorseOptions& options)
 {
     // No display: a core application, for the data folders beside the program.
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName("morsegen");
     platform::UseStandardDataFolders("morsegen");
+    NameSound();
     // SIGTERM and SIGINT cut --play short, as in the window, so that the
-    // program ends in order: the device closed, the made tones removed.
+    // program ends in order, with the device closed.
     if (options.Play) {
         try {
             platform::QuitOnTerminationSignals(application);
@@ -95,6 +100,7 @@ int RunWindow(char** argv, const morse::MorseOptions& options)
     // Data files not in the working directory are looked for in the user's
     // and the installed data folders.
     platform::UseStandardDataFolders("morsegen");
+    NameSound();
     platform::Guarded([&] { platform::QuitOnTerminationSignals(application); });
     // A termination signal cuts the sound short so that the program can act
     // on it at once, whatever the sound device is waiting for.

@@ -1,101 +1,65 @@
 #include "MorseCommand.h"
 
-#include "DataFile.h"
-#include "DataPath.h"
 #include "Errors.h"
 #include "MorseTiming.h"
 #include "Sound.h"
-#include "SoundReport.h"
+#include "SoundFile.h"
+#include "SymbolSounds.h"
 #include "ToneSynthesis.h"
 #include "UserCharacters.h"
-#include "WavDecoder.h"
 #include "WavWriter.h"
 
 #include <array>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <iterator>
+#include <map>
 
 namespace morse {
 
 namespace {
 
-// The window's sound file for each piece: both gaps are its separator.
-constexpr std::array<const char*, 4> PieceFiles = {"dot.wav", "dash.wav", "silentdot.wav", "silentdot.wav"};
+using Samples = std::vector<std::int16_t>;
 
-// The samples of one of the window's sound files, as the window plays it.
-std::vector<std::int16_t> FileSamples(const std::string& fileName)
-{
-    std::string problem;
-    try {
-        const std::string path = platform::FindDataFile(fileName);
-        platform::SoundSamples samples;
-        std::string reason;
-        if (platform::DecodeWav(platform::DataFile(path).ReadAll(), samples, reason))
-            return samples;
-        problem = "Nie można odtworzyć pliku \u201E" + path + "\u201D: " + reason + ".";
-    } catch (const platform::Error& error) {
-        problem = error.what();
-    }
-    platform::ReportSoundLine(problem + " Zamiast niego brzmi dźwięk domyślny.");
-    return platform::DefaultTone();
-}
+// The sound of each piece, in the order of SoundPiece.
+using PieceSounds = std::array<Samples, 4>;
 
-std::array<std::vector<std::int16_t>, 4> PieceSamples(const MorseOptions& options)
+// The sound of each piece the code uses, as the options ask for it: tones
+// made here at a speed, else the window's sound files, each loaded once.
+PieceSounds SoundsOfPieces(const MorseOptions& options, const std::vector<SoundPiece>& pieces)
 {
     if (options.Wpm) {
         const KeyingTimes times = TimesAt(*options.Wpm, options.FarnsworthWpm.value_or(*options.Wpm));
         return SynthesizePieces(times, options.ToneHertz, platform::SoundSampleRate);
     }
-    const std::vector<std::int16_t> separator = FileSamples(PieceFiles[2]);
-    return {FileSamples(PieceFiles[0]), FileSamples(PieceFiles[1]), separator, separator};
+    // Loaded in the order the code first uses them, as the window would;
+    // a file the code does not use is not read, and says nothing when
+    // missing.
+    std::map<std::string, Samples> files;
+    PieceSounds sounds;
+    std::array<bool, 4> known{};
+    for (SoundPiece piece : pieces) {
+        const auto index = static_cast<std::size_t>(piece);
+        if (known[index])
+            continue;
+        const std::string file = SoundFileOf(piece);
+        auto loaded = files.find(file);
+        if (loaded == files.end())
+            loaded = files.emplace(file, platform::LoadSoundFile(file)).first;
+        sounds[index] = loaded->second;
+        known[index] = true;
+    }
+    return sounds;
 }
 
-// A folder of its own for the made tones while they play, removed after.
-class ToneFolder {
-public:
-    explicit ToneFolder(const std::array<std::vector<std::int16_t>, 4>& pieces)
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "morsegen-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw platform::FileOpenError(pattern, errno);
-        folder_ = pattern;
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            files_[i] = (folder_ / ("piece" + std::to_string(i) + ".wav")).string();
-            WriteWavFile(files_[i], pieces[i], platform::SoundSampleRate);
-        }
-    }
-    ~ToneFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    ToneFolder(const ToneFolder&) = delete;
-    ToneFolder& operator=(const ToneFolder&) = delete;
-
-    const std::string& File(SoundPiece piece) const { return files_[static_cast<std::size_t>(piece)]; }
-
-private:
-    std::filesystem::path folder_;
-    std::array<std::string, 4> files_;
-};
-
-// Plays the code as the window does: one sound file a piece, in one run.
-// Tones made here are written to files first, so that they take the very
-// same path.
+// Plays the code as the window does, one sound a piece in one run.
 void PlayMorse(const MorseOptions& options, const std::string& morseText)
 {
     const std::vector<SoundPiece> pieces = SoundPieces(morseText);
-    std::optional<ToneFolder> tones;
-    if (options.Wpm)
-        tones.emplace(PieceSamples(options));
+    const PieceSounds sounds = SoundsOfPieces(options, pieces);
     platform::BeginSoundRun();
-    for (SoundPiece piece : pieces) {
-        const std::string file = tones ? tones->File(piece) : PieceFiles[static_cast<std::size_t>(piece)];
-        if (!platform::PlaySound(file))
+    for (SoundPiece piece : pieces)
+        if (!platform::PlaySamples(sounds[static_cast<std::size_t>(piece)]))
             return; // stopped: the program is ending
-    }
     platform::EndSoundRun();
 }
 
@@ -125,10 +89,11 @@ std::string EncodeOptionsText(const MorseOptions& options, std::istream& in)
 
 std::vector<std::int16_t> MorseSound(const MorseOptions& options, const std::string& morseText)
 {
-    const std::array<std::vector<std::int16_t>, 4> pieceSamples = PieceSamples(options);
-    std::vector<std::int16_t> sound;
-    for (SoundPiece piece : SoundPieces(morseText)) {
-        const std::vector<std::int16_t>& samples = pieceSamples[static_cast<std::size_t>(piece)];
+    const std::vector<SoundPiece> pieces = SoundPieces(morseText);
+    const PieceSounds sounds = SoundsOfPieces(options, pieces);
+    Samples sound;
+    for (SoundPiece piece : pieces) {
+        const Samples& samples = sounds[static_cast<std::size_t>(piece)];
         sound.insert(sound.end(), samples.begin(), samples.end());
     }
     return sound;

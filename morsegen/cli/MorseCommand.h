@@ -1,7 +1,7 @@
 #pragma once
 // morsegen used from the shell: encodes the text of the command line or of
 // standard input, prints the code, writes its sound as a WAV file or plays
-// it through the window's sound path. No window, no display.
+// it through the window's sound output. No window, no display.
 
 #include "MorseOptions.h"
 
@@ -19,9 +19,9 @@ std::string EncodeOptionsText(const MorseOptions& options, std::istream& in);
 
 // The sound of a code text as the options ask for it, 16-bit mono at the
 // output's rate: without a speed, the window's sound files (dot.wav,
-// dash.wav, silentdot.wav, found like the window finds them; one that is
-// missing or damaged gives the default tone and one line on standard
-// error), decoded and joined without a gap; with a speed, tones made here.
+// dash.wav, silentdot.wav, loaded as the window's PlaySound loads them; one
+// that is missing or damaged gives the default tone and one line on
+// standard error), joined without a gap; with a speed, tones made here.
 std::vector<std::int16_t> MorseSound(const MorseOptions& options, const std::string& morseText);
 
 // Runs the command: prints the code to out (unless it only writes a WAV

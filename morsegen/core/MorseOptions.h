@@ -49,7 +49,7 @@ struct UsageError {
 };
 
 // Reads the arguments after the program's name. --help and --version are
-// answered before this (platform/CommandLine). "--" ends the options: what
+// answered before this (platform/core/CommandLine). "--" ends the options: what
 // follows is text even where it starts with a dash.
 std::variant<MorseOptions, UsageError> ParseMorseOptions(const std::vector<std::string>& arguments);
 

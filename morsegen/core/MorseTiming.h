@@ -27,8 +27,8 @@ enum class SoundPiece {
     WordGap, // what the gap between words adds to a gap between characters
 };
 
-// The pieces of a code text, in order. Every character that is neither a dot
-// nor a dash is a separator.
+// The pieces of a code text, in order, one a character. Every character that
+// is neither a dot nor a dash is a separator.
 std::vector<SoundPiece> SoundPieces(std::string_view morseText);
 
 // The lengths of a keyed tone and its gaps, in seconds.

@@ -119,7 +119,10 @@ bool PulseSoundDevice::Connect()
         return false;
     {
         Locked lock(loop_);
-        context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "morsegen");
+        // Without a name of its own the server names the client after the
+        // executable.
+        const char* application = names_.Application.empty() ? nullptr : names_.Application.c_str();
+        context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), application);
         if (context_ == nullptr || pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
             return false;
     }
@@ -166,7 +169,7 @@ bool PulseSoundDevice::Connect()
     buffer.fragsize = static_cast<std::uint32_t>(-1);
     {
         Locked lock(loop_);
-        stream_ = pa_stream_new(context_, "Morse", &format, nullptr);
+        stream_ = pa_stream_new(context_, names_.Stream.c_str(), &format, nullptr);
         // Without PA_STREAM_ADJUST_LATENCY the server keeps the whole of
         // tlength queued for the stream, rather than splitting it with the
         // device's own buffer; early requests keep it whole too.

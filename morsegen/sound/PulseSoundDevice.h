@@ -50,6 +50,8 @@ public:
     void BeginRun() override;
     void Close() override;
     void SetTimings(const SoundTimings& timings) { timings_ = timings; }
+    // The names the next connection shows the server.
+    void SetNames(const SoundNames& names) { names_ = names; }
 
 private:
     enum class Wait { Done, TimedOut, Stopped, Failed };
@@ -69,6 +71,7 @@ private:
     // so (written on the main loop's thread, under its lock).
     std::optional<bool> pipeWire_;
     SoundTimings timings_;
+    SoundNames names_;
 };
 
 } // namespace platform

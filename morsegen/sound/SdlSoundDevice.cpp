@@ -22,7 +22,7 @@ constexpr Uint16 DeviceBufferFrames = 1024;
 
 // A call returns while this much audio (on top of two device buffers) is
 // still queued. The device thus never runs dry between two calls, which is
-// what keeps consecutive files gapless, and the rest plays out on its own.
+// what keeps consecutive sounds gapless, and the rest plays out on its own.
 constexpr Uint32 LeadMilliseconds = 60;
 constexpr auto PollInterval = std::chrono::milliseconds(2);
 
@@ -127,6 +127,12 @@ SoundTimings SdlSoundDevice::SetTimings(const SoundTimings& replacement)
     return previous;
 }
 
+void SdlSoundDevice::SetNames(const SoundNames& names)
+{
+    std::lock_guard lock(mutex_);
+    names_ = names;
+}
+
 // Makes sure the device is open and not paused. A device lost while it was
 // paused (unplugged, sound server gone) is replaced by a new one unasked.
 bool SdlSoundDevice::EnsurePlaying()
@@ -155,6 +161,11 @@ bool SdlSoundDevice::EnsurePlaying()
 bool SdlSoundDevice::Open(std::string& reason)
 {
     snd_lib_error_set_handler(SilentAlsaError);
+    // Read by SDL's drivers for sound servers as they connect; an empty name
+    // leaves SDL's own.
+    if (!names_.Application.empty())
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, names_.Application.c_str());
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, names_.Stream.c_str());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
         reason = SDL_GetError();
         return false;

@@ -30,6 +30,8 @@ public:
     void BeginRun() override;
     void Close() override;
     SoundTimings SetTimings(const SoundTimings& replacement);
+    // The names the next device opened shows a sound server.
+    void SetNames(const SoundNames& names);
 
 private:
     // Failed: there is no usable device, and none is tried until the next run.
@@ -65,6 +67,7 @@ private:
     std::uint32_t bufferBytes_ = 0;
     Clock::time_point idleSince_;
     SoundTimings timings_;
+    SoundNames names_;
 };
 
 } // namespace platform

@@ -1,11 +1,8 @@
 #include "Sound.h"
 
-#include "DataPath.h"
-#include "Errors.h"
 #include "PulseSoundDevice.h"
 #include "SdlSoundDevice.h"
-#include "SoundReport.h"
-#include "WavDecoder.h"
+#include "SoundFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,26 +14,6 @@
 namespace platform {
 
 namespace {
-
-// Looks a WAV file up among the data files, reads and decodes it. A file
-// that is missing or cannot be decoded gives the default tone and one line
-// naming the file's full path and the reason.
-SoundSamples LoadSamples(const std::string& fileName)
-{
-    std::string problem;
-    try {
-        const std::string path = FindDataFile(fileName);
-        SoundSamples samples;
-        std::string reason;
-        if (DecodeWav(ReadWavFile(path), samples, reason))
-            return samples;
-        problem = "Nie można odtworzyć pliku \u201E" + path + "\u201D: " + reason + ".";
-    } catch (const Error& error) {
-        problem = error.what();
-    }
-    ReportSoundLine(problem + " Zamiast niego brzmi dźwięk domyślny.");
-    return DefaultTone();
-}
 
 // Whether SDL, left to choose or told to, would play through a PulseAudio
 // server (or PipeWire's PulseAudio layer): then our own client plays instead,
@@ -57,7 +34,8 @@ bool SdlWouldUsePulseAudio()
 // device's lock, and the two devices, one of which is in use at a time.
 class Output {
 public:
-    bool Play(const std::string& fileName);
+    bool PlayFile(const std::string& fileName);
+    bool Play(const SoundSamples& samples);
     void BeginRun();
     void EndRun();
     void Close();
@@ -69,6 +47,11 @@ public:
     {
         pulse_.SetTimings(timings);
         return sdl_.SetTimings(timings);
+    }
+    void SetNames(const SoundNames& names)
+    {
+        pulse_.SetNames(names);
+        sdl_.SetNames(names);
     }
 
 private:
@@ -87,19 +70,25 @@ private:
     std::atomic<bool> runFailed_ = false;
 };
 
-bool Output::Play(const std::string& fileName)
+bool Output::PlayFile(const std::string& fileName)
 {
     if (Stopped())
         return false;
-    // Read and decoded whole before anything reaches the device, once per
-    // run: a conversion plays the same three files over and over. A sound
-    // outside a run reads its file anew.
+    // Loaded whole before anything reaches the device, once per run: a
+    // conversion plays the same three files over and over. A sound outside
+    // a run reads its file anew.
     if (!inRun_)
         decoded_.clear();
     auto known = decoded_.find(fileName);
     if (known == decoded_.end())
-        known = decoded_.emplace(fileName, LoadSamples(fileName)).first;
-    const SoundSamples& samples = known->second;
+        known = decoded_.emplace(fileName, LoadSoundFile(fileName)).first;
+    return Play(known->second);
+}
+
+bool Output::Play(const SoundSamples& samples)
+{
+    if (Stopped())
+        return false;
     const SoundDevice::Result result = Device().Play(samples, [this] { return Stopped(); });
     if (result == SoundDevice::Result::Failed)
         runFailed_ = true;
@@ -181,18 +170,23 @@ SoundSink& CurrentSink()
     return sink;
 }
 
+// With a sink installed, the sound goes to it, by name, instead of the device.
+bool ToSink(const std::string& fileName)
+{
+    if (TheOutput().Stopped())
+        return false;
+    CurrentSink()(fileName);
+    return true;
+}
+
 } // namespace
 
 bool PlaySound(const std::string& fileName)
 {
-    if (CurrentSink()) {
-        if (TheOutput().Stopped())
-            return false;
-        CurrentSink()(fileName);
-        return true;
-    }
-    return TheOutput().Play(fileName);
+    return CurrentSink() ? ToSink(fileName) : TheOutput().PlayFile(fileName);
 }
+
+bool PlaySamples(const SoundSamples& samples) { return CurrentSink() ? ToSink({}) : TheOutput().Play(samples); }
 
 void BeginSoundRun() { TheOutput().BeginRun(); }
 
@@ -211,6 +205,8 @@ bool SoundRunFailed() { return !CurrentSink() && TheOutput().RunFailed(); }
 void StopSoundWhen(SoundStopCheck check) { TheOutput().SetStopCheck(std::move(check)); }
 
 SoundTimings SetSoundTimings(const SoundTimings& timings) { return TheOutput().SetTimings(timings); }
+
+void SetSoundNames(const SoundNames& names) { TheOutput().SetNames(names); }
 
 SoundSink SetSoundSink(SoundSink sink)
 {

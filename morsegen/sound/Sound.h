@@ -1,16 +1,17 @@
 #pragma once
-// Sound playback: one WAV file at a time, synchronously.
+// Sound playback: one sound at a time, synchronously: a WAV file of the data
+// files (PlaySound), or samples the program made (PlaySamples).
 //
 // The output device is opened by the first sound, as 16-bit signed mono at
-// SoundSampleRate; every file is decoded whole to that format
-// (platform/WavDecoder) and queued behind the one before it, so that
-// consecutive calls sound as one continuous recording with no gap or click
-// between the files. Where SDL would play through a PulseAudio server our
-// own client of that server plays (platform/PulseSoundDevice), since it
-// learns when the last sample has been played; elsewhere SDL's audio output
-// does (platform/SdlSoundDevice): once everything queued has played its
-// device is paused, the next sound resumes it, and after a while without
-// sound it is closed, releasing the sound server's stream.
+// SoundSampleRate; a file is decoded whole to that format (SoundFile) and
+// every sound is queued behind the one before it, so that consecutive calls
+// sound as one continuous recording with no gap or click between them.
+// Where SDL would play through a PulseAudio server our own client of that
+// server plays (PulseSoundDevice), since it learns when the last sample has
+// been played; elsewhere SDL's audio output does (SdlSoundDevice): once
+// everything queued has played its device is paused, the next sound resumes
+// it, and after a while without sound it is closed, releasing the sound
+// server's stream.
 
 #include "SoundFormat.h"
 
@@ -21,8 +22,9 @@
 namespace platform {
 
 // Plays the WAV file (a data file name, looked up by FindDataFile) and returns
-// when it has all but finished playing: the little left lets the next file
-// follow without a gap, and EndSoundRun waits it out. A file that is missing or cannot be played
+// when it has all but finished playing: the little left lets the next sound
+// follow without a gap, and EndSoundRun waits it out. Within a run each file
+// is loaded once (LoadSoundFile): one that is missing or cannot be played
 // sounds a short default tone instead, and one line naming the file and the
 // reason goes to standard error. Without an output device one line says so
 // and every call of the run returns at once, silently (see BeginSoundRun).
@@ -30,11 +32,14 @@ namespace platform {
 // StopSoundWhen); true otherwise.
 bool PlaySound(const std::string& fileName);
 
+// Plays samples in the output's format, as PlaySound plays a file's: queued
+// behind what is queued, in the same run, with the same answer.
+bool PlaySamples(const SoundSamples& samples);
+
 // Starts a run of sounds that belong together (one conversion). The run may
 // be played on another thread than the one that starts it, one thread at a
-// time. A device
-// that could not be opened, or failed during an earlier run, is tried again
-// by the next PlaySound.
+// time. A device that could not be opened, or failed during an earlier run,
+// is tried again by the next sound.
 void BeginSoundRun();
 
 // Ends a run of sounds: returns once the last sample has been played (by the
@@ -74,8 +79,21 @@ struct SoundTimings {
 // Replaces the timings (tests shorten them) and returns the ones replaced.
 SoundTimings SetSoundTimings(const SoundTimings& timings);
 
+// How a sound server lists the program and its sound (pactl, the desktop's
+// volume control): the program's name and the name of its stream. An empty
+// application name leaves it to the server, which names the program after
+// its executable.
+struct SoundNames {
+    std::string Application;
+    std::string Stream = "Sound";
+};
+
+// Names the program's sound; a device opened from then on carries the names.
+// Call it at start-up, with the name the program gives itself.
+void SetSoundNames(const SoundNames& names);
+
 // Where the sounds go. By default the output device; tests install a sink
-// that records the file names instead.
+// that records the file names instead, an empty name for PlaySamples.
 using SoundSink = std::function<void(const std::string& fileName)>;
 
 // Installs a sink and returns the one it replaces; an empty sink restores the

@@ -1,12 +1,13 @@
 #pragma once
-// An output device for the sound playback (platform/Sound.cpp): it takes the
-// decoded samples of one file after another and plays them as one continuous
-// stream, 16-bit signed mono at SoundSampleRate. Two kinds exist: SDL's audio
-// output (SdlSoundDevice), which serves every sound system SDL knows, and a
-// PulseAudio client (PulseSoundDevice), which also knows when the server has
-// played the last sample. Used from one thread, the one that plays.
+// An output device for the sound playback (Sound.cpp): it takes one buffer
+// of samples after another (a decoded file, or samples the program made) and
+// plays them as one continuous stream, 16-bit signed mono at
+// SoundSampleRate. Two kinds exist: SDL's audio output (SdlSoundDevice),
+// which serves every sound system SDL knows, and a PulseAudio client
+// (PulseSoundDevice), which also knows when the server has played the last
+// sample. Used from one thread, the one that plays.
 
-#include "WavDecoder.h"
+#include "SoundFormat.h"
 
 #include <functional>
 
@@ -28,8 +29,8 @@ public:
     // goes to.
     virtual bool IsOpen() = 0;
     // Queues the samples behind what is queued and returns once so little is
-    // left that the next file must follow now, so that none of them leaves a
-    // gap. Opens the device first when it is closed.
+    // left that the next buffer must follow now, so that none of them leaves
+    // a gap. Opens the device first when it is closed.
     virtual Result Play(const SoundSamples& samples, const StopRequested& stop) = 0;
     // Returns once the last sample queued has been played (heard), or at once
     // when nothing is queued.

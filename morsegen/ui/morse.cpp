@@ -2,6 +2,7 @@
 
 #include "Fonts.h"
 #include "Sound.h"
+#include "SymbolSounds.h"
 #include "UserCharacters.h"
 
 #include "BitBtn.h"
@@ -62,15 +63,6 @@ void WidenToCaption(QAbstractButton* button, int rightEdge)
 }
 
 bool IsCodeSymbol(QChar symbol) { return symbol == u'.' || symbol == u'-'; }
-
-QString MorseFileFor(QChar symbol)
-{
-    if (symbol == u'.')
-        return QStringLiteral("dot.wav");
-    if (symbol == u'-')
-        return QStringLiteral("dash.wav");
-    return QStringLiteral("silentdot.wav");
-}
 
 } // namespace
 
@@ -225,6 +217,7 @@ void TForm1::PlayMorse(const QString& morseText)
 // loop.
 void TForm1::PlaySymbols(const std::string& symbols)
 {
+    const std::vector<morse::SoundPiece> pieces = morse::SoundPieces(symbols);
     for (std::size_t at = 0; at < symbols.size(); ++at) {
         // A character's code starts here (or, after another separator, an
         // empty one): it is selected while its sound and separator play.
@@ -237,7 +230,7 @@ void TForm1::PlaySymbols(const std::string& symbols)
                 this, [this, at, end] { SelectPlayedCode(static_cast<int>(at), static_cast<int>(end - at)); },
                 Qt::QueuedConnection);
         }
-        if (!platform::PlaySound(MorseFileFor(QChar(symbols[at])).toStdString()))
+        if (!platform::PlaySound(morse::SoundFileOf(pieces[at])))
             return; // stopped: the window is closing or the program ending
     }
     // The conversion ends with its sound, not while the last file still plays.

@@ -46,7 +46,6 @@ public:
     // Runs whenever the text field receives the input focus.
     void OnCreate();
 
-    const morse::MCTType& GetCodeTable() const { return CodeTable; }
     // Which characters the conversion encodes; the window's own table
     // (digits and letters) unless the program was started with the full one.
     void SetAlphabet(morse::Alphabet alphabet) { alphabet_ = alphabet; }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -49,6 +50,8 @@ struct Run {
     long FileSizeLimit;
     // Ends the program with SIGTERM once it waits in its event loop.
     bool StopWhenReady;
+    // The working directory, where the data files are looked for first.
+    std::string Folder = SHIPPED_DATA_DIR;
 };
 
 const std::vector<std::string> NoDisplay{"QT_QPA_PLATFORM=xcb", "LANG=C.UTF-8", "PATH=/usr/bin:/bin",
@@ -61,7 +64,7 @@ Outcome RunMorsegen(const Run& run)
     child.Program = MORSEGEN_PROGRAM;
     child.Arguments = run.Arguments;
     child.Environment = run.Environment.empty() ? NoDisplay : run.Environment;
-    child.Folder = SHIPPED_DATA_DIR;
+    child.Folder = run.Folder;
     child.Input = run.Input;
     child.FileSizeLimit = run.FileSizeLimit;
     child.StopWhenReady = run.StopWhenReady;
@@ -428,6 +431,62 @@ TEST_F(CommandLine, WavWithoutSpeedIsTheWindowsSoundFilesJoined)
     }
 }
 
+// The sound files are loaded as the window loads them: a file's RIFF chunk
+// alone, each file once, and only the files the code uses.
+TEST_F(CommandLine, WavLoadsTheSoundFilesAsTheWindowDoes)
+{
+    const std::vector<std::int16_t> dot = DecodedDataFile("dot.wav");
+    const std::vector<std::int16_t> separator = DecodedDataFile("silentdot.wav");
+    const std::vector<std::int16_t> beep = platform::DefaultTone();
+    const fs::path sounds = folder / "sounds";
+    struct Case {
+        const char* Name;
+        std::function<void()> Damage;
+        std::string Text;
+        std::vector<const std::vector<std::int16_t>*> Pieces;
+        int Lines;
+    };
+    const Case cases[] = {
+        // More after the sound than a data file may hold: not read.
+        {"bytes after the sound",
+         [&] { fs::resize_file(sounds / "dot.wav", fs::file_size(sounds / "dot.wav") + 17 * 1024 * 1024); },
+         "E",
+         {&dot, &separator},
+         0},
+        {"an unused file missing", [&] { fs::remove(sounds / "dash.wav"); }, "E", {&dot, &separator}, 0},
+        // Both gaps sound the separator's file: one line, one default tone
+        // in its place each time.
+        {"the separator missing",
+         [&] { fs::remove(sounds / "silentdot.wav"); },
+         "E E",
+         {&dot, &beep, &beep, &dot, &beep},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(sounds);
+        fs::create_directories(sounds);
+        for (const char* name : {"dot.wav", "dash.wav", "silentdot.wav"})
+            fs::copy_file(fs::path(SHIPPED_DATA_DIR) / name, sounds / name);
+        c.Damage();
+        const fs::path wav = folder / "out.wav";
+        ::Run run({"--wav=" + wav.string(), c.Text}, "",
+                  {"LANG=C.UTF-8", "PATH=/usr/bin:/bin", "SDL_AUDIODRIVER=dummy", "HOME=/nonexistent",
+                   "XDG_DATA_DIRS=/nonexistent"});
+        run.Folder = sounds.string();
+        const Outcome outcome = RunMorsegen(run);
+        ASSERT_EQ(outcome.Status, 0) << outcome.Err;
+        EXPECT_EQ(std::count(outcome.Err.begin(), outcome.Err.end(), '\n'), c.Lines) << outcome.Err;
+        if (c.Lines > 0) {
+            EXPECT_NE(outcome.Err.find((sounds / "silentdot.wav").string()), std::string::npos) << outcome.Err;
+        }
+        std::vector<std::int16_t> expected;
+        for (const auto* piece : c.Pieces)
+            expected.insert(expected.end(), piece->begin(), piece->end());
+        EXPECT_TRUE(WrittenSamples(wav) == expected) << "the file differs from the sounds joined";
+    }
+}
+
 TEST_F(CommandLine, FailedWriteLeavesNothingBehindAndSaysWhy)
 {
     const fs::path kept = folder / "kept.wav";
@@ -502,8 +561,9 @@ TEST_F(CommandLine, PlayGoesThroughTheWindowsSoundPathAndPrintsTheCode)
 }
 
 // A termination signal cuts --play short, as in the window: the program ends
-// at once with status 0, and the tones it made for playing are removed.
-TEST_F(CommandLine, TerminationSignalEndsPlayAtOnceAndLeavesNoTones)
+// at once with status 0, and the tones it made were played from memory, with
+// no file left behind.
+TEST_F(CommandLine, TerminationSignalEndsPlayAtOnceAndLeavesNoFiles)
 {
     const fs::path recording = folder / "played.raw";
     const auto start = std::chrono::steady_clock::now();

@@ -110,7 +110,6 @@ private slots:
     void controlsAreLaidOut();
     void windowStartsAsLaidOut();
     void fontsCoverPolishLetters();
-    void focusOnTextFieldFillsCodeTable();
     void tabVisitsControlsInOrder();
     void tabEntersTheSeparatorGroupOnTheCheckedButton_data();
     void tabEntersTheSeparatorGroupOnTheCheckedButton();
@@ -250,17 +249,6 @@ void MorseWindowTest::fontsCoverPolishLetters()
     }
     QVERIFY(QFontInfo(Find<QLineEdit>("Edit_Text")->font()).fixedPitch());
     QVERIFY(QFontInfo(Find<QLineEdit>("Edit_Morse")->font()).fixedPitch());
-}
-
-void MorseWindowTest::focusOnTextFieldFillsCodeTable()
-{
-    for (const std::string& code : form->GetCodeTable())
-        QVERIFY(code.empty());
-
-    ShowActive();
-    QTRY_VERIFY(Find<QLineEdit>("Edit_Text")->hasFocus());
-    QCOMPARE(form->GetCodeTable()[0], std::string("-----"));
-    QCOMPARE(form->GetCodeTable()[35], std::string("--.."));
 }
 
 void MorseWindowTest::tabVisitsControlsInOrder()

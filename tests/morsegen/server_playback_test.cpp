@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -176,6 +177,19 @@ void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes)
 {
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// What a command prints on standard output.
+std::string CommandOutput(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
+            out.append(buffer, got);
+        ::pclose(pipe);
+    }
+    return out;
 }
 
 // Loads every core of the machine for as long as it lives.
@@ -445,6 +459,32 @@ TEST_F(ServerPlayback, StalledServerEndsTheRunWithOneLine)
         const Run next = PlayAndJudge({"dot.wav", "silentdot.wav", "beep.wav"});
         EXPECT_FALSE(next.Tones.empty()) << "the next run stayed silent";
     }
+}
+
+// The server lists the stream under the names the program gave; without an
+// application name, under the executable's.
+TEST_F(ServerPlayback, StreamCarriesTheNamesGiven)
+{
+    WriteSounds({48000, 1, 16, false});
+    const struct {
+        platform::SoundNames names;
+        std::string application;
+    } cases[] = {
+        {{"Nadajnik", "Cwiczenie"}, "Nadajnik"},
+        {{"", "Cwiczenie"}, "morse_server_test"},
+    };
+    for (const auto& named : cases) {
+        SCOPED_TRACE(named.application);
+        platform::SetSoundNames(named.names);
+        // The stream stays open until the run ends.
+        platform::BeginSoundRun();
+        platform::PlaySound("dash.wav");
+        const std::string streams = CommandOutput("LC_ALL=C pactl list sink-inputs");
+        platform::EndSoundRun();
+        EXPECT_NE(streams.find("application.name = \"" + named.application + "\""), std::string::npos) << streams;
+        EXPECT_NE(streams.find("media.name = \"" + named.names.Stream + "\""), std::string::npos) << streams;
+    }
+    platform::SetSoundNames({});
 }
 
 } // namespace

@@ -147,21 +147,28 @@ protected:
     fs::path recording;
 };
 
-TEST_F(SoundPlayback, ConsecutiveFilesPlayAsOneStreamWithoutGaps)
+// Files and samples made in the program, mixed in one run, as one stream.
+TEST_F(SoundPlayback, ConsecutiveSoundsPlayAsOneStreamWithoutGaps)
 {
-    const std::vector<std::string> sequence = {"dot.wav",       "silentdot.wav", "dash.wav",
-                                               "silentdot.wav", "dot.wav",       "silentdot.wav"};
+    // A made sound is named by its samples, a file by its name.
+    struct Sound {
+        std::string FileName;
+        Samples Made;
+    };
+    const Samples made = wavgen::KeyedTone(2, 1);
+    const std::vector<Sound> sequence = {{"dot.wav", {}}, {"silentdot.wav", {}}, {"", made},     {"dash.wav", {}},
+                                         {"", made},      {"silentdot.wav", {}}, {"dot.wav", {}}};
     Samples expected;
-    for (const auto& fileName : sequence) {
-        const Samples samples = LoadWavSamples(fileName);
+    for (const Sound& sound : sequence) {
+        const Samples samples = sound.FileName.empty() ? sound.Made : LoadWavSamples(sound.FileName);
         expected.insert(expected.end(), samples.begin(), samples.end());
     }
     const auto expectedDuration = std::chrono::milliseconds(1000 * expected.size() / platform::SoundSampleRate);
 
     const auto start = std::chrono::steady_clock::now();
     platform::BeginSoundRun();
-    for (const auto& fileName : sequence)
-        platform::PlaySound(fileName);
+    for (const Sound& sound : sequence)
+        EXPECT_TRUE(sound.FileName.empty() ? platform::PlaySamples(sound.Made) : platform::PlaySound(sound.FileName));
     platform::EndSoundRun();
     const auto elapsed = std::chrono::steady_clock::now() - start;
     platform::CloseSound();
@@ -174,7 +181,7 @@ TEST_F(SoundPlayback, ConsecutiveFilesPlayAsOneStreamWithoutGaps)
     expected = WithoutLeadingSilence(expected);
     ASSERT_GE(played.size(), expected.size());
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), played.begin()))
-        << "the recording differs from the files played back to back";
+        << "the recording differs from the sounds played back to back";
     EXPECT_TRUE(std::all_of(played.begin() + static_cast<std::ptrdiff_t>(expected.size()), played.end(),
                             [](auto s) { return s == 0; }));
 }
