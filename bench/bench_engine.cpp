@@ -89,7 +89,7 @@ void BM_DrawBoard(benchmark::State& state)
     QImage image(512, 512, QImage::Format_RGB32);
     QPainter painter(&image);
     platform::QtCanvas canvas(painter, image.rect());
-    const auto mode = static_cast<Palette>(state.range(0));
+    const auto mode = static_cast<DisplayMode>(state.range(0));
     for (auto _ : state) {
         DrawBoard(canvas, engine.GetBoard(), 64, 64, mode);
         benchmark::DoNotOptimize(image.constBits());
@@ -108,7 +108,7 @@ void BM_FrameRepaint(benchmark::State& state)
     Soup(engine, seed);
     QImage image(512, 512, QImage::Format_RGB32);
     BoardFrame frame(64, 64);
-    frame.Show(engine.GetBoard(), Palette::Colour, {});
+    frame.Show(engine.GetBoard(), DisplayMode::Colour, {});
     QPainter painter(&image);
     long steps = 0;
     for (auto _ : state) {
@@ -118,7 +118,7 @@ void BM_FrameRepaint(benchmark::State& state)
             Soup(engine, ++seed);
             state.ResumeTiming();
         }
-        for (const platform::TRect& part : frame.Show(engine.GetBoard(), Palette::Colour, {})) {
+        for (const platform::TRect& part : frame.Show(engine.GetBoard(), DisplayMode::Colour, {})) {
             platform::QtCanvas canvas(painter,
                                       QRect(part.Left, part.Top, part.Right - part.Left, part.Bottom - part.Top));
             frame.Paint(canvas);

@@ -328,7 +328,7 @@ void TForm1::OnFormCreate()
     session_ = std::make_unique<LifeSession>(BoardCells, BoardCells);
     Engine = &session_->Engine();
     session_->SetListener([this](SessionChanges changes) { SessionChanged(changes); });
-    SetDisplayMode(Palette::BlackWhite);
+    SetDisplayMode(DisplayMode::BlackWhite);
     Running = false;
     SimulationTimer->stop();
     InsertMode = false;
@@ -416,11 +416,12 @@ void TForm1::DoStep() { session_->Step(); }
 
 void TForm1::SetRunning(bool on) { session_->SetRunning(on); }
 
-void TForm1::SetDisplayMode(Palette mode)
+void TForm1::SetDisplayMode(::DisplayMode mode)
 {
     DisplayMode = mode;
     // The button shows the look a click on it switches to.
-    BtnColorChange->setIcon(mode == Palette::BlackWhite ? BtnIconHolder_Color->icon() : BtnIconHolder_NoColor->icon());
+    BtnColorChange->setIcon(mode == DisplayMode::BlackWhite ? BtnIconHolder_Color->icon()
+                                                            : BtnIconHolder_NoColor->icon());
 }
 
 void TForm1::SetInsertMode(bool on) { session_->SetInsertMode(on); }
@@ -530,11 +531,11 @@ void TForm1::Nowa1Click() { session_->NewBoard(); }
 
 void TForm1::Kolory1Click()
 {
-    if (GetDisplayMode() == Palette::BlackWhite) {
-        SetDisplayMode(Palette::Colour);
+    if (GetDisplayMode() == DisplayMode::BlackWhite) {
+        SetDisplayMode(DisplayMode::Colour);
         Kolory1->setChecked(true);
     } else {
-        SetDisplayMode(Palette::BlackWhite);
+        SetDisplayMode(DisplayMode::BlackWhite);
         Kolory1->setChecked(false);
     }
     RepaintBoard();
@@ -639,7 +640,7 @@ void TForm1::ShowWalkStarted()
 {
     focusBeforeWalk_ = FocusedControl();
     SpriteMode = true;
-    SetDisplayMode(Palette::Sprite);
+    SetDisplayMode(DisplayMode::Sprite);
     TSpeedTrackbar->setValue(SpriteSpeed);
     TSpeedTrackbarChange();
     // Disabled with the focus, the track bar would hand it on to the board,
@@ -658,7 +659,7 @@ void TForm1::ShowWalkStarted()
 void TForm1::ShowWalkStopped()
 {
     SpriteMode = false;
-    SetDisplayMode(Palette::Colour);
+    SetDisplayMode(DisplayMode::Colour);
     TSpeedTrackbar->setValue(1);
     TSpeedTrackbarChange();
     TSpeedTrackbar->setEnabled(true);

@@ -107,10 +107,10 @@ public:
     void DoStep();
     void SetRunning(bool on);
     void SetInsertMode(bool on);
-    Palette GetDisplayMode() const { return DisplayMode; }
+    ::DisplayMode GetDisplayMode() const { return DisplayMode; }
     // Sets the mode the board is drawn in and the colour button's picture;
     // redraws nothing.
-    void SetDisplayMode(Palette mode);
+    void SetDisplayMode(::DisplayMode mode);
     void StartSpriteMode();
     void StopSpriteMode();
     // Redraws the board, and the sprite during its walk, at once.
@@ -221,7 +221,7 @@ private:
     QPointer<QWidget> lastFocusedControl_;
     QPointer<QWidget> focusBeforeWalk_;
     QMetaObject::Connection focusTracking_;
-    Palette DisplayMode = Palette::BlackWhite;
+    ::DisplayMode DisplayMode = ::DisplayMode::BlackWhite;
     // The game: the engine with its history, the run, the press, the walk's
     // course. Made with the window's creation, as the engine is.
     std::unique_ptr<LifeSession> session_;

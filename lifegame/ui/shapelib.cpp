@@ -180,7 +180,7 @@ std::vector<platform::TRect> TShapeToolForm::NewPreviewFrame()
 {
     if (!previewFrame_)
         return {};
-    return previewFrame_->Show(state_.Preview, Palette::BlackWhite, std::nullopt);
+    return previewFrame_->Show(state_.Preview, DisplayMode::BlackWhite, std::nullopt);
 }
 
 void TShapeToolForm::StampShape(const LSArray_t& cells, std::int32_t width, std::int32_t height, std::int32_t column,

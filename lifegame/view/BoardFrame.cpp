@@ -76,7 +76,7 @@ BoardFrame::BoardFrame(std::int32_t width, std::int32_t height)
 {
 }
 
-std::vector<platform::TRect> BoardFrame::Show(const LSArray_t& cells, Palette mode,
+std::vector<platform::TRect> BoardFrame::Show(const LSArray_t& cells, DisplayMode mode,
                                               const std::optional<SpritePlacement>& sprite)
 {
     std::vector<platform::TRect> changed;

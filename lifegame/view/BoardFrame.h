@@ -4,10 +4,10 @@
 // over both. The frame keeps what it shows, so that the next one need be
 // drawn only where it differs. The main board and the shape tool's preview
 // are both drawn through one, so a cell looks the same in each; DrawBoard
-// (BoardRenderer.h) is the drawing the tests hold it against.
+// (DisplayModes.h) is the drawing the tests hold it against.
 
-#include "BoardRenderer.h"
 #include "Canvas.h"
+#include "DisplayModes.h"
 #include "LifeSimulation.h"
 
 #include <cstdint>
@@ -63,7 +63,7 @@ public:
     // cells whose colour changed (more than eight unchanged cells between two
     // changes split a run), and the sprite's old and new places when it
     // moved. Nothing when nothing changed.
-    std::vector<platform::TRect> Show(const LSArray_t& cells, Palette mode,
+    std::vector<platform::TRect> Show(const LSArray_t& cells, DisplayMode mode,
                                       const std::optional<SpritePlacement>& sprite);
 
     // Outlines the cell, or no cell, with the keyboard cursor; returns the
@@ -90,7 +90,7 @@ private:
     std::int32_t width_;
     std::int32_t height_;
     LSArray_t cells_;
-    Palette mode_ = Palette::BlackWhite;
+    DisplayMode mode_ = DisplayMode::BlackWhite;
     // The board's picture as shown: each cell's 8 x 8 square, redrawn when
     // the cell's look changes. Drawing a square by hand is far cheaper than
     // a toolkit's fill, and a paint then copies only pixels.

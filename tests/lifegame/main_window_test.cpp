@@ -97,7 +97,7 @@ void MainWindowTest::startsInItsInitialState()
     QCOMPARE(Form1->windowTitle(), QString("Gra \"Life\""));
     QCOMPARE(Form1->centralWidget()->size(), QSize(513, 572));
     QCOMPARE(Find<QWidget>(Form1, "DrawArea")->geometry(), QRect(0, 40, 512, 512));
-    QCOMPARE(Form1->GetDisplayMode(), Palette::BlackWhite);
+    QCOMPARE(Form1->GetDisplayMode(), DisplayMode::BlackWhite);
     QVERIFY(!Form1->Session().Running());
     QVERIFY(!Find<QTimer>(Form1, "SimulationTimer")->isActive());
     QCOMPARE(Find<QTimer>(Form1, "SimulationTimer")->interval(), 1000);
@@ -374,13 +374,13 @@ void MainWindowTest::colourCommandSwitchesModeCheckMarkAndPicture()
 {
     FormsFixture forms;
     Find<QAction>(Form1, "Kolory1")->trigger();
-    QCOMPARE(Form1->GetDisplayMode(), Palette::Colour);
+    QCOMPARE(Form1->GetDisplayMode(), DisplayMode::Colour);
     QVERIFY(Find<QAction>(Form1, "Kolory1")->isChecked());
     QCOMPARE(IconKey(Find<QToolButton>(Form1, "BtnColorChange")),
              IconKey(Find<QToolButton>(Form1, "BtnIconHolder_NoColor")));
 
     QTest::mouseClick(Find<QToolButton>(Form1, "BtnColorChange"), Qt::LeftButton);
-    QCOMPARE(Form1->GetDisplayMode(), Palette::BlackWhite);
+    QCOMPARE(Form1->GetDisplayMode(), DisplayMode::BlackWhite);
     QVERIFY(!Find<QAction>(Form1, "Kolory1")->isChecked());
     QCOMPARE(IconKey(Find<QToolButton>(Form1, "BtnColorChange")),
              IconKey(Find<QToolButton>(Form1, "BtnIconHolder_Color")));
@@ -448,7 +448,7 @@ void MainWindowTest::spritePictureFailuresAreReportedOnce()
 
     // The window works with an empty picture.
     QCOMPARE(Form1->Session().SpriteWidth(), 0);
-    QCOMPARE(Form1->GetDisplayMode(), Palette::BlackWhite);
+    QCOMPARE(Form1->GetDisplayMode(), DisplayMode::BlackWhite);
     QTest::mouseClick(Find<QWidget>(Form1, "DrawArea"), Qt::LeftButton, {}, QPoint(20, 20));
     QVERIFY(Cell(3, 3) != 0);
     Find<QAction>(Form1, "Wykonajjedenkroksymulacji1")->trigger();

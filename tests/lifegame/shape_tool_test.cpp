@@ -96,7 +96,7 @@ public:
         QImage image(8 * preview.PreviewWidth, 8 * preview.PreviewHeight, QImage::Format_RGB32);
         QPainter painter(&image);
         platform::QtCanvas canvas(painter, image.rect());
-        DrawBoard(canvas, preview.Preview, preview.PreviewWidth, preview.PreviewHeight, Palette::BlackWhite);
+        DrawBoard(canvas, preview.Preview, preview.PreviewWidth, preview.PreviewHeight, DisplayMode::BlackWhite);
         return image;
     }
 

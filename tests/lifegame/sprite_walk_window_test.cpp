@@ -41,7 +41,7 @@ void VerifyWalkOffState()
     QCOMPARE(Find<QSlider>(Form1, "TSpeedTrackbar")->value(), 1);
     QVERIFY(Find<QSlider>(Form1, "TSpeedTrackbar")->isEnabled());
     QCOMPARE(Find<QTimer>(Form1, "SimulationTimer")->interval(), 1000);
-    QCOMPARE(Form1->GetDisplayMode(), Palette::Colour);
+    QCOMPARE(Form1->GetDisplayMode(), DisplayMode::Colour);
     QVERIFY(Find<QMenu>(Form1, "Gra1")->menuAction()->isEnabled());
     QCOMPARE(Find<QAction>(Form1, "PacmanButton")->text(), QString(8, ' '));
     for (QToolButton* b :
@@ -75,7 +75,7 @@ void SpriteWalkTest::startingSetsTheWalkControls()
     Find<QAction>(Form1, "PacmanButton")->trigger();
     QVERIFY(Form1->Session().Walking());
     QVERIFY(Form1->Session().Running());
-    QCOMPARE(Form1->GetDisplayMode(), Palette::Sprite);
+    QCOMPARE(Form1->GetDisplayMode(), DisplayMode::Sprite);
     QCOMPARE(Find<QSlider>(Form1, "TSpeedTrackbar")->value(), 25);
     QVERIFY(!Find<QSlider>(Form1, "TSpeedTrackbar")->isEnabled());
     QCOMPARE(Find<QTimer>(Form1, "SimulationTimer")->interval(), 40);
@@ -213,10 +213,10 @@ void SpriteWalkTest::walkLeavesColourWithoutCheckMark()
     FormsFixture forms;
     Find<QAction>(Form1, "PacmanButton")->trigger();
     Find<QAction>(Form1, "PacmanButton")->trigger();
-    QCOMPARE(Form1->GetDisplayMode(), Palette::Colour);
+    QCOMPARE(Form1->GetDisplayMode(), DisplayMode::Colour);
     QVERIFY(!Find<QAction>(Form1, "Kolory1")->isChecked());
     Find<QAction>(Form1, "Kolory1")->trigger();
-    QCOMPARE(Form1->GetDisplayMode(), Palette::BlackWhite);
+    QCOMPARE(Form1->GetDisplayMode(), DisplayMode::BlackWhite);
     QVERIFY(!Find<QAction>(Form1, "Kolory1")->isChecked());
 }
 

@@ -21,13 +21,14 @@ CellSpan CellsBetween(int low, int high, std::int32_t count)
 
 } // namespace
 
-void DrawBoard(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width, std::int32_t height, Palette mode)
+void DrawBoard(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width, std::int32_t height,
+               DisplayMode mode)
 {
     DrawGrid(canvas, width, height, mode);
     DrawCells(canvas, cells, width, height, mode);
 }
 
-void DrawGrid(platform::Canvas& canvas, std::int32_t width, std::int32_t height, Palette mode)
+void DrawGrid(platform::Canvas& canvas, std::int32_t width, std::int32_t height, DisplayMode mode)
 {
     canvas.SetBrushColor(CellColour(mode, 0));
     canvas.FillRect(canvas.ClipRect());
@@ -41,7 +42,8 @@ void DrawGrid(platform::Canvas& canvas, std::int32_t width, std::int32_t height,
         canvas.FillRect({0, 8 * k, 8 * width, 8 * k + 1});
 }
 
-void DrawCells(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width, std::int32_t height, Palette mode)
+void DrawCells(platform::Canvas& canvas, const LSArray_t& cells, std::int32_t width, std::int32_t height,
+               DisplayMode mode)
 {
     const platform::TRect clip = canvas.ClipRect();
     const CellSpan rows = CellsBetween(clip.Top, clip.Bottom, height);

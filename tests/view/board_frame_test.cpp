@@ -54,7 +54,7 @@ QRect ToQRect(const platform::TRect& r) { return QRect(r.Left, r.Top, r.Right - 
 
 // The board everything is drawn on at once: the board, then the sprite at
 // its own size, mirrored in both axes unless it faces right.
-QImage FullRedraw(const LSArray_t& cells, Palette mode, const std::optional<SpritePlacement>& sprite)
+QImage FullRedraw(const LSArray_t& cells, DisplayMode mode, const std::optional<SpritePlacement>& sprite)
 {
     QImage image(Pixels, Pixels, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -75,7 +75,7 @@ public:
     Screen() : image_(Pixels, Pixels, QImage::Format_RGB32) { image_.fill(Qt::magenta); }
 
     // Shows the next frame; returns the parts repainted.
-    std::vector<platform::TRect> Show(const LSArray_t& cells, Palette mode,
+    std::vector<platform::TRect> Show(const LSArray_t& cells, DisplayMode mode,
                                       const std::optional<SpritePlacement>& sprite)
     {
         std::vector<platform::TRect> parts = frame_.Show(cells, mode, sprite);
@@ -113,7 +113,7 @@ TEST(BoardFrame, PartialRepaintsMatchAFullRedrawThroughEditsStepsModesStampsAndS
                 engine.SetCell(column, row, CellEdit::Live);
     SpriteWalk walk(Pixels, Pixels);
     bool walking = false;
-    Palette mode = Palette::Colour;
+    DisplayMode mode = DisplayMode::Colour;
     Screen screen;
 
     for (int frame = 0; frame < 400; ++frame) {
@@ -135,7 +135,7 @@ TEST(BoardFrame, PartialRepaintsMatchAFullRedrawThroughEditsStepsModesStampsAndS
             break;
         case 2: // another display mode, or the same again
             what = "mode";
-            mode = static_cast<Palette>(uniform(0, 2));
+            mode = static_cast<DisplayMode>(uniform(0, 2));
             break;
         case 3: // the sprite walk starts, first shown where the last one ended, or ends
             what = "sprite on/off";
@@ -176,38 +176,38 @@ TEST(BoardFrame, ReportsOnlyThePixelsThatChange)
     BoardFrame frame(Cells, Cells);
     LSArray_t board = EmptyBoard();
 
-    EXPECT_EQ(frame.Show(board, Palette::BlackWhite, {}), whole) << "the first frame";
-    EXPECT_EQ(frame.Show(board, Palette::BlackWhite, {}), Parts{}) << "nothing changed";
+    EXPECT_EQ(frame.Show(board, DisplayMode::BlackWhite, {}), whole) << "the first frame";
+    EXPECT_EQ(frame.Show(board, DisplayMode::BlackWhite, {}), Parts{}) << "nothing changed";
 
     board[At(3, 2)] = 1;
-    EXPECT_EQ(frame.Show(board, Palette::BlackWhite, {}), (Parts{{16, 8, 24, 16}})) << "one cell born";
+    EXPECT_EQ(frame.Show(board, DisplayMode::BlackWhite, {}), (Parts{{16, 8, 24, 16}})) << "one cell born";
     board[At(3, 2)] = 3;
-    EXPECT_EQ(frame.Show(board, Palette::BlackWhite, {}), Parts{}) << "a new colour black and white does not show";
-    EXPECT_EQ(frame.Show(board, Palette::Colour, {}), whole) << "another mode";
+    EXPECT_EQ(frame.Show(board, DisplayMode::BlackWhite, {}), Parts{}) << "a new colour black and white does not show";
+    EXPECT_EQ(frame.Show(board, DisplayMode::Colour, {}), whole) << "another mode";
     board[At(3, 2)] = 2;
-    EXPECT_EQ(frame.Show(board, Palette::Colour, {}), (Parts{{16, 8, 24, 16}})) << "a new colour in colour";
+    EXPECT_EQ(frame.Show(board, DisplayMode::Colour, {}), (Parts{{16, 8, 24, 16}})) << "a new colour in colour";
 
     board[At(1, 5)] = 1;
     board[At(10, 5)] = 4;
     board[At(64, 64)] = 1;
-    EXPECT_EQ(frame.Show(board, Palette::Colour, {}), (Parts{{0, 32, 80, 40}, {504, 504, 512, 512}}))
+    EXPECT_EQ(frame.Show(board, DisplayMode::Colour, {}), (Parts{{0, 32, 80, 40}, {504, 504, 512, 512}}))
         << "a row from its first to its last change";
     board[At(1, 9)] = board[At(11, 9)] = 1;
-    EXPECT_EQ(frame.Show(board, Palette::Colour, {}), (Parts{{0, 64, 8, 72}, {80, 64, 88, 72}}))
+    EXPECT_EQ(frame.Show(board, DisplayMode::Colour, {}), (Parts{{0, 64, 8, 72}, {80, 64, 88, 72}}))
         << "more than eight unchanged squares between two changes split the row";
 
     board[At(0, 7)] = 1; // the border is never drawn
-    EXPECT_EQ(frame.Show(board, Palette::Colour, {}), Parts{}) << "a border cell";
+    EXPECT_EQ(frame.Show(board, DisplayMode::Colour, {}), Parts{}) << "a border cell";
 
     const SpritePlacement left{&picture, 32, 32, 0, 0, 0}, right{&picture, 32, 32, 62, 2, 2};
-    EXPECT_EQ(frame.Show(board, Palette::Colour, left), (Parts{{0, 0, 32, 32}})) << "the sprite appears";
-    EXPECT_EQ(frame.Show(board, Palette::Colour, right), (Parts{{0, 0, 32, 32}, {496, 16, 512, 48}}))
+    EXPECT_EQ(frame.Show(board, DisplayMode::Colour, left), (Parts{{0, 0, 32, 32}})) << "the sprite appears";
+    EXPECT_EQ(frame.Show(board, DisplayMode::Colour, right), (Parts{{0, 0, 32, 32}, {496, 16, 512, 48}}))
         << "the sprite moves, overhanging the right edge";
-    EXPECT_EQ(frame.Show(board, Palette::Colour, {}), (Parts{{496, 16, 512, 48}})) << "the sprite goes";
+    EXPECT_EQ(frame.Show(board, DisplayMode::Colour, {}), (Parts{{496, 16, 512, 48}})) << "the sprite goes";
 
     for (int column = 1; column <= Cells; ++column)
         board[At(column, 20)] = board[At(column, 22)] = 1;
-    EXPECT_EQ(frame.Show(board, Palette::Colour, {}), (Parts{{0, 152, 512, 176}}))
+    EXPECT_EQ(frame.Show(board, DisplayMode::Colour, {}), (Parts{{0, 152, 512, 176}}))
         << "parts that cover half the rectangle around them become that rectangle";
 }
 
@@ -218,7 +218,7 @@ TEST(BoardFrame, CursorFrameIsDrawnOverTheBoardAndRepaintedWhereItWasAndIs)
     LSArray_t board = EmptyBoard();
     board[At(5, 3)] = 2;
     board[At(1, 1)] = 1;
-    for (Palette mode : {Palette::BlackWhite, Palette::Colour, Palette::Sprite}) {
+    for (DisplayMode mode : {DisplayMode::BlackWhite, DisplayMode::Colour, DisplayMode::Sprite}) {
         BoardFrame frame(Cells, Cells);
         QImage image(Pixels, Pixels, QImage::Format_RGB32);
         auto show = [&](const Parts& parts) {

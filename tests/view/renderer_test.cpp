@@ -17,7 +17,7 @@ namespace {
 // Paints the board's frame into the clip rectangle of a fresh image; the
 // whole image when the rectangle is empty. Anything left unpainted stays
 // magenta, a colour no display mode draws.
-QImage Render(const LSArray_t& cells, int width, int height, Palette mode, const QRect& clip = {})
+QImage Render(const LSArray_t& cells, int width, int height, DisplayMode mode, const QRect& clip = {})
 {
     BoardFrame frame(width, height);
     frame.Show(cells, mode, std::nullopt);
@@ -47,7 +47,7 @@ bool OnGrid(int x, int y) { return x % 8 == 0 || y % 8 == 0; }
 TEST(Renderer, EmptyBoardIsWhiteWithBlackLinesEveryEightPixels)
 {
     for (int size : {64, 48}) {
-        const QImage image = Render(Board(size, size, {}), size, size, Palette::BlackWhite);
+        const QImage image = Render(Board(size, size, {}), size, size, DisplayMode::BlackWhite);
         ASSERT_EQ(image.size(), QSize(8 * size, 8 * size));
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
@@ -57,7 +57,7 @@ TEST(Renderer, EmptyBoardIsWhiteWithBlackLinesEveryEightPixels)
 
 TEST(Renderer, LiveCellCoversItsUpperLeftGridLinesOnly)
 {
-    const QImage image = Render(Board(64, 64, {{1, 1, 3}}), 64, 64, Palette::Colour);
+    const QImage image = Render(Board(64, 64, {{1, 1, 3}}), 64, 64, DisplayMode::Colour);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             ASSERT_EQ(image.pixel(x, y), Red) << x << "," << y;
@@ -70,7 +70,7 @@ TEST(Renderer, LiveCellCoversItsUpperLeftGridLinesOnly)
 
 TEST(Renderer, AdjacentCellsJoinIntoOneBlock)
 {
-    const QImage image = Render(Board(64, 64, {{1, 1, 2}, {2, 1, 4}}), 64, 64, Palette::BlackWhite);
+    const QImage image = Render(Board(64, 64, {{1, 1, 2}, {2, 1, 4}}), 64, 64, DisplayMode::BlackWhite);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 16; ++x)
             ASSERT_EQ(image.pixel(x, y), Black) << x << "," << y;
@@ -82,12 +82,12 @@ TEST(Renderer, PalettesOfTheModes)
 {
     const LSArray_t cells = Board(8, 8, {{2, 2, 1}, {4, 2, 2}, {6, 2, 3}, {8, 2, 4}});
     const struct {
-        Palette mode;
+        DisplayMode mode;
         QRgb background, grid, v1, v2, v3, v4;
     } cases[] = {
-        {Palette::BlackWhite, White, Black, Black, Black, Black, Black},
-        {Palette::Colour, White, Black, Blue, Green, Red, Yellow},
-        {Palette::Sprite, Black, Black, Yellow, Yellow, Yellow, Yellow},
+        {DisplayMode::BlackWhite, White, Black, Black, Black, Black, Black},
+        {DisplayMode::Colour, White, Black, Blue, Green, Red, Yellow},
+        {DisplayMode::Sprite, Black, Black, Yellow, Yellow, Yellow, Yellow},
     };
     for (const auto& c : cases) {
         const QImage image = Render(cells, 8, 8, c.mode);
@@ -105,7 +105,7 @@ TEST(Renderer, LiveBorderCellIsNotDrawn)
 {
     // Border cells on every side; the 6 x 6 image shows only the interior.
     const QImage image =
-        Render(Board(6, 6, {{0, 3, 1}, {7, 3, 1}, {3, 0, 1}, {3, 7, 1}, {0, 0, 1}}), 6, 6, Palette::BlackWhite);
+        Render(Board(6, 6, {{0, 3, 1}, {7, 3, 1}, {3, 0, 1}, {3, 7, 1}, {0, 0, 1}}), 6, 6, DisplayMode::BlackWhite);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             ASSERT_EQ(image.pixel(x, y), OnGrid(x, y) ? Black : White) << x << "," << y;
@@ -115,7 +115,8 @@ TEST(Renderer, DrawsNothingOutsideTheClipRectangle)
 {
     // Inside a paint event only the area to repaint is drawn; what lies
     // around it keeps the picture it had.
-    const QImage image = Render(Board(8, 8, {{2, 2, 1}, {6, 6, 1}}), 8, 8, Palette::BlackWhite, QRect(8, 8, 16, 16));
+    const QImage image =
+        Render(Board(8, 8, {{2, 2, 1}, {6, 6, 1}}), 8, 8, DisplayMode::BlackWhite, QRect(8, 8, 16, 16));
     EXPECT_EQ(image.pixel(9, 9), Black); // the live cell (2, 2)
     EXPECT_EQ(image.pixel(17, 17), White);
     EXPECT_EQ(image.pixel(16, 20), Black); // a grid line inside
@@ -131,10 +132,10 @@ TEST(Renderer, AClipRectangleThatCutsCellsShowsThemAsTheWholeDrawingDoes)
     LSArray_t cells(static_cast<std::size_t>(66 * 66));
     for (std::size_t i = 0; i < cells.size(); ++i)
         cells[i] = random() % 3 == 0 ? static_cast<std::uint8_t>(1 + random() % 4) : 0;
-    const QImage whole = Render(cells, 64, 64, Palette::Colour);
+    const QImage whole = Render(cells, 64, 64, DisplayMode::Colour);
     for (const QRect clip : {QRect(3, 5, 9, 1), QRect(7, 7, 2, 2), QRect(1, 9, 100, 47), QRect(505, 300, 7, 212),
                              QRect(0, 0, 1, 512), QRect(255, 255, 1, 1)}) {
-        const QImage image = Render(cells, 64, 64, Palette::Colour, clip);
+        const QImage image = Render(cells, 64, 64, DisplayMode::Colour, clip);
         for (int y = 0; y < 512; ++y)
             for (int x = 0; x < 512; ++x)
                 ASSERT_EQ(image.pixel(x, y), clip.contains(x, y) ? whole.pixel(x, y) : QColor(Qt::magenta).rgb())
@@ -155,7 +156,7 @@ TEST(Renderer, MatchesACellByCellDrawingOnRandomBoards)
     };
     std::mt19937 random(5);
     for (const int size : {64, 13})
-        for (const Palette mode : {Palette::BlackWhite, Palette::Colour, Palette::Sprite})
+        for (const DisplayMode mode : {DisplayMode::BlackWhite, DisplayMode::Colour, DisplayMode::Sprite})
             for (const int density : {3, 60, 97}) {
                 LSArray_t cells(static_cast<std::size_t>((size + 2) * (size + 2)));
                 for (std::size_t i = 0; i < cells.size(); ++i)
