@@ -10,6 +10,8 @@
 #include "Translations.h"
 #include "Unit1.h"
 
+#include <QFile>
+#include <QTimer>
 #include <QtGlobal>
 #include <iostream>
 
@@ -17,16 +19,20 @@ namespace {
 
 const platform::ProgramInfo Program{
     "lifegame",
-    "Użycie: lifegame [--help | --version]\n"
+    "Użycie: lifegame [--help | --version] [PLIK]\n"
     "\n"
     "Gra w „Życie”: symulator automatu komórkowego z rodziny Life na planszy\n"
     "64 × 64, której żywe komórki mają jeden z czterech kolorów.\n"
+    "\n"
+    "PLIK, jeśli podany, otwiera się na planszy tak jak poleceniem „Otwórz\n"
+    "planszę”: wzór RLE, .cells, Life 1.05 lub 1.06 albo macrocell, także\n"
+    "skompresowany gzipem. Nazwę zaczynającą się od „-” poprzedza się „--”.\n"
     "\n"
     "Opcje:\n"
     "  --help     wypisuje ten opis i kończy działanie\n"
     "  --version  wypisuje wersję programu i kończy działanie\n"
     "\n"
-    "Inne argumenty są pomijane. Pliki danych i ich formaty opisuje\n"
+    "Inne opcje są pomijane. Pliki danych i ich formaty opisuje\n"
     "strona podręcznika: man 6 lifegame\n",
 };
 
@@ -47,8 +53,10 @@ int main(int argc, char* argv[])
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
     platform::TApplication application(argc, argv);
-    // What is left once Qt has taken its own options.
-    platform::ReportIgnoredArguments(argc, argv, Program, std::cerr);
+    // What is left once Qt has taken its own options: the board file to
+    // open, and arguments that are named and ignored.
+    const platform::FileArgument arguments = platform::SortFileArgument(argc, argv);
+    platform::ReportIgnoredArguments(arguments, Program, std::cerr);
     lifegame::NameApplication();
     platform::InstallPolishTranslations(application);
     // Data files not in the working directory are looked for in the user's
@@ -62,6 +70,13 @@ int main(int argc, char* argv[])
     lifegame::CreateForms();
     QObject::connect(lifegame::Form1, &lifegame::TForm1::Closed, &application, &QApplication::quit);
     lifegame::Form1->show();
+    if (arguments.File) {
+        // Named as the shell gave it, relative to the folder it was started in.
+        const QString path = QFile::decodeName(arguments.File->c_str());
+        // Opened once the window is up, so that an error shows over it.
+        QTimer::singleShot(0, lifegame::Form1,
+                           [path] { platform::Guarded([&] { lifegame::Form1->OpenBoardFile(path); }); });
+    }
     const int result = application.exec();
     lifegame::DestroyForms();
     return result;

@@ -76,7 +76,8 @@ check_contents() {
     lifegame)
       for file in rules.txt shapelist.txt pacman.bmp shapes/glider.shp shapes/statek.rle shapes/barka.cells; do
         expect "/usr/share/lifegame/$file"
-      done ;;
+      done
+      expect "/usr/share/mime/packages/$package.xml" ;;
     morsegen)
       for file in dot.wav dash.wav silentdot.wav; do
         expect "/usr/share/morsegen/$file"
@@ -146,7 +147,10 @@ for package in "${packages[@]}"; do
   entry=$(ls "$root"/usr/share/applications/*."$program".desktop)
   # The entry names the real installed locations, not the unpacking root.
   grep -qx "Path=/usr/share/$program" "$entry" || fail "$(basename "$entry"): Path is not /usr/share/$program"
-  grep -qx "Exec=/usr/bin/$command" "$entry" || fail "$(basename "$entry"): Exec is not /usr/bin/$command"
+  # lifegame opens the pattern file a file manager hands it.
+  exec_line="Exec=/usr/bin/$command"
+  [ "$program" = lifegame ] && exec_line="$exec_line %f"
+  grep -qx "$exec_line" "$entry" || fail "$(basename "$entry"): Exec is not ${exec_line#Exec=}"
   grep -qx "Icon=$program" "$entry" || fail "$(basename "$entry"): Icon is not $program"
   if command -v desktop-file-validate >/dev/null 2>&1; then
     desktop-file-validate "$entry" || fail "desktop-file-validate rejects $(basename "$entry")"

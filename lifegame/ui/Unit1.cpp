@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -31,6 +33,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 namespace lifegame {
 
@@ -65,6 +68,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), frame_(BoardCells, BoardC
     CreateToolBar();
     CreateBoard();
     CreateStatusBar();
+    setAcceptDrops(true);
 
     SimulationTimer = new QTimer(this);
     SimulationTimer->setObjectName("SimulationTimer");
@@ -741,10 +745,48 @@ void TForm1::Otworzplansze1Click()
     const QString name = askOpenFileName_(this, "Otwórz planszę", lastFolder_, PatternFilter);
     if (name.isEmpty())
         return;
-    RememberFolder(name);
+    OpenBoardFile(name);
+}
+
+void TForm1::OpenBoardFile(const QString& path)
+{
+    RememberFolder(path);
     // Read whole before anything changes: a file that fails leaves the
     // board, the run and the walk as they were.
-    session_->OpenBoard(ReadBoardFile(LocalPath(name), Engine->GetWidth(), Engine->GetHeight()));
+    session_->OpenBoard(ReadBoardFile(LocalPath(path), Engine->GetWidth(), Engine->GetHeight()));
+}
+
+namespace {
+
+// The one local file a drag carries, or an empty name: a drop of several
+// files, of a remote address or of text opens nothing.
+QString DraggedFile(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
+        return {};
+    return data->urls().front().toLocalFile();
+}
+
+} // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Taken only when "Otwórz planszę" could be chosen now: not behind a
+    // dialog that waits for an answer.
+    if (Otworzplansze1->isEnabled() && QApplication::activeModalWidget() == nullptr &&
+        !DraggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const QString path = DraggedFile(event->mimeData());
+    if (path.isEmpty() || !Otworzplansze1->isEnabled() || QApplication::activeModalWidget() != nullptr)
+        return;
+    event->acceptProposedAction();
+    // Opened after the drop has ended: the dragging program waits for its
+    // answer, and an error box would keep it waiting.
+    QTimer::singleShot(0, this, [this, path] { platform::Guarded([this, path] { OpenBoardFile(path); }); });
 }
 
 void TForm1::Zapiszplansze1Click()

@@ -18,6 +18,8 @@
 #include <optional>
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QFrame;
 class QKeyEvent;
 class QLabel;
@@ -124,12 +126,20 @@ public:
         std::function<QString(QWidget* parent, const QString& caption, const QString& start, const QString& filter)>;
     void SetFileNameAskers(FileNameAsker open, FileNameAsker save);
 
+    // Opens the board file at path as "Otwórz planszę" does, for the
+    // command line and a file dropped on the window. Throws the file's
+    // error; the board is unchanged then.
+    void OpenBoardFile(const QString& path);
+
 signals:
     // The window was closed, which ends the program.
     void Closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A board file dropped on the window opens as "Otwórz planszę" opens it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateMenu();

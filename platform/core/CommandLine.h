@@ -1,7 +1,8 @@
 #pragma once
 // The command line of both programs: --help and --version answer on
 // standard output and end the program before any window or display is
-// needed; any other argument is ignored, with one line on standard error.
+// needed; a program that opens a file takes its name, and any other
+// argument is ignored, with one line on standard error.
 
 #include <optional>
 #include <ostream>
@@ -31,5 +32,22 @@ std::vector<std::string> IgnoredArguments(int argc, const char* const* argv);
 // Writes one line to err naming the ignored arguments; nothing when there
 // are none.
 void ReportIgnoredArguments(int argc, const char* const* argv, const ProgramInfo& program, std::ostream& err);
+
+// The arguments of a program that opens one file: the file's name, as given,
+// and the arguments it ignores. An argument starting with "-" is an option
+// the program does not know, unless it comes after "--"; the first other
+// argument names the file.
+struct FileArgument {
+    std::optional<std::string> File;
+    std::vector<std::string> UnknownOptions;
+    // Names after the first, which the program does not open.
+    std::vector<std::string> OtherFiles;
+};
+FileArgument SortFileArgument(int argc, const char* const* argv);
+
+// Writes what ReportIgnoredArguments writes for the unknown options, and a
+// second line naming the files that are not opened; nothing when there are
+// none.
+void ReportIgnoredArguments(const FileArgument& arguments, const ProgramInfo& program, std::ostream& err);
 
 } // namespace platform

@@ -87,7 +87,7 @@ def describe(error):
 class Program:
     """One run of a program in its own copy of the data folder."""
 
-    def __init__(self, binary, platform, files=None, env=None):
+    def __init__(self, binary, platform, files=None, env=None, args=()):
         self.folder = tempfile.mkdtemp(prefix="desktop-")
         shutil.copytree(DATA_DIR, self.folder, dirs_exist_ok=True)
         # Files to replace (Windows-1250 text, as the catalogues are) or,
@@ -113,7 +113,7 @@ class Program:
         env["XDG_DATA_HOME"] = os.path.join(self.folder, "home")
         env["XDG_DATA_DIRS"] = os.path.join(self.folder, "none")
         with open(self.log_path, "w") as log:
-            self.process = subprocess.Popen([binary], cwd=self.folder, env=env,
+            self.process = subprocess.Popen([binary, *args], cwd=self.folder, env=env,
                                             stdout=log, stderr=subprocess.STDOUT)
 
     @property
@@ -147,8 +147,8 @@ class Program:
 class ProgramTest(unittest.TestCase):
     """Starts programs and ends whatever a failed test left running."""
 
-    def start(self, binary, platform, files=None, env=None):
-        program = Program(binary, platform, files, env)
+    def start(self, binary, platform, files=None, env=None, args=()):
+        program = Program(binary, platform, files, env, args)
         self.addCleanup(program.kill)
         return program
 

@@ -32,9 +32,10 @@ CURSOR = (255, 0, 255)
 
 class Lifegame(ProgramTest):
     files = None
+    args = ()
 
     def setUp(self):
-        self.program = self.start(LIFEGAME, "xcb", self.files)
+        self.program = self.start(LIFEGAME, "xcb", self.files, args=self.args)
         self.main = wait_window(self.program.pid, MAIN, "NORMAL")
         wait_active(self.main, "the main window")
         self.app = application(self.program.pid)

@@ -1,14 +1,17 @@
 // The command line of the real programs, each run as a process of its own:
-// --help and --version answer without a window or a display, other
-// arguments are named once on standard error and the program starts as
-// usual, and without arguments it starts as usual and says nothing.
+// --help and --version answer without a window or a display, lifegame opens
+// the board file it is given, other arguments are named once on standard
+// error and the program starts as usual, and without arguments it starts as
+// usual and says nothing.
 
 #include "ChildRun.h"
+#include "CommandLine.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,7 +28,7 @@ struct Program {
 };
 
 const Program Programs[] = {
-    {"lifegame", LIFEGAME_PROGRAM, "Użycie: lifegame [--help | --version]\n", false},
+    {"lifegame", LIFEGAME_PROGRAM, "Użycie: lifegame [--help | --version] [PLIK]\n", false},
     {"morsegen", MORSEGEN_PROGRAM, "Użycie: morsegen [--help | --version]\n", true},
 };
 
@@ -107,7 +110,7 @@ TEST_P(CommandLine, OtherArgumentsAreNamedOnOneLineAndIgnored)
 {
     const Program& program = GetParam();
     // -platform is Qt's own option: taken by the toolkit, not reported.
-    const Outcome outcome = RunProgram(program, {"--kolor", "zielony", "-platform", "offscreen", "a\nb"}, Offscreen,
+    const Outcome outcome = RunProgram(program, {"--kolor", "-z", "-platform", "offscreen", "-a\nb"}, Offscreen,
                                        !program.RefusesUnknownOptions);
     if (program.RefusesUnknownOptions) {
         EXPECT_EQ(outcome.Status, 2) << outcome.Err;
@@ -119,7 +122,7 @@ TEST_P(CommandLine, OtherArgumentsAreNamedOnOneLineAndIgnored)
     EXPECT_EQ(outcome.Out, "");
     EXPECT_EQ(OwnLines(program, outcome.Err),
               std::vector<std::string>{std::string(program.Name) +
-                                       ": pomijam nieznane argumenty: „--kolor” „zielony” „a?b” (spróbuj --help)"})
+                                       ": pomijam nieznane argumenty: „--kolor” „-z” „-a?b” (spróbuj --help)"})
         << outcome.Err;
 }
 
@@ -130,6 +133,65 @@ TEST_P(CommandLine, WithoutArgumentsStartsAndSaysNothing)
     EXPECT_EQ(outcome.Status, 0) << outcome.Err;
     EXPECT_EQ(outcome.Out, "");
     EXPECT_TRUE(OwnLines(program, outcome.Err).empty()) << outcome.Err;
+}
+
+// lifegame opens the first file named and names the others it leaves; a
+// file it cannot open is reported, with its name, once the window is up.
+TEST(LifegameCommandLine, OpensTheFirstFileAndReportsTheRest)
+{
+    const Program& lifegame = Programs[0];
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::vector<std::string> Lines;
+    };
+    const Case cases[] = {
+        {{"shapes/statek.rle"}, {}},
+        {{"--", "shapes/statek.rle"}, {}},
+        {{"shapes/statek.rle", "shapes/barka.cells", "-x"},
+         {"lifegame: pomijam nieznane argumenty: „-x” (spróbuj --help)",
+          "lifegame: otwieram tylko pierwszy plik, pomijam: „shapes/barka.cells”"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Arguments));
+        const Outcome outcome = RunProgram(lifegame, c.Arguments, Offscreen, true);
+        EXPECT_EQ(outcome.Status, 0) << outcome.Err;
+        EXPECT_EQ(OwnLines(lifegame, outcome.Err), c.Lines) << outcome.Err;
+    }
+
+    const Outcome missing = RunProgram(lifegame, {"--", "-brak.rle"}, Offscreen, true);
+    const std::vector<std::string> lines = OwnLines(lifegame, missing.Err);
+    ASSERT_EQ(lines.size(), 1u) << missing.Err;
+    EXPECT_EQ(lines[0].rfind("Błąd: ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("-brak.rle"), std::string::npos) << lines[0];
+}
+
+TEST(FileArgument, TheFirstNameIsTheFileAndOptionsEndAtTwoDashes)
+{
+    struct Case {
+        std::vector<const char*> Arguments;
+        std::optional<std::string> File;
+        std::vector<std::string> UnknownOptions;
+        std::vector<std::string> OtherFiles;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt, {}, {}},
+        {{"a.rle"}, "a.rle", {}, {}},
+        {{"-x", "a.rle", "--y"}, "a.rle", {"-x", "--y"}, {}},
+        {{"a.rle", "b.rle", "c.rle"}, "a.rle", {}, {"b.rle", "c.rle"}},
+        // After "--" a name may start with "-"; a lone "-" is a name.
+        {{"--", "-a.rle", "--"}, "-a.rle", {}, {"--"}},
+        {{"-"}, "-", {}, {}},
+        {{"--kolor", "--"}, std::nullopt, {"--kolor"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Arguments));
+        std::vector<const char*> argv{"lifegame"};
+        argv.insert(argv.end(), c.Arguments.begin(), c.Arguments.end());
+        const platform::FileArgument sorted = platform::SortFileArgument(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(sorted.File, c.File);
+        EXPECT_EQ(sorted.UnknownOptions, c.UnknownOptions);
+        EXPECT_EQ(sorted.OtherFiles, c.OtherFiles);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, CommandLine, ::testing::ValuesIn(Programs),
