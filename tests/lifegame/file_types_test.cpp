@@ -51,7 +51,7 @@ protected:
 
     QString Write(const QString& name, const QByteArray& bytes)
     {
-        const QString path = files_.filePath(name);
+        QString path = files_.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
