@@ -41,7 +41,7 @@ const platform::ProgramInfo Program{
     "                    <BT> <KN> <AS> <VE> <HH> i polskie litery; działa też z oknem\n"
     "  --slash           oddziela znaki ukośnikiem zamiast spacji\n"
     "  --wav=PLIK        zapisuje dźwięk do pliku WAV (48 kHz, 16 bitów, mono)\n"
-    "                    zamiast wypisywać kod\n"
+    "                    zamiast wypisywać kod; --wav=- na standardowe wyjście\n"
     "  --play            odtwarza dźwięk tak jak okno i wypisuje kod\n"
     "  --wpm=N           z --wav lub --play: tony tworzone przez program, N słów\n"
     "                    na minutę (5-60), odstępy ITU; bez tej opcji brzmią\n"

@@ -9,7 +9,7 @@
 #include "PaintBox.h"
 #include "Pictures.h"
 #include "QtCanvas.h"
-#include "SaveFile.h"
+#include "SaveQuestion.h"
 #include "about.h"
 #include "randomfill.h"
 #include "settings.h"
@@ -797,7 +797,7 @@ void TForm1::Zapiszplansze1Click()
     if (name.isEmpty())
         return;
     RememberFolder(name);
-    platform::SaveFile(LocalPath(WithExtension(name, ".rle")), text);
+    platform::SaveFileAsking(this, LocalPath(WithExtension(name, ".rle")), text);
 }
 
 void TForm1::Zapiszobraz1Click()
@@ -810,7 +810,7 @@ void TForm1::Zapiszobraz1Click()
     if (name.isEmpty())
         return;
     RememberFolder(name);
-    platform::SaveFile(LocalPath(WithExtension(name, ".png")), png);
+    platform::SaveFileAsking(this, LocalPath(WithExtension(name, ".png")), png);
 }
 
 void TForm1::Kopiujplansze1Click()

@@ -103,9 +103,13 @@ int RunMorseCommand(const MorseOptions& options, std::istream& in, std::ostream&
 {
     try {
         const std::string morseText = EncodeOptionsText(options, in);
-        if (options.WavFile)
+        // "-" is standard output, which then carries the sound alone.
+        const bool wavToOut = options.WavFile && *options.WavFile == "-";
+        if (wavToOut)
+            WriteWavToStandardOutput(out, MorseSound(options, morseText), platform::SoundSampleRate);
+        else if (options.WavFile)
             WriteWavFile(*options.WavFile, MorseSound(options, morseText), platform::SoundSampleRate);
-        if (!options.WavFile || options.Play)
+        if (!wavToOut && (!options.WavFile || options.Play))
             out << morseText << '\n' << std::flush;
         if (options.Play) {
             PlayMorse(options, morseText);

@@ -25,8 +25,8 @@ std::string EncodeOptionsText(const MorseOptions& options, std::istream& in);
 std::vector<std::int16_t> MorseSound(const MorseOptions& options, const std::string& morseText);
 
 // Runs the command: prints the code to out (unless it only writes a WAV
-// file), writes and plays the sound. Gives the exit status: 0, or 1 after
-// one line on err saying what failed.
+// file, or writes the WAV to out for --wav=-), writes and plays the sound.
+// Gives the exit status: 0, or 1 after one line on err saying what failed.
 int RunMorseCommand(const MorseOptions& options, std::istream& in, std::ostream& out, std::ostream& err);
 
 } // namespace morse

@@ -3,6 +3,7 @@
 #include "SaveFile.h"
 
 #include <cerrno>
+#include <ostream>
 
 namespace morse {
 
@@ -37,15 +38,37 @@ std::string WavBytes(const std::vector<std::int16_t>& samples, int sampleRate)
     return bytes;
 }
 
+// Whether the samples fit one WAV file: a RIFF file counts its bytes in 32
+// bits.
+bool FitsWav(const std::vector<std::int16_t>& samples)
+{
+    constexpr std::size_t MaxDataSize = 0xFFFFFFFFu - 36;
+    return samples.size() * 2 <= MaxDataSize;
+}
+
 } // namespace
 
 void WriteWavFile(const std::string& path, const std::vector<std::int16_t>& samples, int sampleRate)
 {
-    // A RIFF file counts its bytes in 32 bits.
-    constexpr std::size_t MaxDataSize = 0xFFFFFFFFu - 36;
-    if (samples.size() * 2 > MaxDataSize)
+    if (!FitsWav(samples))
         throw platform::FileSaveError(path, EFBIG);
     platform::SaveFile(path, WavBytes(samples, sampleRate));
+}
+
+void WriteWavToStandardOutput(std::ostream& out, const std::vector<std::int16_t>& samples, int sampleRate)
+{
+    const auto failed = [](int error) {
+        return platform::Error("Nie można wypisać dźwięku na standardowe wyjście. " +
+                               (error != 0 ? platform::SystemReason(error) : std::string("Błąd zapisu")) + ".");
+    };
+    if (!FitsWav(samples))
+        throw failed(EFBIG);
+    const std::string bytes = WavBytes(samples, sampleRate);
+    errno = 0;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out)
+        throw failed(errno);
 }
 
 } // namespace morse

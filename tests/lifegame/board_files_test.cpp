@@ -1,7 +1,8 @@
 // The board menu's files and clipboard in the main window: Open and Save
 // through the file dialogs (answered by the test), the picture, Copy, and
-// Paste into the shape tool, whose next press stamps the pattern; and the
-// failures, each one message with the board left as it was.
+// Paste into the shape tool, whose next press stamps the pattern; the
+// failures, each one message with the board left as it was; and saves that
+// keep what the user set on the file they replace.
 
 #include "FormsFixture.h"
 #include "TestMain.h"
@@ -17,8 +18,12 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
+#include <filesystem>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace lifegame;
@@ -100,6 +105,7 @@ private slots:
     void filesThatCannotBeOpenedLeaveTheBoard();
     void cancelledDialogsChangeNothing();
     void aFailedSaveSaysWhyAndLeavesNothing();
+    void savesKeepWhatTheUserSet();
     void pictureIsTheBoardAsDrawn();
     void pastedPatternIsStampedByTheNextPress();
     void textThatIsNoPatternIsNotPasted_data();
@@ -250,6 +256,81 @@ void BoardFilesTest::aFailedSaveSaysWhyAndLeavesNothing()
         QVERIFY2(message.startsWith("Nie można zapisać pliku"), qPrintable(message));
         QCOMPARE(QDir(forms.Path("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
         QVERIFY(QDir(forms.Path("taken.rle")).isEmpty());
+    }
+}
+
+namespace {
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int Mode(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+} // namespace
+
+// The board and the picture are written through the programs' one file
+// writer, whose cases platform.save_file_test goes through: here a link to
+// a private file keeps the link and the mode; a read-only file is replaced
+// only when the question is answered "Tak" (Esc and the default keep it),
+// and then stays read-only.
+void BoardFilesTest::savesKeepWhatTheUserSet()
+{
+    FormsFixture forms;
+    Dialogs dialogs;
+    dialogs.Install();
+    for (const QString item : {"Zapiszplansze1", "Zapiszobraz1"}) {
+        const QString extension = item == "Zapiszobraz1" ? ".png" : ".rle";
+        const QString target = forms.Path("prywatny" + extension);
+        const QString link = forms.Path("dowiazanie" + extension);
+        forms.WriteFile("prywatny" + extension, QByteArray("earlier"));
+        QVERIFY(::chmod(QFile::encodeName(target).constData(), 0600) == 0);
+        std::filesystem::create_symlink(("prywatny" + extension).toStdString(), link.toStdString());
+
+        MakeBoard();
+        dialogs.answer = link;
+        Trigger(item.toUtf8().constData());
+        QVERIFY(forms.Errors().empty());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(Mode(target), 0600);
+        const QByteArray written = Contents(target);
+        QVERIFY(written != "earlier");
+
+        // Another board, so that a replaced file shows.
+        Trigger("Nowa1");
+        QVERIFY(::chmod(QFile::encodeName(target).constData(), 0444) == 0);
+        for (const bool replace : {false, true}) {
+            QString asked;
+            bool keepsByDefault = false;
+            WhenModalShown([&](QWidget* dialog) {
+                auto* box = qobject_cast<QMessageBox*>(dialog);
+                if (box == nullptr)
+                    return;
+                asked = box->text();
+                keepsByDefault = box->defaultButton() == box->button(QMessageBox::No) &&
+                                 box->escapeButton() == box->button(QMessageBox::No);
+                if (replace)
+                    box->button(QMessageBox::Yes)->click();
+                else
+                    QTest::keyClick(box, Qt::Key_Escape);
+            });
+            Trigger(item.toUtf8().constData());
+            QCOMPARE(asked, "Plik „" + link + "” jest tylko do odczytu. Zastąpić go?");
+            QVERIFY(keepsByDefault);
+            QVERIFY(forms.Errors().empty());
+            QCOMPARE(Mode(target), 0444);
+            QVERIFY(QFileInfo(link).isSymLink());
+            if (replace)
+                QVERIFY(Contents(target) != written);
+            else
+                QCOMPARE(Contents(target), written);
+        }
     }
 }
 

@@ -2,7 +2,8 @@
 // the code it prints for words and for standard input, with both alphabets
 // and separators; usage errors; the WAV files it writes, measured against
 // the standard timing and compared with the window's sound files; a write
-// that fails leaving nothing behind; --play through the window's sound path
+// that fails leaving nothing behind, one that keeps what the user set, and
+// --wav=- on standard output; --play through the window's sound path
 // (SDL's disk driver records it); the window started with the full alphabet.
 
 #include "ChildRun.h"
@@ -52,6 +53,8 @@ struct Run {
     bool StopWhenReady;
     // The working directory, where the data files are looked for first.
     std::string Folder = SHIPPED_DATA_DIR;
+    // When set, the file that standard output goes to instead of Out.
+    std::string OutputFile;
 };
 
 const std::vector<std::string> NoDisplay{"QT_QPA_PLATFORM=xcb", "LANG=C.UTF-8", "PATH=/usr/bin:/bin",
@@ -68,6 +71,7 @@ Outcome RunMorsegen(const Run& run)
     child.Input = run.Input;
     child.FileSizeLimit = run.FileSizeLimit;
     child.StopWhenReady = run.StopWhenReady;
+    child.OutputFile = run.OutputFile;
     return RunChild(child);
 }
 
@@ -515,6 +519,76 @@ TEST_F(CommandLine, FailedWriteLeavesNothingBehindAndSaysWhy)
         EXPECT_EQ(FilesInFolder(), std::vector<fs::path>{kept});
         EXPECT_EQ(ReadFile(kept), "earlier");
     }
+}
+
+// --wav writes through the programs' one file writer, whose cases
+// platform.save_file_test goes through: here a link to a private file with
+// a second name keeps the link, the mode and both names; a read-only file
+// and a device are refused with the reason, the file left as it was.
+TEST_F(CommandLine, WavKeepsWhatTheUserSet)
+{
+    const fs::path target = folder / "private.wav";
+    const fs::path link = folder / "link.wav";
+    {
+        std::ofstream(target) << "earlier";
+    }
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_hard_link(target, folder / "second.wav");
+    fs::create_symlink("private.wav", link);
+
+    const Outcome outcome = RunMorsegen({{"--wav=" + link.string(), "--wpm=20", "E"}});
+    EXPECT_EQ(outcome.Status, 0) << outcome.Err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::hard_link_count(target), 2u);
+    EXPECT_FALSE(WrittenSamples(folder / "second.wav").empty());
+    EXPECT_EQ(FilesInFolder().size(), 3u);
+
+    fs::permissions(target, fs::perms::owner_read);
+    const std::string written = ReadFile(target);
+    const struct {
+        fs::path Target;
+        std::string Says;
+    } refused[] = {
+        {link, "Plik jest tylko do odczytu."},
+        {"/dev/full", "To jest urządzenie, a nie zwykły plik."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.Target.string());
+        const Outcome refusal = RunMorsegen({{"--wav=" + c.Target.string(), "--wpm=20", "T"}});
+        EXPECT_EQ(refusal.Status, 1);
+        EXPECT_EQ(refusal.Err, "morsegen: Nie można zapisać pliku „" + c.Target.string() + "”. " + c.Says + "\n");
+        EXPECT_EQ(ReadFile(target), written);
+        EXPECT_EQ(FilesInFolder().size(), 3u);
+    }
+}
+
+// --wav=- writes the same WAV file to standard output, and nothing else
+// there; no file is made. Standard output that cannot take it says why.
+TEST_F(CommandLine, WavDashWritesToStandardOutput)
+{
+    const std::vector<std::string> sound{"--wpm=20", "PARIS"};
+    const auto arguments = [&](const std::string& wav) {
+        std::vector<std::string> all{"--wav=" + wav};
+        all.insert(all.end(), sound.begin(), sound.end());
+        return all;
+    };
+    ::Run toFile(arguments("paris.wav"));
+    toFile.Folder = folder.string();
+    ASSERT_EQ(RunMorsegen(toFile).Status, 0);
+    ::Run toOut(arguments("-"));
+    toOut.Folder = folder.string();
+    const Outcome outcome = RunMorsegen(toOut);
+    EXPECT_EQ(outcome.Status, 0);
+    EXPECT_EQ(outcome.Err, "");
+    EXPECT_TRUE(outcome.Out == ReadFile(folder / "paris.wav")) << "standard output differs from the file";
+    EXPECT_EQ(FilesInFolder(), std::vector<fs::path>{folder / "paris.wav"});
+
+    toOut.OutputFile = "/dev/full";
+    const Outcome full = RunMorsegen(toOut);
+    EXPECT_EQ(full.Status, 1);
+    EXPECT_EQ(full.Err, "morsegen: Nie można wypisać dźwięku na standardowe wyjście. Brak miejsca na dysku.\n");
+    EXPECT_EQ(FilesInFolder(), std::vector<fs::path>{folder / "paris.wav"});
 }
 
 // SDL's disk driver records what --play sends to the window's sound path;

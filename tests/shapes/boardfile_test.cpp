@@ -1,7 +1,6 @@
 // Board files: what Save writes read back to the identical board, patterns
 // from elsewhere opened centred with random colours, the rules of an RLE
-// header, and the files a board refuses; placing a pattern, and saving a
-// file whole or not at all.
+// header, and the files a board refuses; placing a pattern.
 
 #include "BoardFile.h"
 #include "Pattern.h"
@@ -9,12 +8,10 @@
 
 #include "Errors.h"
 #include "Random.h"
-#include "SaveFile.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -333,51 +330,6 @@ TEST(TrimPattern, KeepsTheBoxOfTheLiveCells)
     EXPECT_EQ(trimmed.Cells, (std::vector<std::uint8_t>{3, 0, 0, 1}));
     pattern.Cells.assign(12, 0);
     EXPECT_EQ(TrimPattern(pattern).Width, 4);
-}
-
-class SaveFileTest : public ::testing::Test, public ScratchFolder {
-protected:
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(Dir()))
-            names.push_back(entry.path().filename().string());
-        return names;
-    }
-};
-
-TEST_F(SaveFileTest, ReplacesTheFileWhole)
-{
-    WriteFile("board.rle", "old");
-    platform::SaveFile("board.rle", "new text");
-    EXPECT_EQ(Names(), std::vector<std::string>{"board.rle"});
-    const auto size = std::filesystem::file_size(Dir() / "board.rle");
-    EXPECT_EQ(size, 8u);
-}
-
-TEST_F(SaveFileTest, AFailureSaysWhyAndLeavesNothingBehind)
-{
-    const struct {
-        const char* name;
-        const char* reason;
-    } cases[] = {
-        {"missing/board.rle", "Nie ma takiego pliku ani katalogu"},
-        {"folder", "To jest katalog, a nie plik"}, // the rename fails
-    };
-    MakeFolder("folder");
-    for (const auto& c : cases) {
-        try {
-            platform::SaveFile(c.name, "text");
-            ADD_FAILURE() << "no error for " << c.name;
-        } catch (const platform::FileSaveError& e) {
-            const std::string message = e.what();
-            EXPECT_NE(message.find("Nie można zapisać pliku „" + (Dir() / c.name).string() + "”"), std::string::npos)
-                << message;
-            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
-        }
-        EXPECT_EQ(Names(), std::vector<std::string>{"folder"});
-        EXPECT_TRUE(std::filesystem::is_empty(Dir() / "folder"));
-    }
 }
 
 } // namespace

@@ -42,7 +42,14 @@ std::vector<char*> Pointers(const std::vector<std::string>& strings, const char*
 [[noreturn]] void StartChild(const ChildRun& run, int in, int out, int err, char* const* argv, char* const* envp)
 {
     ::dup2(in, 0);
-    ::dup2(out, 1);
+    if (run.OutputFile.empty()) {
+        ::dup2(out, 1);
+    } else {
+        const int file = ::open(run.OutputFile.c_str(), O_WRONLY | O_CLOEXEC);
+        if (file < 0)
+            ::_exit(121);
+        ::dup2(file, 1);
+    }
     ::dup2(err, 2);
     if (::chdir(run.Folder.c_str()) != 0)
         ::_exit(120);

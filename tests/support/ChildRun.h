@@ -18,6 +18,9 @@ struct ChildRun {
     // negative for no limit. Such a write fails with EFBIG instead of the
     // signal ending the child.
     long FileSizeLimit = -1;
+    // When set, the file that standard output is written to (say /dev/full)
+    // instead of being collected into Out.
+    std::string OutputFile;
     // Ends the child with SIGTERM once it waits in its event loop (its
     // handler is installed), as a desktop session would.
     bool StopWhenReady = false;
