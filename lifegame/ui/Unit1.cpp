@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "AccessibleMenuItem.h"
 #include "BoardFile.h"
 #include "Canvas.h"
 #include "CounterLabel.h"
@@ -147,6 +148,8 @@ void TForm1::CreateMenu()
     PacmanButton->setObjectName("PacmanButton");
     connect(PacmanButton, &QAction::triggered, this, &TForm1::PacmanButtonClick);
 }
+    // The item hides as blanks on the screen; a screen reader names it.
+    platform::SetAccessibleName(PacmanButton, "Pacman");
 
 // The board menu, between the game menu and About. Its items start disabled;
 // each is enabled by the code that serves it, once it can do something.
@@ -251,10 +254,14 @@ void TForm1::CreateToolBar()
     BtnIconHolder_Play = CreateSpeedButton("BtnIconHolder_Play", 350, {}, PicturePlay());
     BtnIconHolder_Stop = CreateSpeedButton("BtnIconHolder_Stop", 373, {}, PictureStop());
     BtnIconHolder_NoColor = CreateSpeedButton("BtnIconHolder_NoColor", 396, {}, PictureNoColour());
-    for (QToolButton* holder : {BtnIconHolder_Color, BtnIconHolder_Play, BtnIconHolder_Stop, BtnIconHolder_NoColor})
+    // Each is a window of its own that is never shown: a screen reader lists
+    // a widget's hidden child controls, but not its windows.
+    for (QToolButton* holder : {BtnIconHolder_Color, BtnIconHolder_Play, BtnIconHolder_Stop, BtnIconHolder_NoColor}) {
+        holder->setWindowFlag(Qt::Window);
         holder->setVisible(false);
     BtnPlay->setIcon(BtnIconHolder_Play->icon());
 
+    }
     // Each button does what its menu item does.
     connect(BtnNew, &QToolButton::clicked, this, &TForm1::Nowa1Click);
     connect(BtnColorChange, &QToolButton::clicked, this, &TForm1::Kolory1Click);
@@ -395,6 +402,9 @@ void TForm1::ShowInsertMode()
     InsertMode = on;
 }
 
+    // The cross shows the mouse user that a press stamps; a screen reader
+    // hears it with the cursor's cell.
+    AnnounceCursorCell();
 void TForm1::UpdateCounters()
 {
     panels_[0]->SetNumber(Engine->GetGeneration());
@@ -428,6 +438,12 @@ void TForm1::SetInsertMode(bool on) { session_->SetInsertMode(on); }
 
 void TForm1::SimTimerAction()
 {
+void TForm1::SelectShape(const ShapePreview& shape)
+{
+    session_->SelectShape(shape);
+    AnnounceCursorCell();
+}
+
     if (Running)
         DoStep();
 }
@@ -510,7 +526,13 @@ QString TForm1::CursorCellText() const
 {
     if (!Engine)
         return {};
-    return QString::fromStdString(cursor_.Describe(Engine->CellAt(cursor_.Column(), cursor_.Row())));
+    std::string text = cursor_.Describe(Engine->CellAt(cursor_.Column(), cursor_.Row()));
+    // In insert mode Space stamps the shape instead of toggling the cell.
+    if (session_->InsertMode()) {
+        const std::string& shape = session_->SelectedShape().Name;
+        text += shape.empty() ? ", tryb wstawiania" : ", tryb wstawiania: " + shape;
+    }
+    return QString::fromStdString(text);
 }
 
 // Only a change of the text is told: a run that leaves the cursor's cell as

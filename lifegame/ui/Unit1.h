@@ -107,6 +107,8 @@ public:
     void DoStep();
     void SetRunning(bool on);
     void SetInsertMode(bool on);
+    // The shape a press stamps in insert mode.
+    void SelectShape(const ShapePreview& shape);
     ::DisplayMode GetDisplayMode() const { return DisplayMode; }
     // Sets the mode the board is drawn in and the colour button's picture;
     // redraws nothing.
