@@ -7,6 +7,8 @@ import unittest
 
 import pyatspi
 
+import file_dialogs
+
 from desktop import (LIFEGAME, ProgramTest, active_window, application, click, click_control,
                      close_active_window, find, is_focused, key, minimise, pixel, text, value, wait_active, wait_control, wait_until,
                      wait_window, window_type, windows, wm_state, xdotool)
@@ -303,6 +305,10 @@ class KeyboardBoard(Lifegame):
         wait_until(lambda: not self.framed(1, 1), "the frame to go with the focus")
         self.assertEqual(self.program.errors(), [])
         self.quit()
+
+
+class FileDialogs(file_dialogs.FileDialogs):
+    platform = "xcb"
 
 
 if __name__ == "__main__":
