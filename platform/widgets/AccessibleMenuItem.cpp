@@ -83,7 +83,8 @@ private:
 QAccessibleInterface* NamedItemFactory(const QString& className, QObject* object)
 {
     auto* action = qobject_cast<QAction*>(object);
-    if (className != QLatin1String("QAction") || action == nullptr || !action->property(AccessibleNameProperty).isValid())
+    if (className != QLatin1String("QAction") || action == nullptr ||
+        !action->property(AccessibleNameProperty).isValid())
         return nullptr;
     for (QObject* shownIn : action->associatedObjects())
         if (auto* bar = qobject_cast<QMenuBar*>(shownIn))
