@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -29,6 +30,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -146,10 +148,10 @@ void TForm1::CreateMenu()
 
     PacmanButton = MainMenu1->addAction(PacmanIdle);
     PacmanButton->setObjectName("PacmanButton");
-    connect(PacmanButton, &QAction::triggered, this, &TForm1::PacmanButtonClick);
-}
     // The item hides as blanks on the screen; a screen reader names it.
     platform::SetAccessibleName(PacmanButton, "Pacman");
+    connect(PacmanButton, &QAction::triggered, this, &TForm1::PacmanButtonClick);
+}
 
 // The board menu, between the game menu and About. Its items start disabled;
 // each is enabled by the code that serves it, once it can do something.
@@ -259,9 +261,9 @@ void TForm1::CreateToolBar()
     for (QToolButton* holder : {BtnIconHolder_Color, BtnIconHolder_Play, BtnIconHolder_Stop, BtnIconHolder_NoColor}) {
         holder->setWindowFlag(Qt::Window);
         holder->setVisible(false);
+    }
     BtnPlay->setIcon(BtnIconHolder_Play->icon());
 
-    }
     // Each button does what its menu item does.
     connect(BtnNew, &QToolButton::clicked, this, &TForm1::Nowa1Click);
     connect(BtnColorChange, &QToolButton::clicked, this, &TForm1::Kolory1Click);
@@ -400,11 +402,11 @@ void TForm1::ShowInsertMode()
     const bool on = session_->InsertMode();
     DrawArea->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
     InsertMode = on;
-}
-
     // The cross shows the mouse user that a press stamps; a screen reader
     // hears it with the cursor's cell.
     AnnounceCursorCell();
+}
+
 void TForm1::UpdateCounters()
 {
     panels_[0]->SetNumber(Engine->GetGeneration());
@@ -436,14 +438,14 @@ void TForm1::SetDisplayMode(::DisplayMode mode)
 
 void TForm1::SetInsertMode(bool on) { session_->SetInsertMode(on); }
 
-void TForm1::SimTimerAction()
-{
 void TForm1::SelectShape(const ShapePreview& shape)
 {
     session_->SelectShape(shape);
     AnnounceCursorCell();
 }
 
+void TForm1::SimTimerAction()
+{
     if (Running)
         DoStep();
 }
@@ -719,6 +721,15 @@ QString WithExtension(const QString& path, const QString& extension)
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+// The user's documents folder (XDG_DOCUMENTS_DIR), or the home folder where
+// there is none. Never the working folder: an installed program starts in
+// its data folder, which the user cannot write.
+QString DocumentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 } // namespace
 
 void TForm1::SetFileNameAskers(FileNameAsker open, FileNameAsker save)
@@ -751,16 +762,15 @@ void TForm1::ClipboardChanged()
     Wklejwzor1->setEnabled(data && data->hasText() && !data->text().isEmpty());
 }
 
-QString TForm1::DialogStart(const QString& name) const
-{
-    return lastFolder_.isEmpty() ? name : lastFolder_ + "/" + name;
-}
+QString TForm1::DialogFolder() const { return lastFolder_.isEmpty() ? DocumentsFolder() : lastFolder_; }
+
+QString TForm1::DialogStart(const QString& name) const { return QDir(DialogFolder()).filePath(name); }
 
 void TForm1::RememberFolder(const QString& path) { lastFolder_ = QFileInfo(path).absolutePath(); }
 
 void TForm1::Otworzplansze1Click()
 {
-    const QString name = askOpenFileName_(this, "Otwórz planszę", lastFolder_, PatternFilter);
+    const QString name = askOpenFileName_(this, "Otwórz planszę", DialogFolder(), PatternFilter);
     if (name.isEmpty())
         return;
     RememberFolder(name);

@@ -198,7 +198,9 @@ private:
     void Wklejwzor1Click();
     void ClipboardChanged();
     // Where a file dialog starts: the folder of the last file opened or
-    // saved in this run, with name in it.
+    // saved in this run, at first the user's documents folder; for a save,
+    // with name in it.
+    QString DialogFolder() const;
     QString DialogStart(const QString& name) const;
     void RememberFolder(const QString& path);
 
@@ -237,7 +239,8 @@ private:
     QPointer<TAboutForm> aboutForm_;
     FileNameAsker askOpenFileName_;
     FileNameAsker askSaveFileName_;
-    // The folder of the last board file or picture, for this run only.
+    // The folder of the last board file or picture, for this run only: the
+    // program keeps no settings between runs.
     QString lastFolder_;
 };
 
