@@ -65,10 +65,7 @@ QStringList StartsOfAllThree()
     return asked.starts;
 }
 
-QStringList StartsIn(const QString& folder)
-{
-    return {folder, folder + "/plansza.rle", folder + "/plansza.png"};
-}
+QStringList StartsIn(const QString& folder) { return {folder, folder + "/plansza.rle", folder + "/plansza.png"}; }
 
 } // namespace
 
