@@ -6,6 +6,7 @@
 #include "Pattern.h"
 
 #include <cstdint>
+#include <string>
 
 // The shape tool's preview: a board of PreviewWidth x PreviewHeight interior
 // cells holding the last shape loaded, and where that shape lies in it.
@@ -20,6 +21,9 @@ struct ShapePreview {
     std::int32_t ShapeHeight = 0;
     // (PreviewWidth + 2) x (PreviewHeight + 2) bytes, laid out like any board.
     LSArray_t Preview;
+    // What the user calls the shape, in UTF-8: the catalogue's name, or what
+    // the tool says of a pasted pattern; empty while the preview is empty.
+    std::string Name;
 };
 
 // Clears the preview and the four shape numbers; sizes the preview to fit

@@ -32,8 +32,7 @@ void CreateForms()
     // it, and its session, through signals.
     Form1->SetDialogs(SettingsForm, ShapeToolForm, AboutForm);
     QObject::connect(ShapeToolForm, &TShapeToolForm::InsertModeChanged, Form1, &TForm1::SetInsertMode);
-    QObject::connect(ShapeToolForm, &TShapeToolForm::ShapeSelected, Form1,
-                     [form = Form1](const ShapePreview& shape) { form->Session().SelectShape(shape); });
+    QObject::connect(ShapeToolForm, &TShapeToolForm::ShapeSelected, Form1, &TForm1::SelectShape);
     // New rules are a change of the board that can be undone.
     QObject::connect(SettingsForm, &TSettingsForm::RulesAboutToChange, Form1,
                      [form = Form1] { form->Session().BeginChange(); });

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "AccessibleMenuItem.h"
 #include "BoardFile.h"
 #include "Canvas.h"
 #include "CounterLabel.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -30,6 +32,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -149,6 +152,8 @@ void TForm1::CreateMenu()
 
     PacmanButton = MainMenu1->addAction(PacmanIdle);
     PacmanButton->setObjectName("PacmanButton");
+    // The item hides as blanks on the screen; a screen reader names it.
+    platform::SetAccessibleName(PacmanButton, "Pacman");
     connect(PacmanButton, &QAction::triggered, this, &TForm1::PacmanButtonClick);
 }
 
@@ -255,8 +260,12 @@ void TForm1::CreateToolBar()
     BtnIconHolder_Play = CreateSpeedButton("BtnIconHolder_Play", 350, {}, PicturePlay());
     BtnIconHolder_Stop = CreateSpeedButton("BtnIconHolder_Stop", 373, {}, PictureStop());
     BtnIconHolder_NoColor = CreateSpeedButton("BtnIconHolder_NoColor", 396, {}, PictureNoColour());
-    for (QToolButton* holder : {BtnIconHolder_Color, BtnIconHolder_Play, BtnIconHolder_Stop, BtnIconHolder_NoColor})
+    // Each is a window of its own that is never shown: a screen reader lists
+    // a widget's hidden child controls, but not its windows.
+    for (QToolButton* holder : {BtnIconHolder_Color, BtnIconHolder_Play, BtnIconHolder_Stop, BtnIconHolder_NoColor}) {
+        holder->setWindowFlag(Qt::Window);
         holder->setVisible(false);
+    }
     BtnPlay->setIcon(BtnIconHolder_Play->icon());
 
     // Each button does what its menu item does.
@@ -397,6 +406,9 @@ void TForm1::ShowInsertMode()
     const bool on = session_->InsertMode();
     DrawArea->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
     InsertMode = on;
+    // The cross shows the mouse user that a press stamps; a screen reader
+    // hears it with the cursor's cell.
+    AnnounceCursorCell();
 }
 
 void TForm1::UpdateCounters()
@@ -429,6 +441,12 @@ void TForm1::SetDisplayMode(::DisplayMode mode)
 }
 
 void TForm1::SetInsertMode(bool on) { session_->SetInsertMode(on); }
+
+void TForm1::SelectShape(const ShapePreview& shape)
+{
+    session_->SelectShape(shape);
+    AnnounceCursorCell();
+}
 
 void TForm1::SimTimerAction()
 {
@@ -514,7 +532,13 @@ QString TForm1::CursorCellText() const
 {
     if (!Engine)
         return {};
-    return QString::fromStdString(cursor_.Describe(Engine->CellAt(cursor_.Column(), cursor_.Row())));
+    std::string text = cursor_.Describe(Engine->CellAt(cursor_.Column(), cursor_.Row()));
+    // In insert mode Space stamps the shape instead of toggling the cell.
+    if (session_->InsertMode()) {
+        const std::string& shape = session_->SelectedShape().Name;
+        text += shape.empty() ? ", tryb wstawiania" : ", tryb wstawiania: " + shape;
+    }
+    return QString::fromStdString(text);
 }
 
 // Only a change of the text is told: a run that leaves the cursor's cell as
@@ -701,6 +725,15 @@ QString WithExtension(const QString& path, const QString& extension)
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+// The user's documents folder (XDG_DOCUMENTS_DIR), or the home folder where
+// there is none. Never the working folder: an installed program starts in
+// its data folder, which the user cannot write.
+QString DocumentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 } // namespace
 
 void TForm1::SetFileNameAskers(FileNameAsker open, FileNameAsker save)
@@ -733,16 +766,15 @@ void TForm1::ClipboardChanged()
     Wklejwzor1->setEnabled(data && data->hasText() && !data->text().isEmpty());
 }
 
-QString TForm1::DialogStart(const QString& name) const
-{
-    return lastFolder_.isEmpty() ? name : lastFolder_ + "/" + name;
-}
+QString TForm1::DialogFolder() const { return lastFolder_.isEmpty() ? DocumentsFolder() : lastFolder_; }
+
+QString TForm1::DialogStart(const QString& name) const { return QDir(DialogFolder()).filePath(name); }
 
 void TForm1::RememberFolder(const QString& path) { lastFolder_ = QFileInfo(path).absolutePath(); }
 
 void TForm1::Otworzplansze1Click()
 {
-    const QString name = askOpenFileName_(this, "Otwórz planszę", lastFolder_, PatternFilter);
+    const QString name = askOpenFileName_(this, "Otwórz planszę", DialogFolder(), PatternFilter);
     if (name.isEmpty())
         return;
     OpenBoardFile(name);

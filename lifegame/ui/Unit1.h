@@ -109,6 +109,8 @@ public:
     void DoStep();
     void SetRunning(bool on);
     void SetInsertMode(bool on);
+    // The shape a press stamps in insert mode.
+    void SelectShape(const ShapePreview& shape);
     ::DisplayMode GetDisplayMode() const { return DisplayMode; }
     // Sets the mode the board is drawn in and the colour button's picture;
     // redraws nothing.
@@ -206,7 +208,9 @@ private:
     void Wklejwzor1Click();
     void ClipboardChanged();
     // Where a file dialog starts: the folder of the last file opened or
-    // saved in this run, with name in it.
+    // saved in this run, at first the user's documents folder; for a save,
+    // with name in it.
+    QString DialogFolder() const;
     QString DialogStart(const QString& name) const;
     void RememberFolder(const QString& path);
 
@@ -245,7 +249,8 @@ private:
     QPointer<TAboutForm> aboutForm_;
     FileNameAsker askOpenFileName_;
     FileNameAsker askSaveFileName_;
-    // The folder of the last board file or picture, for this run only.
+    // The folder of the last board file or picture, for this run only: the
+    // program keeps no settings between runs.
     QString lastFolder_;
 };
 

@@ -17,6 +17,13 @@
 
 namespace lifegame {
 
+namespace {
+
+// What a pasted pattern is called: the clipboard gives it no name.
+const char* const PastedPatternName = "wklejony wzór";
+
+} // namespace
+
 TShapeToolForm::TShapeToolForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("ShapeToolForm");
@@ -108,7 +115,15 @@ void TShapeToolForm::FormShow()
     ShapeList->setCurrentIndex(-1);
     ShapeList->clearEditText();
 
-    LoadShape("glider.shp", TextEncoding::Windows1250);
+    LoadShape("glider.shp", TextEncoding::Windows1250, CatalogueName("glider.shp"));
+}
+
+std::string TShapeToolForm::CatalogueName(const std::string& field) const
+{
+    for (const CatalogueEntry& entry : entries_)
+        if (entry.Fields.size() > 1 && entry.Fields[1] == field)
+            return entry.DisplayName;
+    return field;
 }
 
 void TShapeToolForm::ShapeListChange()
@@ -117,7 +132,7 @@ void TShapeToolForm::ShapeListChange()
     if (index < 0 || static_cast<std::size_t>(index) >= entries_.size())
         return;
     const CatalogueEntry& entry = entries_[static_cast<std::size_t>(index)];
-    LoadShape(entry.Field(1), entry.Encoding);
+    LoadShape(entry.Field(1), entry.Encoding, entry.DisplayName);
     DrawPreview();
 }
 
@@ -146,15 +161,17 @@ void TShapeToolForm::SelectTypedEntry(const QString& typed)
     field->setCursorPosition(cursor);
 }
 
-void TShapeToolForm::LoadShape(const std::string& name, TextEncoding encoding)
+void TShapeToolForm::LoadShape(const std::string& field, TextEncoding encoding, const std::string& name)
 {
     // A file that fails leaves the preview empty, and that is the shape then.
     try {
-        LoadCatalogueShape(state_, cataloguePath_, name, encoding);
+        LoadCatalogueShape(state_, cataloguePath_, field, encoding);
     } catch (...) {
+        state_.Name.clear();
         emit ShapeSelected(state_);
         throw;
     }
+    state_.Name = name;
     emit ShapeSelected(state_);
 }
 
@@ -199,6 +216,7 @@ void TShapeToolForm::ShowPattern(const Pattern& pattern)
     // shape into the preview.
     show();
     ShowInPreview(state_, pattern);
+    state_.Name = PastedPatternName;
     emit ShapeSelected(state_);
     const QSignalBlocker quiet(ShapeList);
     ShapeList->setCurrentIndex(-1);

@@ -74,8 +74,12 @@ private:
     // paint area to repaint.
     std::vector<platform::TRect> NewPreviewFrame();
     // Reads the shape file of that catalogue field from "shapes/", beside
-    // the catalogue first, in the format its extension names.
-    void LoadShape(const std::string& name, TextEncoding encoding);
+    // the catalogue first, in the format its extension names; the shape is
+    // then called by the given name.
+    void LoadShape(const std::string& field, TextEncoding encoding, const std::string& name);
+    // The catalogue's name of the entry that reads that shape file, or the
+    // field itself where none does.
+    std::string CatalogueName(const std::string& field) const;
 
     // Where the catalogue of the entries stands; empty when it was found
     // nowhere.

@@ -4,10 +4,16 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
+#include <QErrorMessage>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -32,6 +38,31 @@ bool IsOrdinaryWindow(const QWidget* widget)
     case Qt::Desktop: return false;
     default: return true;
     }
+}
+
+// Qt's standard dialogs, whoever opens them. Each knows its own controls: the
+// file dialog puts the cursor in the name field and accepts the typed name on
+// Enter, a message box starts on its default button and gives Esc to its
+// escape button (the overwrite question of the file dialog starts on "Nie").
+bool IsStandardDialog(const QWidget* window)
+{
+    return qobject_cast<const QFileDialog*>(window) != nullptr || qobject_cast<const QMessageBox*>(window) != nullptr ||
+           qobject_cast<const QInputDialog*>(window) != nullptr ||
+           qobject_cast<const QColorDialog*>(window) != nullptr ||
+           qobject_cast<const QFontDialog*>(window) != nullptr ||
+           qobject_cast<const QProgressDialog*>(window) != nullptr ||
+           qobject_cast<const QErrorMessage*>(window) != nullptr;
+}
+
+// Whether the widget lies in a window Qt keeps to its own habits: a standard
+// dialog, or a window one opened (its pop-ups, its questions).
+bool LeftToQt(const QWidget* widget)
+{
+    for (const QWidget* window = widget->window(); window != nullptr;
+         window = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr)
+        if (IsStandardDialog(window))
+            return true;
+    return false;
 }
 
 // The control a key typed into the receiver is meant for: the focused one,
@@ -84,8 +115,7 @@ bool PressForEnter(QWidget* receiver)
     return true;
 }
 
-// Esc: the cancel button. A dialog without one keeps Esc from closing it;
-// Qt's message boxes know their own escape button and keep it.
+// Esc: the cancel button. A dialog without one keeps Esc from closing it.
 bool PressForEsc(QWidget* receiver)
 {
     QWidget* window = receiver->window();
@@ -95,7 +125,7 @@ bool PressForEsc(QWidget* receiver)
             cancel->click();
         return true;
     }
-    return qobject_cast<QDialog*>(window) != nullptr && qobject_cast<QMessageBox*>(window) == nullptr;
+    return qobject_cast<QDialog*>(window) != nullptr;
 }
 
 // The radio buttons that exclude each other with this one, itself included.
@@ -166,6 +196,8 @@ protected:
         if (!watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
+        if (IsHandledEvent(event->type()) && LeftToQt(widget))
+            return false;
         switch (event->type()) {
         case QEvent::KeyPress: return KeyPress(widget, static_cast<QKeyEvent*>(event));
         case QEvent::Show:
@@ -194,6 +226,18 @@ protected:
     }
 
 private:
+    static bool IsHandledEvent(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+        case QEvent::Polish:
+        case QEvent::Wheel: return true;
+        default: return false;
+        }
+    }
+
     static bool KeyPress(QWidget* receiver, QKeyEvent* key)
     {
         if (QApplication::activePopupWidget() != nullptr)

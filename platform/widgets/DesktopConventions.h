@@ -17,6 +17,13 @@
 //   that control has the focus, and never hands it the focus.
 // - Keys and the wheel are left alone while a pop-up (a menu, an open list)
 //   is up: the pop-up handles them.
+//
+// These hold for the programs' own windows. Qt's standard dialogs (the file
+// dialog, message boxes, the input, colour, font and progress dialogs), also
+// those the programs open themselves, and the windows they open in turn keep
+// Qt's handling: the file dialog starts in its name field and Enter accepts
+// the typed name, a message box starts on its default button, and Esc
+// presses each one's own escape button.
 
 class QApplication;
 class QPushButton;

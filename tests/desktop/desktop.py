@@ -204,9 +204,23 @@ def wm_state(window):
     return "Withdrawn"
 
 
+def keyboard(*args):
+    """xdotool on the X server whose keyboard types into the programs: the
+    session's own on X11; on Wayland the one weston takes its seat's keyboard
+    from (DESKTOP_KEYBOARD_DISPLAY), which the programs never see."""
+    display = os.environ.get("DESKTOP_KEYBOARD_DISPLAY") or os.environ["DISPLAY"]
+    subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True, text=True,
+                   env={**os.environ, "DISPLAY": display})
+
+
 def key(*keys):
     """Presses keys as the keyboard does: into the window that has the focus."""
-    xdotool("key", "--delay", "60", *keys)
+    keyboard("key", "--delay", "60", *keys)
+
+
+def type_text(typed):
+    """Types the text as the keyboard does, key by key."""
+    keyboard("type", "--delay", "30", typed)
 
 
 def click(window, x, y):

@@ -7,6 +7,8 @@ import unittest
 
 import pyatspi
 
+import file_dialogs
+
 from desktop import (LIFEGAME, ProgramTest, active_window, application, click, click_control,
                      close_active_window, find, is_focused, key, minimise, pixel, text, value, wait_active, wait_control, wait_until,
                      wait_window, window_type, windows, wm_state, xdotool)
@@ -304,6 +306,30 @@ class KeyboardBoard(Lifegame):
         wait_until(lambda: not self.framed(1, 1), "the frame to go with the focus")
         self.assertEqual(self.program.errors(), [])
         self.quit()
+
+
+class ScreenReader(Lifegame):
+    def test_insert_mode_is_heard_and_no_control_is_unnamed(self):
+        # Hidden controls too: a reader lists what the tree holds.
+        unnamed = pyatspi.findAllDescendants(self.app, lambda n: n.getRole() in (
+            pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_MENU_ITEM) and not n.name.strip())
+        self.assertEqual([(n.getRoleName(), n.name) for n in unnamed], [])
+
+        board = wait_control(self.app, pyatspi.ROLE_CANVAS, "Plansza")
+        wait_until(lambda: board.description == "wiersz 1, kolumna 1, martwa", "the board's text")
+        tool = self.open_tool()
+        key("Return")   # "Wstaw", the tool's default button
+        wait_until(lambda: board.description == "wiersz 1, kolumna 1, martwa, tryb wstawiania: Szybowiec",
+                   "the reader to hear insert mode and the shape")
+        wait_active(tool, "the tool")
+        key("Escape")   # "Anuluj": insert mode off, the tool closes
+        wait_until(lambda: board.description == "wiersz 1, kolumna 1, martwa", "the reader to hear it end")
+        self.assertEqual(self.program.errors(), [])
+        self.quit()
+
+
+class FileDialogs(file_dialogs.FileDialogs):
+    platform = "xcb"
 
 
 if __name__ == "__main__":

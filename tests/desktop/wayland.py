@@ -1,11 +1,15 @@
 """Both programs on Wayland (weston), natively through Qt's wayland
 platform: they start, their windows open and close, and each one's main
-flow works. No tool can send keys or clicks to a Wayland client from
-outside, so the controls are worked through their accessibility actions."""
+flow works. No tool can send clicks to a Wayland client from outside, so
+the controls are worked through their accessibility actions; keys reach the
+client that weston gives its keyboard, as they do on a desktop (lifegame's
+file dialogs, file_dialogs.py)."""
 
 import unittest
 
 import pyatspi
+
+import file_dialogs
 
 from desktop import (LIFEGAME, MORSEGEN, ProgramTest, application, frame, press, set_text, text,
                      wait_control, wait_until)
@@ -51,6 +55,10 @@ class Wayland(ProgramTest):
         press(wait_control(main, pyatspi.ROLE_PUSH_BUTTON, "Koniec"))
         program.wait_exit()
         self.assertEqual(program.errors(), [])
+
+
+class FileDialogs(file_dialogs.FileDialogs):
+    platform = "wayland"
 
 
 if __name__ == "__main__":

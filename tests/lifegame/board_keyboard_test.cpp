@@ -16,7 +16,9 @@
 #include <QAccessibleInterface>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include <functional>
 #include <vector>
 
 using namespace lifegame;
@@ -66,6 +69,36 @@ void MoveCursorTo(int column, int row)
 
 constexpr QRgb Magenta = qRgb(255, 0, 255);
 
+// The controls below root, hidden ones too, that a screen reader would list
+// without a name: each as "role object-name". Containers and separators have
+// no name of their own to give.
+QStringList UnnamedControls(QAccessibleInterface* root)
+{
+    QStringList unnamed;
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface* child = root->child(i);
+        if (child == nullptr)
+            continue;
+        switch (child->role()) {
+        case QAccessible::Border: // the tool bar's separators
+        case QAccessible::Client:
+        case QAccessible::Grouping:
+        case QAccessible::MenuBar:
+        case QAccessible::PopupMenu:
+        case QAccessible::Separator:
+        case QAccessible::StatusBar:
+        case QAccessible::ToolBar: break;
+        default:
+            if (child->text(QAccessible::Name).trimmed().isEmpty())
+                unnamed << QString("%1 %2")
+                               .arg(int(child->role()))
+                               .arg(child->object() ? child->object()->objectName() : QString());
+        }
+        unnamed << UnnamedControls(child);
+    }
+    return unnamed;
+}
+
 } // namespace
 
 class BoardKeyboardTest : public QObject {
@@ -76,6 +109,8 @@ private slots:
     void cursorFrameShowsInBothModesWhileTheBoardHasTheFocus();
     void spaceTogglesTheCursorCellAndStampsInInsertMode();
     void screenReaderReadsTheCursorCellAndHearsOfEachChange();
+    void screenReaderHearsInsertModeAndTheShapeSpaceStamps();
+    void screenReaderFindsNoUnnamedControl();
 };
 
 void BoardKeyboardTest::tabReachesTheBoardAfterTheTrackBarAndAClickDoesNotTakeTheFocus()
@@ -249,6 +284,79 @@ void BoardKeyboardTest::screenReaderReadsTheCursorCellAndHearsOfEachChange()
              QString("Pokolenie: 2"));
     QCOMPARE(QAccessible::queryAccessibleInterface(Find<QLabel>(Form1, "Panel2"))->text(QAccessible::Name),
              QString("Umarło komórek: 2"));
+}
+
+// Space stamps in insert mode; the board's text says so, with the shape's
+// name, and the reader hears of every change of it.
+void BoardKeyboardTest::screenReaderHearsInsertModeAndTheShapeSpaceStamps()
+{
+    FormsFixture forms(FormsFixture::IntactFiles);
+    forms.Start();
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(Board());
+    QVERIFY(board);
+    Form1->RepaintBoard(); // the reader has heard of the cell
+    QSignalSpy told(Find<platform::TPaintBox>(Form1, "DrawArea"), &platform::TPaintBox::AccessibleValueTold);
+    auto* shapes = Find<QComboBox>(ShapeToolForm, "ShapeList");
+
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        QString read;
+    } steps[] = {
+        {"the tool shown", [] { Find<QAction>(Form1, "Wstawksztat1")->trigger(); }, "wiersz 1, kolumna 1, martwa"},
+        {"Wstaw", [] { Find<QPushButton>(ShapeToolForm, "BitBtn2")->click(); },
+         "wiersz 1, kolumna 1, martwa, tryb wstawiania: Szybowiec"},
+        {"another shape picked",
+         [shapes] {
+             shapes->setCurrentIndex(1);
+             emit shapes->activated(1);
+         },
+         "wiersz 1, kolumna 1, martwa, tryb wstawiania: Dobry"},
+        {"a name with Polish letters",
+         [shapes] {
+             shapes->setCurrentIndex(2);
+             emit shapes->activated(2);
+         },
+         "wiersz 1, kolumna 1, martwa, tryb wstawiania: Zły"},
+        {"a shape file that fails: nothing to stamp, no name",
+         [shapes, &forms] {
+             QFile::remove(forms.Path("shapes/dobry.shp"));
+             shapes->setCurrentIndex(1);
+             emit shapes->activated(1);
+         },
+         "wiersz 1, kolumna 1, martwa, tryb wstawiania"},
+        {"a pattern pasted",
+         [] {
+             QGuiApplication::clipboard()->setText("x = 3, y = 1\n3o!\n");
+             Find<QAction>(Form1, "Wklejwzor1")->trigger();
+         },
+         "wiersz 1, kolumna 1, martwa, tryb wstawiania: wklejony wzór"},
+        {"Anuluj", [] { Find<QPushButton>(ShapeToolForm, "BitBtn1")->click(); }, "wiersz 1, kolumna 1, martwa"},
+    };
+    for (const auto& step : steps) {
+        const QString before = board->text(QAccessible::Description);
+        told.clear();
+        step.act();
+        const QString read = board->text(QAccessible::Description);
+        QVERIFY2(read == step.read, qPrintable(QString("%1: %2").arg(step.what, read)));
+        QCOMPARE(board->text(QAccessible::Value), read);
+        // Told once of each new text, and not at all of the same.
+        QVERIFY2(told.size() == (read == before ? 0 : 1), step.what);
+    }
+    // The one error is the shape file that failed.
+    QCOMPARE(forms.Errors().size(), std::size_t(1));
+}
+
+// Every control of the main window a screen reader lists has a name: the
+// hidden buttons that only hold the tool bar's pictures are not listed, and
+// the walk's blank menu item is named.
+void BoardKeyboardTest::screenReaderFindsNoUnnamedControl()
+{
+    FormsFixture forms;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form1);
+    QVERIFY(window);
+    const QStringList unnamed = UnnamedControls(window);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join("; ")));
 }
 
 PLATFORM_TEST_MAIN(BoardKeyboardTest)
