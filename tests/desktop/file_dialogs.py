@@ -79,7 +79,7 @@ class FileDialogs(ProgramTest):
             f"the cursor in the name field of \"{name}\"")
         return dialog
 
-    def answer(self, name, typed):
+    def answer(self, typed):
         """Replaces the name field's text with typed and presses Enter."""
         key("ctrl+a")
         type_text(typed)
@@ -95,7 +95,7 @@ class FileDialogs(ProgramTest):
     def test_typed_names_save_and_open_starting_in_the_documents_folder(self):
         # The first dialog starts in the documents folder.
         self.open_dialog(SAVE)
-        self.answer(SAVE, "pierwsza.rle")
+        self.answer("pierwsza.rle")
         self.wait_closed(SAVE)
         self.wait_file(os.path.join(self.documents, "pierwsza.rle"))
 
@@ -103,21 +103,21 @@ class FileDialogs(ProgramTest):
         with open(pattern, "w", encoding="ascii") as out:
             out.write(CORNER)
         self.open_dialog(OPEN)
-        self.answer(OPEN, pattern)
+        self.answer(pattern)
         self.wait_closed(OPEN)
         wait_until(lambda: self.board.description.startswith("wiersz 1, kolumna 1, żywa"),
                    "the opened pattern's cell on the board")
 
         # Then each starts in the folder used last.
         self.open_dialog(SAVE)
-        self.answer(SAVE, "druga.rle")
+        self.answer("druga.rle")
         self.wait_closed(SAVE)
         self.wait_file(os.path.join(self.elsewhere, "druga.rle"))
         with open(os.path.join(self.elsewhere, "druga.rle"), encoding="utf-8") as saved:
             self.assertIn("x = 64, y = 64", saved.read())
 
         self.open_dialog(PICTURE)
-        self.answer(PICTURE, "obraz.png")
+        self.answer("obraz.png")
         self.wait_closed(PICTURE)
         self.wait_file(os.path.join(self.elsewhere, "obraz.png"))
         with open(os.path.join(self.elsewhere, "obraz.png"), "rb") as picture:
@@ -130,7 +130,7 @@ class FileDialogs(ProgramTest):
         with open(old, "w", encoding="utf-8") as out:
             out.write("stara treść\n")
         dialog = self.open_dialog(SAVE)
-        self.answer(SAVE, "stara.rle")
+        self.answer("stara.rle")
         # The question starts on "Nie".
         no = wait_until(lambda: pyatspi.findDescendant(
             self.app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Nie" and showing(n)),
