@@ -14,7 +14,8 @@ import tempfile
 
 import pyatspi
 
-from desktop import LIFEGAME, ProgramTest, application, frame, is_focused, key, type_text, wait_control, wait_until
+from desktop import (LIFEGAME, ProgramTest, application, frame, is_focused, key, press, type_text, wait_control,
+                     wait_until)
 
 MAIN = 'Gra "Life"'
 OPEN = "Otwórz planszę"
@@ -89,6 +90,12 @@ class FileDialogs(ProgramTest):
         wait_until(lambda: gone(self.app, name), f"\"{name}\" to close")
         wait_until(lambda: is_active(self.main), f"the main window to be active after \"{name}\"")
 
+    def quit(self):
+        """Ends the program by its "Koniec" item; it must end well, so that the
+        sanitizer build's leak check counts what the dialogs left."""
+        press(wait_control(self.main, pyatspi.ROLE_MENU_ITEM, "Koniec"))
+        self.program.wait_exit()
+
     def wait_file(self, path):
         wait_until(lambda: os.path.isfile(path) and os.path.getsize(path) > 0, f"{path} to be written")
 
@@ -124,6 +131,7 @@ class FileDialogs(ProgramTest):
             self.assertEqual(picture.read(8), b"\x89PNG\r\n\x1a\n")
         self.assertEqual(sorted(os.listdir(self.documents)), ["pierwsza.rle"])
         self.assertEqual(self.program.errors(), [])
+        self.quit()
 
     def test_enter_on_the_replace_question_keeps_the_old_file(self):
         old = os.path.join(self.documents, "stara.rle")
@@ -145,6 +153,7 @@ class FileDialogs(ProgramTest):
             self.assertEqual(kept.read(), "stara treść\n")
         self.assertEqual(os.listdir(self.documents), ["stara.rle"])
         self.assertEqual(self.program.errors(), [])
+        self.quit()
 
     def test_esc_closes_each_file_dialog(self):
         for name in (OPEN, SAVE, PICTURE):
@@ -153,3 +162,4 @@ class FileDialogs(ProgramTest):
             self.wait_closed(name)
         self.assertEqual(os.listdir(self.documents), [])
         self.assertEqual(self.program.errors(), [])
+        self.quit()
