@@ -14,7 +14,8 @@ import tempfile
 
 import pyatspi
 
-from desktop import LIFEGAME, ProgramTest, application, frame, is_focused, key, type_text, wait_control, wait_until
+from desktop import (LIFEGAME, ProgramTest, application, frame, is_focused, key, press, type_text, wait_control,
+                     wait_until)
 
 MAIN = 'Gra "Life"'
 OPEN = "Otwórz planszę"
@@ -79,7 +80,7 @@ class FileDialogs(ProgramTest):
             f"the cursor in the name field of \"{name}\"")
         return dialog
 
-    def answer(self, name, typed):
+    def answer(self, typed):
         """Replaces the name field's text with typed and presses Enter."""
         key("ctrl+a")
         type_text(typed)
@@ -89,13 +90,19 @@ class FileDialogs(ProgramTest):
         wait_until(lambda: gone(self.app, name), f"\"{name}\" to close")
         wait_until(lambda: is_active(self.main), f"the main window to be active after \"{name}\"")
 
+    def quit(self):
+        """Ends the program by its "Koniec" item; it must end well, so that the
+        sanitizer build's leak check counts what the dialogs left."""
+        press(wait_control(self.main, pyatspi.ROLE_MENU_ITEM, "Koniec"))
+        self.program.wait_exit()
+
     def wait_file(self, path):
         wait_until(lambda: os.path.isfile(path) and os.path.getsize(path) > 0, f"{path} to be written")
 
     def test_typed_names_save_and_open_starting_in_the_documents_folder(self):
         # The first dialog starts in the documents folder.
         self.open_dialog(SAVE)
-        self.answer(SAVE, "pierwsza.rle")
+        self.answer("pierwsza.rle")
         self.wait_closed(SAVE)
         self.wait_file(os.path.join(self.documents, "pierwsza.rle"))
 
@@ -103,34 +110,35 @@ class FileDialogs(ProgramTest):
         with open(pattern, "w", encoding="ascii") as out:
             out.write(CORNER)
         self.open_dialog(OPEN)
-        self.answer(OPEN, pattern)
+        self.answer(pattern)
         self.wait_closed(OPEN)
         wait_until(lambda: self.board.description.startswith("wiersz 1, kolumna 1, żywa"),
                    "the opened pattern's cell on the board")
 
         # Then each starts in the folder used last.
         self.open_dialog(SAVE)
-        self.answer(SAVE, "druga.rle")
+        self.answer("druga.rle")
         self.wait_closed(SAVE)
         self.wait_file(os.path.join(self.elsewhere, "druga.rle"))
         with open(os.path.join(self.elsewhere, "druga.rle"), encoding="utf-8") as saved:
             self.assertIn("x = 64, y = 64", saved.read())
 
         self.open_dialog(PICTURE)
-        self.answer(PICTURE, "obraz.png")
+        self.answer("obraz.png")
         self.wait_closed(PICTURE)
         self.wait_file(os.path.join(self.elsewhere, "obraz.png"))
         with open(os.path.join(self.elsewhere, "obraz.png"), "rb") as picture:
             self.assertEqual(picture.read(8), b"\x89PNG\r\n\x1a\n")
         self.assertEqual(sorted(os.listdir(self.documents)), ["pierwsza.rle"])
         self.assertEqual(self.program.errors(), [])
+        self.quit()
 
     def test_enter_on_the_replace_question_keeps_the_old_file(self):
         old = os.path.join(self.documents, "stara.rle")
         with open(old, "w", encoding="utf-8") as out:
             out.write("stara treść\n")
         dialog = self.open_dialog(SAVE)
-        self.answer(SAVE, "stara.rle")
+        self.answer("stara.rle")
         # The question starts on "Nie".
         no = wait_until(lambda: pyatspi.findDescendant(
             self.app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Nie" and showing(n)),
@@ -145,6 +153,7 @@ class FileDialogs(ProgramTest):
             self.assertEqual(kept.read(), "stara treść\n")
         self.assertEqual(os.listdir(self.documents), ["stara.rle"])
         self.assertEqual(self.program.errors(), [])
+        self.quit()
 
     def test_esc_closes_each_file_dialog(self):
         for name in (OPEN, SAVE, PICTURE):
@@ -153,3 +162,4 @@ class FileDialogs(ProgramTest):
             self.wait_closed(name)
         self.assertEqual(os.listdir(self.documents), [])
         self.assertEqual(self.program.errors(), [])
+        self.quit()

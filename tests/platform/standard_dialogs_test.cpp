@@ -44,7 +44,6 @@ QFileDialog* SaveDialog(const ScratchFolder& folder)
     auto* dialog = new QFileDialog(nullptr, "Zapisz planszę", folder.Path(""), "Wzory (*.rle)");
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->selectFile("plansza.rle");
     return dialog;
 }
