@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QSlider>
 #include <QStatusBar>
@@ -676,7 +677,8 @@ void TForm1::ShowWalkStopped()
 
 namespace {
 
-const QString PatternFilter = "Wzory (*.rle *.cells *.txt);;Wszystkie pliki (*)";
+const QString PatternOpenFilter = QString::fromStdString(::PatternOpenFilter());
+const QString PatternSaveFilter = QString::fromStdString(::PatternSaveFilter());
 const QString PictureFilter = "Obrazy PNG (*.png)";
 
 QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
@@ -697,7 +699,11 @@ QString WithExtension(const QString& path, const QString& extension)
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+QString FromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
 } // namespace
+
+void TForm1::SetNoticeShower(NoticeShower show) { showNotice_ = std::move(show); }
 
 void TForm1::SetFileNameAskers(FileNameAsker open, FileNameAsker save)
 {
@@ -709,6 +715,9 @@ void TForm1::ConnectBoardFiles()
 {
     askOpenFileName_ = AskOpenFileName;
     askSaveFileName_ = AskSaveFileName;
+    showNotice_ = [this](const QString& text) {
+        QMessageBox::information(this, platform::ApplicationTitle(), text);
+    };
     const auto guarded = [this](QAction* action, void (TForm1::*handler)()) {
         connect(action, &QAction::triggered, this,
                 [this, handler] { platform::Guarded([this, handler] { (this->*handler)(); }); });
@@ -738,24 +747,40 @@ void TForm1::RememberFolder(const QString& path) { lastFolder_ = QFileInfo(path)
 
 void TForm1::Otworzplansze1Click()
 {
-    const QString name = askOpenFileName_(this, "Otwórz planszę", lastFolder_, PatternFilter);
+    const QString name = askOpenFileName_(this, "Otwórz planszę", lastFolder_, PatternOpenFilter);
     if (name.isEmpty())
         return;
     RememberFolder(name);
+    OpenBoardFile(name);
+}
+
+void TForm1::OpenBoardFile(const QString& path)
+{
     // Read whole before anything changes: a file that fails leaves the
     // board, the run and the walk as they were.
-    session_->OpenBoard(ReadBoardFile(LocalPath(name), Engine->GetWidth(), Engine->GetHeight()));
+    const OpenedBoard board = ReadBoardFile(LocalPath(path), Engine->GetWidth(), Engine->GetHeight());
+    session_->OpenBoard(board);
+    if (!board.Notice.empty())
+        showNotice_(QString::fromStdString(board.Notice));
 }
 
 void TForm1::Zapiszplansze1Click()
 {
     // The board as it is when the command is given; a run goes on meanwhile.
-    const std::string text = BoardFileText(*Engine);
-    const QString name = askSaveFileName_(this, "Zapisz planszę", DialogStart("plansza.rle"), PatternFilter);
+    const std::string rle = BoardFileText(*Engine);
+    const std::string plaintext = PlaintextBoardText(*Engine);
+    const QString name = askSaveFileName_(this, "Zapisz planszę", DialogStart("plansza.rle"), PatternSaveFilter);
     if (name.isEmpty())
         return;
     RememberFolder(name);
-    platform::SaveFile(LocalPath(WithExtension(name, ".rle")), text);
+    // The extension chooses the format; a name of none we write gets ".rle".
+    const BoardSaveTarget target = BoardSaveTargetFor(LocalPath(name));
+    const bool plain = target.Format == BoardFileFormat::Plaintext;
+    platform::SaveFile(target.Path, plain ? plaintext : rle);
+    if (plain)
+        showNotice_("Plansza zapisana w pliku „" + FromLocalPath(target.Path) +
+                    "” jako tekst z „.” i „O”: bez kolorów komórek, reguł i zawijania krawędzi, "
+                    "których ten format nie przechowuje. Zapisz ją jako .rle, by je zachować.");
 }
 
 void TForm1::Zapiszobraz1Click()
@@ -781,8 +806,23 @@ void TForm1::Wklejwzor1Click()
     if (!shapeToolForm_)
         return;
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
-    shapeToolForm_->ShowPattern(ReadPastedPattern(text, Engine->GetWidth(), Engine->GetHeight()));
-    Wstawksztat1Click();
+    const Pattern pasted = ReadPastedPattern(text, Engine->GetWidth(), Engine->GetHeight());
+    const Pattern shape = TrimPattern(pasted);
+    if (FitsPreview(session_->SelectedShape(), shape)) {
+        shapeToolForm_->ShowPattern(shape);
+        Wstawksztat1Click();
+        return;
+    }
+    // Too large for the shape tool: on the board at once, where Open would
+    // put it, as one action that Undo takes back.
+    session_->PastePattern(pasted);
+    const ShapePreview& preview = session_->SelectedShape();
+    showNotice_(QString("Wzór ma %1 × %2 komórek, więcej, niż mieści podgląd kształtu (%3 × %4): wklejono go "
+                        "od razu na środek planszy. Cofnij (Ctrl+Z) go usuwa.")
+                    .arg(shape.Width)
+                    .arg(shape.Height)
+                    .arg(preview.PreviewWidth)
+                    .arg(preview.PreviewHeight));
 }
 
 } // namespace lifegame

@@ -114,7 +114,7 @@ OpenedBoard Opened()
     board.Cells.Width = 3;
     board.Cells.Height = 3;
     board.Cells.Cells = {0, 1, 0, 0, 0, 2, 3, 3, 3};
-    board.Rules = BoardRules{"36", "23", true};
+    board.Rules = BoardRules{"36", "23", true, std::nullopt};
     return board;
 }
 
