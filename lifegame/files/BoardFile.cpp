@@ -168,17 +168,13 @@ std::string RefusedRule(std::string_view rule, PatternFileFormat format)
 
 std::string Side(std::int64_t cells) { return cells == 0 ? "\u221E" : std::to_string(cells); }
 
-std::string SizeText(std::int64_t width, std::int64_t height)
-{
-    return Side(width) + " \u00D7 " + Side(height);
-}
+std::string SizeText(std::int64_t width, std::int64_t height) { return Side(width) + " \u00D7 " + Side(height); }
 
 std::string TooLargeReason(const Pattern& cells, std::int32_t width, std::int32_t height)
 {
-    return cells.Width > 0 && cells.Height > 0
-               ? "wzór ma " + SizeText(cells.Width, cells.Height) + " komórek, a plansza tylko " +
-                     SizeText(width, height)
-               : "wzór jest większy niż plansza " + SizeText(width, height);
+    return cells.Width > 0 && cells.Height > 0 ? "wzór ma " + SizeText(cells.Width, cells.Height) +
+                                                     " komórek, a plansza tylko " + SizeText(width, height)
+                                               : "wzór jest większy niż plansza " + SizeText(width, height);
 }
 
 } // namespace
@@ -240,11 +236,10 @@ OpenedBoard ReadBoardFile(const std::string& path, std::int32_t width, std::int3
     if (!board.Rules)
         throw platform::InOutError(path, RefusedRule(cells.Rule, read.Format));
     if (const std::optional<GridSize>& grid = board.Rules->Grid; grid && *grid != GridSize{width, height})
-        board.Notice = "Plik " + Quoted(platform::AbsolutePath(path)) + " opisuje planszę " +
-                       SizeText(grid->Width, grid->Height) +
-                       (board.Rules->WrapEdges.value_or(false) ? " o zawijanych krawędziach" : " zamkniętą") +
-                       ", a ta ma " + SizeText(width, height) + ": wzór gra na planszy " + SizeText(width, height) +
-                       ".";
+        board.Notice =
+            "Plik " + Quoted(platform::AbsolutePath(path)) + " opisuje planszę " + SizeText(grid->Width, grid->Height) +
+            (board.Rules->WrapEdges.value_or(false) ? " o zawijanych krawędziach" : " zamkniętą") + ", a ta ma " +
+            SizeText(width, height) + ": wzór gra na planszy " + SizeText(width, height) + ".";
     return board;
 }
 

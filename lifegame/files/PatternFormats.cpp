@@ -331,7 +331,4 @@ private:
 
 } // namespace
 
-Pattern ReadMacrocell(PatternStream& stream, const PatternArea& frame)
-{
-    return MacrocellReader(stream, frame).Read();
-}
+Pattern ReadMacrocell(PatternStream& stream, const PatternArea& frame) { return MacrocellReader(stream, frame).Read(); }

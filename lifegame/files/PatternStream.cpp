@@ -41,10 +41,7 @@ std::string PatternStream::RestOfLine(std::size_t limit)
     return rest;
 }
 
-void PatternStream::Fail(const std::string& reason) const
-{
-    Refuse("wiersz " + std::to_string(line_) + ": " + reason);
-}
+void PatternStream::Fail(const std::string& reason) const { Refuse("wiersz " + std::to_string(line_) + ": " + reason); }
 
 void PatternStream::Refuse(const std::string& reason) const
 {

@@ -715,9 +715,7 @@ void TForm1::ConnectBoardFiles()
 {
     askOpenFileName_ = AskOpenFileName;
     askSaveFileName_ = AskSaveFileName;
-    showNotice_ = [this](const QString& text) {
-        QMessageBox::information(this, platform::ApplicationTitle(), text);
-    };
+    showNotice_ = [this](const QString& text) { QMessageBox::information(this, platform::ApplicationTitle(), text); };
     const auto guarded = [this](QAction* action, void (TForm1::*handler)()) {
         connect(action, &QAction::triggered, this,
                 [this, handler] { platform::Guarded([this, handler] { (this->*handler)(); }); });

@@ -8,9 +8,9 @@
 #include "GzipBytes.h"
 #include "TestMain.h"
 
+#include "BoardFile.h"
 #include "Forms.h"
 #include "Random.h"
-#include "BoardFile.h"
 #include "Unit1.h"
 #include "shapelib.h"
 
@@ -140,7 +140,8 @@ void BoardFilesTest::saveThenOpenGivesTheSameBoard()
     dialogs.answer = forms.Path("boards/moja");
     Trigger("Zapiszplansze1");
     QCOMPARE(dialogs.caption, QString("Zapisz planszę"));
-    QCOMPARE(dialogs.filter, QString("RLE z kolorami (*.rle);;Tekstowe, bez kolorów (*.cells *.txt);;Wszystkie pliki (*)"));
+    QCOMPARE(dialogs.filter,
+             QString("RLE z kolorami (*.rle);;Tekstowe, bez kolorów (*.cells *.txt);;Wszystkie pliki (*)"));
     // The name gets the extension of the format.
     QVERIFY(QFile::exists(forms.Path("boards/moja.rle")));
     QCOMPARE(QDir(forms.Path("boards")).entryList(QDir::Files), QStringList{"moja.rle"});
@@ -180,16 +181,25 @@ void BoardFilesTest::saveChoosesTheFormatByTheName_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("written");
     QTest::addColumn<bool>("plaintext");
-    QTest::newRow("no extension") << "moja" << "moja.rle" << false;
-    QTest::newRow(".rle") << "moja.rle" << "moja.rle" << false;
-    QTest::newRow(".RLE") << "moja.RLE" << "moja.RLE" << false;
-    QTest::newRow(".cells") << "moja.cells" << "moja.cells" << true;
-    QTest::newRow(".txt") << "moja.Txt" << "moja.Txt" << true;
+    QTest::newRow("no extension") << "moja"
+                                  << "moja.rle" << false;
+    QTest::newRow(".rle") << "moja.rle"
+                          << "moja.rle" << false;
+    QTest::newRow(".RLE") << "moja.RLE"
+                          << "moja.RLE" << false;
+    QTest::newRow(".cells") << "moja.cells"
+                            << "moja.cells" << true;
+    QTest::newRow(".txt") << "moja.Txt"
+                          << "moja.Txt" << true;
     // Formats read but not written, and any other extension, get .rle.
-    QTest::newRow(".lif") << "moja.lif" << "moja.lif.rle" << false;
-    QTest::newRow(".mc") << "moja.mc" << "moja.mc.rle" << false;
-    QTest::newRow(".rle.gz") << "moja.rle.gz" << "moja.rle.gz.rle" << false;
-    QTest::newRow("other") << "moja.wzor" << "moja.wzor.rle" << false;
+    QTest::newRow(".lif") << "moja.lif"
+                          << "moja.lif.rle" << false;
+    QTest::newRow(".mc") << "moja.mc"
+                         << "moja.mc.rle" << false;
+    QTest::newRow(".rle.gz") << "moja.rle.gz"
+                             << "moja.rle.gz.rle" << false;
+    QTest::newRow("other") << "moja.wzor"
+                           << "moja.wzor.rle" << false;
 }
 
 void BoardFilesTest::saveChoosesTheFormatByTheName()
@@ -304,8 +314,8 @@ void BoardFilesTest::filesThatCannotBeOpenedLeaveTheBoard_data()
     QTest::newRow("multi-state macrocell")
         << "a.mc" << QByteArray("[M2] (x)\n#R LifeHistory\n1 0 2 0 1\n2 1 0 0 1\n")
         << "plik w formacie macrocell z regułą wielostanową „LifeHistory” (komórka w stanie 2)";
-    QTest::newRow("Generations macrocell") << "b.mc" << QByteArray("[M2]\n#R 23/3/4\n*$\n")
-                                           << "plik w formacie macrocell z regułą wielostanową „23/3/4”";
+    QTest::newRow("Generations macrocell")
+        << "b.mc" << QByteArray("[M2]\n#R 23/3/4\n*$\n") << "plik w formacie macrocell z regułą wielostanową „23/3/4”";
     QTest::newRow("multi-state RLE") << "a.rle" << QByteArray("x = 2, y = 1, rule = B3/S23/G4\noB!\n")
                                      << "plik w formacie RLE z regułą wielostanową „B3/S23/G4”";
     QTest::newRow("Klein bottle") << "k.rle" << QByteArray("x = 1, y = 1, rule = B3/S23:K64,64\no!\n")
@@ -322,13 +332,13 @@ void BoardFilesTest::filesThatCannotBeOpenedLeaveTheBoard_data()
     QTest::newRow("gzip in gzip") << "twice.gz" << QByteArray::fromStdString(Gzipped(glider))
                                   << "plik gzip zawiera w sobie kolejne dane gzip";
     // Larger than the board, whatever the header says or the format.
-    QTest::newRow("cells past a small header") << "past.rle" << QByteArray("x = 2, y = 1\n70o$o!\n")
-                                               << "wzór ma 70 × 2 komórek, a plansza tylko 64 × 64";
+    QTest::newRow("cells past a small header")
+        << "past.rle" << QByteArray("x = 2, y = 1\n70o$o!\n") << "wzór ma 70 × 2 komórek, a plansza tylko 64 × 64";
     QTest::newRow("Life 1.06 too wide") << "wide.lif" << QByteArray("#Life 1.06\n-50 0\n50 3\n")
                                         << "wzór ma 101 × 4 komórek, a plansza tylko 64 × 64";
-    QTest::newRow("macrocell too tall")
-        << "tall.mc" << QByteArray("[M2]\n*$\n4 1 0 0 0\n5 2 0 0 0\n6 3 0 0 0\n7 4 0 4 0\n")
-        << "wzór ma 1 × 65 komórek, a plansza tylko 64 × 64";
+    QTest::newRow("macrocell too tall") << "tall.mc"
+                                        << QByteArray("[M2]\n*$\n4 1 0 0 0\n5 2 0 0 0\n6 3 0 0 0\n7 4 0 4 0\n")
+                                        << "wzór ma 1 × 65 komórek, a plansza tylko 64 × 64";
 }
 
 void BoardFilesTest::filesThatCannotBeOpenedLeaveTheBoard()

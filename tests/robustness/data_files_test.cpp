@@ -592,14 +592,13 @@ void DataFilesTest::openedBoardFile_data()
     QTest::newRow("1 MiB row") << "plansza.cells" << BadFile::Of(OneLine(OneMiB, 'O') + "\n")
                                << "wzór jest większy niż plansza" << 0;
     // The other formats and gzip.
-    QTest::newRow("gzip of 64 KiB random") << "plansza.rle.gz"
-                                           << BadFile::Of(QByteArray::fromStdString(
-                                                  Gzipped(RandomBytes(64 * 1024, 5).toStdString())))
-                                           << "wiersz 1: " << 0;
+    QTest::newRow("gzip of 64 KiB random")
+        << "plansza.rle.gz" << BadFile::Of(QByteArray::fromStdString(Gzipped(RandomBytes(64 * 1024, 5).toStdString())))
+        << "wiersz 1: " << 0;
     QTest::newRow("gzip header, then random")
         << "plansza.rle.gz" << BadFile::Of("\x1f\x8b" + RandomBytes(64 * 1024, 5)) << "plik gzip jest uszkodzony" << 0;
-    QTest::newRow("Life 1.05, 1 MiB row") << "plansza.lif" << BadFile::Of("#Life 1.05\n" + OneLine(OneMiB, '*'))
-                                          << "wzór ma 1048576 × 1 komórek" << 0;
+    QTest::newRow("Life 1.05, 1 MiB row")
+        << "plansza.lif" << BadFile::Of("#Life 1.05\n" + OneLine(OneMiB, '*')) << "wzór ma 1048576 × 1 komórek" << 0;
     QTest::newRow("Life 1.06, one cell 100000 times")
         << "plansza.lif" << BadFile::Of("#Life 1.06\n" + QByteArray("-7 9\n").repeated(100000)) << "" << 1;
     QTest::newRow("macrocell, 64 KiB random after its line")

@@ -82,8 +82,8 @@ TEST_F(PatternFileTest, RleFilesThatRead)
         // Empty lines and tabs before and in the header; a run count cut
         // from its tag by a line break.
         {"\n \n#c\n\tx = 3 ,\ty = 3\nbo$2\nbo$3o!", 3, 3, Glider},
-        {"x = 1, y = 3\no2$o!", 1, 3, {{0, 0}, {0, 2}}},  // a count of rows
-        {"x = 3, y = 2\n$b2o!", 3, 2, {{1, 1}, {2, 1}}},  // an empty first row
+        {"x = 1, y = 3\no2$o!", 1, 3, {{0, 0}, {0, 2}}}, // a count of rows
+        {"x = 3, y = 2\n$b2o!", 3, 2, {{1, 1}, {2, 1}}}, // an empty first row
         // Cells beyond the header's box make the pattern larger, from the
         // box's top-left corner; under a 0 x 0 header likewise.
         {"x = 2, y = 1\n3o$3o!", 3, 2, {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}},
