@@ -42,9 +42,10 @@ std::int64_t ReadInteger(PatternStream& stream, const std::string& what)
         stream.Fail("brak liczby: " + what);
     std::int64_t value = 0;
     while (IsDigit(stream.Peek())) {
-        value = value * 10 + (stream.Get() - '0');
-        if (value > PatternCells::MaxCoordinate)
+        // Checked before it grows, so that the product cannot overflow.
+        if (value > PatternCells::MaxCoordinate / 10)
             stream.Fail("za duża liczba: " + what);
+        value = value * 10 + (stream.Get() - '0');
     }
     return negative ? -value : value;
 }
