@@ -75,7 +75,7 @@ std::optional<BoardRules> ParseBoardRule(std::string_view rule);
 OpenedBoard ReadBoardFile(const std::string& path, std::int32_t width, std::int32_t height);
 
 // Reads a pattern pasted as a text (the clipboard's), of any format
-// ReadAnyPatternText reads, for a board of width x height cells: the
+// ReadPatternText reads, for a board of width x height cells: the
 // pattern with its box, as Open would place it. Throws platform::Error, its
 // message starting "Schowek nie zawiera wzoru", when the text is malformed,
 // when the pattern is larger than the board or when it has no live cell.

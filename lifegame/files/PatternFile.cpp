@@ -510,17 +510,7 @@ PatternRead ReadAnyPatternFile(const std::string& path, const PatternArea& frame
     return read;
 }
 
-Pattern ReadPatternFile(const std::string& path, const PatternArea& frame)
-{
-    return ReadAnyPatternFile(path, frame).Cells;
-}
-
-PatternRead ReadAnyPatternText(std::string_view text, const std::string& name, const PatternArea& frame)
-{
-    return ReadText(text, name, false, false, frame);
-}
-
 Pattern ReadPatternText(std::string_view text, const std::string& name, const PatternArea& frame)
 {
-    return ReadAnyPatternText(text, name, frame).Cells;
+    return ReadText(text, name, false, false, frame).Cells;
 }

@@ -57,12 +57,11 @@ struct PatternRead {
 // when its first line that is neither empty nor a # comment starts with
 // "x"; any other file is RLE when its name ends in ".rle" (and fails as
 // one), plaintext otherwise. Gzip data inflates to at most the size of a
-// data file (DataFile.h).
+// data file (DataFile.h). A Life file of another version, an MCell file and
+// a ZIP archive are refused, naming what they are.
 PatternRead ReadAnyPatternFile(const std::string& path, const PatternArea& frame);
-Pattern ReadPatternFile(const std::string& path, const PatternArea& frame);
 
 // Reads a pattern from a text in memory, such as the clipboard's, chosen by
 // its content as above (plaintext when nothing else fits). A malformed or
 // refused text raises platform::Error, its message starting with name.
-PatternRead ReadAnyPatternText(std::string_view text, const std::string& name, const PatternArea& frame);
 Pattern ReadPatternText(std::string_view text, const std::string& name, const PatternArea& frame);
