@@ -247,7 +247,7 @@ Pattern ReadPastedPattern(const std::string& text, std::int32_t width, std::int3
 {
     // The beginning of every message about a text that holds no pattern.
     const std::string noPattern = "Schowek nie zawiera wzoru";
-    const Pattern read = ReadPatternText(text, noPattern, PatternArea{width, height});
+    Pattern read = ReadPatternText(text, noPattern, PatternArea{width, height});
     if (read.TooLarge || read.Width > width || read.Height > height)
         throw platform::Error(noPattern + ", który zmieści się na planszy: " + TooLargeReason(read, width, height) +
                               ".");
