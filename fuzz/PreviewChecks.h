@@ -102,6 +102,23 @@ inline Cells Visible(const Cells& cells, const ShapePreview& state)
     return visible;
 }
 
+// The text with every line end (CR, LF or CR LF) made one LF, as the readers
+// take them.
+inline std::string WithLineFeeds(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 // The text divided at LF, each line without its LF.
 inline std::vector<std::string_view> LinesOf(std::string_view text)
 {

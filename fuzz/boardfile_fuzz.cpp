@@ -1,5 +1,6 @@
 // Fuzzes opening a board file with arbitrary bytes as the file (its name has
-// no extension, so the content chooses RLE or plaintext).
+// no extension, so the content chooses the format: RLE, plaintext, Life
+// 1.05 or 1.06, macrocell, any of them gzip-compressed).
 //
 // Invariants: the only error is the documented one (platform::Error); a file
 // that opens gives a board whose border is dead and whose cells hold 0 to 4,

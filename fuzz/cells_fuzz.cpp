@@ -4,7 +4,8 @@
 // Invariants: the only error is the documented read error (platform::Error),
 // after which the preview is empty and the shape numbers are 0; the preview's
 // border stays dead, every cell holds 0 to 4 and live cells lie in the
-// shape's box. Against a plain reading of the whole text: a file of . and O
+// shape's box. Against a plain reading of the whole text, its line ends
+// (CR, LF, CR LF) made LF: a file of . and O
 // rows that fits loads with exactly its size and its O cells, cut to the
 // preview; a refused file holds some other character; a file that loads
 // empty without an error is empty or too large.
@@ -35,8 +36,6 @@ Reference ReadPlainly(std::string_view text)
     for (std::string_view line : fuzzsupport::LinesOf(text)) {
         if (!line.empty() && line.front() == '!')
             continue;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
         for (std::size_t k = 0; k < line.size(); ++k) {
             if (line[k] == 'O')
                 ref.Live.insert({static_cast<std::int64_t>(k), row});
@@ -60,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ShapePreview& state = loaded.State;
     const bool failed = loaded.Failed;
     const Cells& live = loaded.Live;
-    const Reference ref = ReadPlainly(text);
+    const Reference ref = ReadPlainly(fuzzsupport::WithLineFeeds(text));
     const bool fits = ref.Width <= MaxShown && ref.Height <= MaxShown;
     if (failed) {
         FUZZ_CHECK(live.empty());

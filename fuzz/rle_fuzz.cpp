@@ -3,9 +3,11 @@
 // Invariants: the only error is the documented read error (platform::Error),
 // after which the preview is empty and the shape numbers are 0; the preview's
 // border stays dead, every cell holds 0 to 4 and live cells lie in the
-// shape's box; the header's numbers are the shape's size; and a pattern
-// that loads and fits holds exactly the live cells a plain decoding of the
-// runs gives, cut to the preview.
+// shape's box; and, against a plain decoding of the runs (line ends made
+// LF): a header box too large to show is the shape's size with nothing read;
+// otherwise the shape is the header's box grown to hold every live cell,
+// none lost, and a pattern that loads and fits holds exactly those cells,
+// cut to the preview.
 
 #include "PreviewChecks.h"
 #include "ShapeLoader.h"
@@ -13,62 +15,61 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace {
 
 using fuzzsupport::Cells;
 
+// A side of 52 or more cannot be centred in the preview of 48.
+constexpr std::int64_t MaxShown = 51;
+
 // Lines before the header that do not count: empty or blank ones, and
-// comments; blanks are spaces and tabs, and a CR ends what counts of a line.
+// comments; blanks are spaces and tabs.
 bool Skipped(std::string_view line)
 {
     const std::size_t first = line.find_first_not_of(" \t");
-    return first == std::string_view::npos || line[first] == '#' || line[first] == '\r';
+    return first == std::string_view::npos || line[first] == '#';
 }
 
-// A shape's sides are at most 2^31 - 1 cells, so a run of 2^31 cells or
-// more reaches past any of them: counts and columns stop growing there,
-// which keeps them from overflowing. The reader refuses a longer count in
-// what it reads, but the decoding here goes on past the rows it reads (up
-// to the header's height), where any digits may follow.
-constexpr std::int64_t PastAnyShape = std::int64_t{1} << 31;
-
-// The live cells of the runs from begin on, within width x height, read
-// the simple way: up to the closing ! or the first row past height.
-Cells DecodeRuns(std::string_view text, std::size_t begin, std::int64_t width, std::int64_t height)
+// The live cells of the runs from begin on, up to the closing !, the simple
+// way; a live cell is o, A, x, y or z, a dead one b or '.'. The far column
+// and row of the live cells go to right and bottom (-1 for none).
+Cells DecodeRuns(std::string_view text, std::size_t begin, std::int64_t& right, std::int64_t& bottom)
 {
     Cells cells;
     std::int64_t row = 0, column = 0, count = 0;
     bool hasCount = false;
-    for (std::size_t i = begin; i < text.size() && row < height; ++i) {
+    right = bottom = -1;
+    for (std::size_t i = begin; i < text.size(); ++i) {
         const char c = text[i];
         if (c >= '0' && c <= '9') {
-            count = std::min(count * 10 + (c - '0'), PastAnyShape);
+            count = count * 10 + (c - '0');
             hasCount = true;
             continue;
         }
         const std::int64_t n = hasCount ? count : 1;
-        if (c == 'o')
-            for (std::int64_t k = column; k < column + n && k < width; ++k)
+        const bool live = c == 'o' || c == 'A' || c == 'x' || c == 'y' || c == 'z';
+        if (live) {
+            right = std::max(right, column + n - 1);
+            bottom = std::max(bottom, row);
+            // Only the cells of a shape that can show are kept.
+            for (std::int64_t k = column; k < column + n && k <= MaxShown; ++k)
                 cells.insert({k, row});
-        if (c == 'b' || c == 'o')
-            column = std::min(column + n, PastAnyShape);
+        }
+        if (live || c == 'b' || c == '.')
+            column += n;
         else if (c == '$')
             row += n, column = 0;
         else if (c == '!')
             break;
-        if (c == 'b' || c == 'o' || c == '$') {
-            count = 0;
-            hasCount = false;
-        }
+        else
+            continue;
+        count = 0;
+        hasCount = false;
     }
-    // Rows past the height are not the shape's.
-    Cells inside;
-    for (auto cell : cells)
-        if (cell.second < height)
-            inside.insert(cell);
-    return inside;
+    return cells;
 }
 
 void CheckAgainstReference(std::string_view text, const ShapePreview& state, const Cells& live)
@@ -83,20 +84,39 @@ void CheckAgainstReference(std::string_view text, const ShapePreview& state, con
     const std::string line(lines[header]);
     std::int64_t width = -1, height = -1;
     FUZZ_CHECK(std::sscanf(line.c_str(), " x = %" SCNd64 " , y = %" SCNd64, &width, &height) == 2);
-    FUZZ_CHECK(state.ShapeWidth == width && state.ShapeHeight == height);
-    if (state.ShapeLeft < 0 || state.ShapeTop < 0) {
+    if (width > MaxShown || height > MaxShown) {
+        FUZZ_CHECK(state.ShapeWidth == width && state.ShapeHeight == height);
         FUZZ_CHECK(live.empty());
         return;
     }
     const std::size_t body = std::min(text.size(), offset + lines[header].size() + 1);
-    FUZZ_CHECK(live == fuzzsupport::Visible(DecodeRuns(text, body, width, height), state));
+    std::int64_t right = -1, bottom = -1;
+    const Cells cells = DecodeRuns(text, body, right, bottom);
+    // A header box of no cells holds none; live cells start at its corner.
+    if (width == 0 || height == 0)
+        width = height = 0;
+    if (right >= 0) {
+        width = std::max(width, right + 1);
+        height = std::max(height, bottom + 1);
+    }
+    const bool tooLarge = width > MaxShown || height > MaxShown;
+    // A size past 32 bits is given as 0 x 0.
+    constexpr std::int64_t most = std::numeric_limits<std::int32_t>::max();
+    if (width > most || height > most)
+        width = height = 0;
+    FUZZ_CHECK(state.ShapeWidth == width && state.ShapeHeight == height);
+    if (tooLarge) {
+        FUZZ_CHECK(live.empty());
+        return;
+    }
+    FUZZ_CHECK(live == fuzzsupport::Visible(cells, state));
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string text = fuzzsupport::WithLineFeeds({reinterpret_cast<const char*>(data), size});
     const fuzzsupport::Loaded loaded = fuzzsupport::LoadWith(PatternFormat::Rle, data, size);
     const ShapePreview& state = loaded.State;
     const bool failed = loaded.Failed;

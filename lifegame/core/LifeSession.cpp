@@ -177,6 +177,13 @@ void LifeSession::OpenBoard(const OpenedBoard& board)
     Report(changes | RestoredBoard);
 }
 
+void LifeSession::PastePattern(const Pattern& pattern)
+{
+    history_.RecordChange(engine_);
+    StampPattern(pattern, engine_.GetBoard(), engine_.GetWidth(), engine_.GetHeight());
+    Report(SessionChange::Board | SessionChange::History);
+}
+
 // ---------------------------------------------------------------------------
 // The sprite walk
 

@@ -149,6 +149,10 @@ public:
     // counters, rules and edges are the file's. A file that fails to read
     // never gets here, and so changes nothing.
     void OpenBoard(const OpenedBoard& board);
+    // Stamps a pasted pattern centred on the board as one action (its live
+    // cells over the board's; StampPattern in Pattern.h), as Open would
+    // place it: the rules, the edges, the counters and a run stay.
+    void PastePattern(const Pattern& pattern);
 
     // The size of the sprite's picture, 0 x 0 for an empty one.
     void SetSpritePicture(std::int32_t width, std::int32_t height);

@@ -36,10 +36,16 @@ std::int64_t RowsShown(const PatternArea& frame, std::int32_t height)
 
 PatternPlace PlacePattern(const Pattern& pattern, const LSArray_t& cells, std::int32_t width, std::int32_t height)
 {
-    const PatternPlace place{CentredStart(width, pattern.Width), CentredStart(height, pattern.Height)};
     const auto stride = static_cast<std::size_t>(width) + 2;
     for (std::int32_t row = 1; row <= height; ++row)
         std::fill_n(cells.data() + static_cast<std::size_t>(row) * stride + 1, width, DeadCell);
+    return StampPattern(pattern, cells, width, height);
+}
+
+PatternPlace StampPattern(const Pattern& pattern, const LSArray_t& cells, std::int32_t width, std::int32_t height)
+{
+    const PatternPlace place{CentredStart(width, pattern.Width), CentredStart(height, pattern.Height)};
+    const auto stride = static_cast<std::size_t>(width) + 2;
     if (pattern.Cells.empty() || place.Left < 0 || place.Top < 0)
         return place;
     // Row by row, so that the colours are drawn in the order a reader meets

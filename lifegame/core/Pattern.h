@@ -79,6 +79,9 @@ struct PatternPlace {
     std::int32_t Top = 0;
 };
 PatternPlace PlacePattern(const Pattern& pattern, const LSArray_t& cells, std::int32_t width, std::int32_t height);
+// The same over the board as it is: only the pattern's live cells are
+// written, the other cells stay.
+PatternPlace StampPattern(const Pattern& pattern, const LSArray_t& cells, std::int32_t width, std::int32_t height);
 
 // The pattern cut down to the smallest box that holds its live cells; an
 // empty pattern stays as it is.

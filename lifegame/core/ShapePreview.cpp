@@ -62,3 +62,8 @@ void StampPreview(const ShapePreview& state, const LSArray_t& cells, std::int32_
         }
     }
 }
+
+bool FitsPreview(const ShapePreview& state, const Pattern& pattern)
+{
+    return pattern.Width <= state.PreviewWidth && pattern.Height <= state.PreviewHeight;
+}

@@ -33,6 +33,10 @@ void ClearPreview(ShapePreview& state);
 // The interior the readers centre a pattern in for this preview.
 PatternArea PreviewArea(const ShapePreview& state);
 
+// Whether the pattern fits the preview whole, so that the shape tool can
+// show it and a press stamp all of it.
+bool FitsPreview(const ShapePreview& state, const Pattern& pattern);
+
 // Shows the pattern in the preview, through PlacePattern: centred, a
 // pattern of 49 to 51 cells cut to the interior, one too large to centre
 // left out without an error (the preview empty), live cells without a

@@ -1,9 +1,11 @@
 #include "BoardFile.h"
 
+#include "DataPath.h"
 #include "Errors.h"
 #include "PatternFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 namespace {
@@ -92,26 +94,87 @@ std::optional<BoardRules> ParseLettered(std::string_view first, std::string_view
     second.remove_prefix(1);
     if (!IsRuleDigits(first) || !IsRuleDigits(second))
         return std::nullopt;
-    return BoardRules{std::string(first), std::string(second), std::nullopt};
+    return BoardRules{std::string(first), std::string(second), std::nullopt, std::nullopt};
 }
 
 std::string Quoted(std::string_view text) { return "\u201E" + std::string(text) + "\u201D"; }
 
-OpenedBoard ReadBoardPattern(const std::string& path, std::int32_t width, std::int32_t height)
+bool EndsWith(std::string_view name, std::string_view ending)
 {
-    const PatternArea frame{width, height};
-    const std::string_view name(path);
-    const auto endsWith = [name](std::string_view extension) {
-        return name.size() >= extension.size() &&
-               std::equal(extension.begin(), extension.end(),
-                          name.end() - static_cast<std::ptrdiff_t>(extension.size()),
-                          [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return name.size() >= ending.size() &&
+           std::equal(ending.begin(), ending.end(), name.end() - static_cast<std::ptrdiff_t>(ending.size()),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+// The grid of a rule's suffix after its colon: "P" or "T", then the width
+// and, after a comma, the height (the width when none is given).
+std::optional<GridSize> ParseGrid(std::string_view grid)
+{
+    grid.remove_prefix(1);
+    GridSize size;
+    const auto number = [&grid](std::int64_t& value) {
+        if (grid.empty() || !std::isdigit(static_cast<unsigned char>(grid.front())))
+            return false;
+        value = 0;
+        while (!grid.empty() && std::isdigit(static_cast<unsigned char>(grid.front()))) {
+            value = value * 10 + (grid.front() - '0');
+            if (value > 1'000'000'000)
+                return false;
+            grid.remove_prefix(1);
+        }
+        return true;
     };
-    if (endsWith(".rle"))
-        return {ReadRleFile(path, frame), std::nullopt};
-    if (endsWith(".cells") || endsWith(".txt"))
-        return {ReadPlaintextFile(path, frame), std::nullopt};
-    return {ReadPatternFile(path, frame), std::nullopt};
+    if (!number(size.Width))
+        return std::nullopt;
+    size.Height = size.Width;
+    if (!grid.empty() && grid.front() == ',') {
+        grid.remove_prefix(1);
+        if (!number(size.Height))
+            return std::nullopt;
+    }
+    if (!grid.empty())
+        return std::nullopt;
+    return size;
+}
+
+// Why a rule that ParseBoardRule does not take cannot be played here.
+std::string RefusedRule(std::string_view rule, PatternFileFormat format)
+{
+    const std::string quoted = Quoted(rule);
+    const std::size_t colon = rule.find(':');
+    if (colon != std::string_view::npos && colon + 1 < rule.size()) {
+        const char grid = static_cast<char>(std::toupper(static_cast<unsigned char>(rule[colon + 1])));
+        const std::string board = "reguła " + quoted + " opisuje planszę zszytą ";
+        const std::string ours = ", a ta plansza ma brzegi albo krawędzie zawijane jak torus";
+        if (grid == 'K')
+            return board + "jak butelka Kleina" + ours;
+        if (grid == 'C')
+            return board + "jak powierzchnia krzyżowa" + ours;
+        if (grid == 'S')
+            return board + "jak sfera" + ours;
+    }
+    // Multi-state rules: Generations ("B2/S/C3", "23/3/4", "B3/S23/G4"),
+    // and the named ones that carry a history or more kinds of cell.
+    const std::string_view named = rule.substr(0, colon);
+    const std::array<std::string_view, 4> endings{"history", "super", "wireworld", "stateinvestigator"};
+    const bool multiState = std::count(named.begin(), named.end(), '/') == 2 ||
+                            std::any_of(endings.begin(), endings.end(),
+                                        [named](std::string_view ending) { return EndsWith(named, ending); });
+    if (multiState)
+        return "plik w formacie " + PatternFormatName(format) + " z regułą wielostanową " + quoted +
+               " (plansza ma tylko komórki żywe i martwe)";
+    return "nieznana reguła " + quoted + " (plansza gra według reguł postaci B3/S23)";
+}
+
+std::string Side(std::int64_t cells) { return cells == 0 ? "\u221E" : std::to_string(cells); }
+
+std::string SizeText(std::int64_t width, std::int64_t height) { return Side(width) + " \u00D7 " + Side(height); }
+
+std::string TooLargeReason(const Pattern& cells, std::int32_t width, std::int32_t height)
+{
+    return cells.Width > 0 && cells.Height > 0 ? "wzór ma " + SizeText(cells.Width, cells.Height) +
+                                                     " komórek, a plansza tylko " + SizeText(width, height)
+                                               : "wzór jest większy niż plansza " + SizeText(width, height);
 }
 
 } // namespace
@@ -132,11 +195,15 @@ std::string BoardFileText(const CLifeSimulation& engine)
 std::optional<BoardRules> ParseBoardRule(std::string_view rule)
 {
     std::optional<bool> wrap;
+    std::optional<GridSize> size;
     if (const std::size_t colon = rule.find(':'); colon != std::string_view::npos) {
         const std::string_view grid = rule.substr(colon + 1);
         if (grid.empty() || (std::toupper(grid.front()) != 'P' && std::toupper(grid.front()) != 'T'))
             return std::nullopt;
         wrap = std::toupper(grid.front()) == 'T';
+        size = ParseGrid(grid);
+        if (!size)
+            return std::nullopt;
         rule = rule.substr(0, colon);
     }
     const std::size_t slash = rule.find('/');
@@ -146,30 +213,33 @@ std::optional<BoardRules> ParseBoardRule(std::string_view rule)
     const std::string_view second = rule.substr(slash + 1);
     std::optional<BoardRules> rules;
     if (IsRuleDigits(first) && IsRuleDigits(second))
-        rules = BoardRules{std::string(second), std::string(first), std::nullopt};
+        rules = BoardRules{std::string(second), std::string(first), std::nullopt, std::nullopt};
     else
         rules = ParseLettered(first, second);
-    if (rules)
+    if (rules) {
         rules->WrapEdges = wrap;
+        rules->Grid = size;
+    }
     return rules;
 }
 
 OpenedBoard ReadBoardFile(const std::string& path, std::int32_t width, std::int32_t height)
 {
-    OpenedBoard board = ReadBoardPattern(path, width, height);
+    PatternRead read = ReadAnyPatternFile(path, PatternArea{width, height});
+    OpenedBoard board{std::move(read.Cells), std::nullopt, {}};
     const Pattern& cells = board.Cells;
     if (cells.TooLarge || cells.Width > width || cells.Height > height)
-        throw platform::InOutError(
-            path, cells.Width > 0 && cells.Height > 0
-                      ? "wzór ma " + std::to_string(cells.Width) + " \u00D7 " + std::to_string(cells.Height) +
-                            " komórek, a plansza tylko " + std::to_string(width) + " \u00D7 " + std::to_string(height)
-                      : "wzór jest większy niż plansza " + std::to_string(width) + " \u00D7 " + std::to_string(height));
-    if (!cells.Rule.empty()) {
-        board.Rules = ParseBoardRule(cells.Rule);
-        if (!board.Rules)
-            throw platform::InOutError(path, "nieznana reguła " + Quoted(cells.Rule) +
-                                                 " (plansza gra według reguł postaci B3/S23)");
-    }
+        throw platform::InOutError(path, TooLargeReason(cells, width, height));
+    if (cells.Rule.empty())
+        return board;
+    board.Rules = ParseBoardRule(cells.Rule);
+    if (!board.Rules)
+        throw platform::InOutError(path, RefusedRule(cells.Rule, read.Format));
+    if (const std::optional<GridSize>& grid = board.Rules->Grid; grid && *grid != GridSize{width, height})
+        board.Notice =
+            "Plik " + Quoted(platform::AbsolutePath(path)) + " opisuje planszę " + SizeText(grid->Width, grid->Height) +
+            (board.Rules->WrapEdges.value_or(false) ? " o zawijanych krawędziach" : " zamkniętą") + ", a ta ma " +
+            SizeText(width, height) + ": wzór gra na planszy " + SizeText(width, height) + ".";
     return board;
 }
 
@@ -177,12 +247,70 @@ Pattern ReadPastedPattern(const std::string& text, std::int32_t width, std::int3
 {
     // The beginning of every message about a text that holds no pattern.
     const std::string noPattern = "Schowek nie zawiera wzoru";
-    const Pattern read = ReadPatternText(text, noPattern, PatternArea{width, height});
-    if (read.TooLarge)
-        throw platform::Error(noPattern + ", który zmieści się na planszy: jest większy niż " + std::to_string(width) +
-                              " \u00D7 " + std::to_string(height) + " komórek.");
-    Pattern pattern = TrimPattern(read);
-    if (std::none_of(pattern.Cells.begin(), pattern.Cells.end(), [](std::uint8_t cell) { return cell != DeadCell; }))
+    Pattern read = ReadPatternText(text, noPattern, PatternArea{width, height});
+    if (read.TooLarge || read.Width > width || read.Height > height)
+        throw platform::Error(noPattern + ", który zmieści się na planszy: " + TooLargeReason(read, width, height) +
+                              ".");
+    if (std::none_of(read.Cells.begin(), read.Cells.end(), [](std::uint8_t cell) { return cell != DeadCell; }))
         throw platform::Error(noPattern + ": nie ma w nim żywej komórki.");
-    return pattern;
+    return read;
+}
+
+std::string PlaintextBoardText(const CLifeSimulation& engine)
+{
+    std::string text = "!lifegame board\n";
+    for (std::int32_t row = 1; row <= engine.GetHeight(); ++row) {
+        for (std::int32_t column = 1; column <= engine.GetWidth(); ++column)
+            text += engine.CellAt(column, row) != 0 ? 'O' : '.';
+        text += '\n';
+    }
+    return text;
+}
+
+BoardSaveTarget BoardSaveTargetFor(const std::string& path)
+{
+    if (EndsWith(path, ".rle"))
+        return {path, BoardFileFormat::Rle};
+    if (EndsWith(path, ".cells") || EndsWith(path, ".txt"))
+        return {path, BoardFileFormat::Plaintext};
+    return {path + ".rle", BoardFileFormat::Rle};
+}
+
+const std::vector<PatternFileKind>& PatternFileKinds()
+{
+    static const std::vector<PatternFileKind> kinds{
+        {"RLE", {"*.rle", "*.rle.gz"}},
+        {"Tekstowe", {"*.cells", "*.cells.gz", "*.txt", "*.txt.gz"}},
+        {"Life 1.05 i 1.06", {"*.lif", "*.lif.gz", "*.life", "*.life.gz"}},
+        {"Macrocell", {"*.mc", "*.mc.gz"}},
+    };
+    return kinds;
+}
+
+namespace {
+
+std::string Entry(const std::string& name, const std::vector<std::string>& globs)
+{
+    std::string entry = name + " (";
+    for (std::size_t k = 0; k < globs.size(); ++k)
+        entry += (k > 0 ? " " : "") + globs[k];
+    return entry + ")";
+}
+
+} // namespace
+
+std::string PatternOpenFilter()
+{
+    std::vector<std::string> all;
+    for (const PatternFileKind& kind : PatternFileKinds())
+        all.insert(all.end(), kind.Globs.begin(), kind.Globs.end());
+    std::string filter = Entry("Wszystkie wzory", all);
+    for (const PatternFileKind& kind : PatternFileKinds())
+        filter += ";;" + Entry(kind.Name, kind.Globs);
+    return filter + ";;Wszystkie pliki (*)";
+}
+
+std::string PatternSaveFilter()
+{
+    return "RLE z kolorami (*.rle);;Tekstowe, bez kolorów (*.cells *.txt);;Wszystkie pliki (*)";
 }

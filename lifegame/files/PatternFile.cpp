@@ -1,81 +1,24 @@
 #include "PatternFile.h"
 
-#include "DataStream.h"
-#include "Errors.h"
+#include "DataFile.h"
+#include "Gzip.h"
+#include "PatternCells.h"
+#include "PatternFormats.h"
+#include "PatternStream.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-constexpr int EndOfFile = platform::DataStream::End;
+constexpr int EndOfFile = PatternStream::End;
 // The most of a header's rest that is kept for its rule.
 constexpr std::size_t MaxRuleLength = 200;
 // The comment that carries the colours of the live cells.
 constexpr std::string_view ColoursTag = "C colours:";
-
-// A pattern read forward from a file, or from a text in memory (the
-// clipboard), counting lines for the error messages.
-class PatternStream {
-public:
-    explicit PatternStream(const std::string& path) : name_(path) { file_.emplace(path); }
-    PatternStream(std::string_view text, std::string name) : text_(text), name_(std::move(name)) {}
-
-    int Peek()
-    {
-        if (file_)
-            return file_->Peek();
-        return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : EndOfFile;
-    }
-    int Get()
-    {
-        const int c = Peek();
-        if (c != EndOfFile && !file_)
-            ++pos_;
-        else if (c != EndOfFile)
-            file_->Get();
-        if (c == '\n')
-            ++line_;
-        return c;
-    }
-    // Skips up to and including the next LF.
-    void SkipLine()
-    {
-        int c = Get();
-        while (c != EndOfFile && c != '\n')
-            c = Get();
-    }
-    [[noreturn]] void Fail(const std::string& reason) const
-    {
-        const std::string where = "wiersz " + std::to_string(line_) + ": " + reason;
-        if (file_)
-            throw platform::InOutError(name_, where);
-        throw platform::Error(name_ + ": " + where + ".");
-    }
-
-private:
-    std::optional<platform::DataStream> file_;
-    std::string_view text_;
-    std::size_t pos_ = 0;
-    std::string name_;
-    std::size_t line_ = 1;
-};
-
-// A character for a message: itself in quotes when printable ASCII, its
-// code otherwise.
-std::string Shown(int c)
-{
-    if (c == ' ')
-        return "spacja";
-    if (c > ' ' && c < 0x7F)
-        return "\u201E" + std::string(1, static_cast<char>(c)) + "\u201D";
-    static const char digits[] = "0123456789ABCDEF";
-    return std::string("bajt 0x") + digits[(c >> 4) & 0xF] + digits[c & 0xF];
-}
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
@@ -103,25 +46,17 @@ public:
         height = Assignment('y');
         SkipBlanks(stream_);
         const int c = stream_.Peek();
-        if (c == ',' || c == '\r' || c == '\n' || c == EndOfFile) {
-            rule = RuleOf(RestOfLine());
+        if (c == ',' || c == '\n' || c == EndOfFile) {
+            rule = RuleOf(stream_.RestOfLine(MaxRuleLength));
             return;
         }
         Malformed();
     }
 
 private:
-    // The rest of the line, at most a short rule's length of it.
-    std::string RestOfLine()
-    {
-        std::string rest;
-        for (int c = stream_.Get(); c != EndOfFile && c != '\n'; c = stream_.Get())
-            if (rest.size() < MaxRuleLength && c != '\r')
-                rest += static_cast<char>(c);
-        return rest;
-    }
-
-    // The value of ", rule = value" in the rest of the header, blanks removed.
+    // The value of ", rule = value" in the rest of the header, blanks
+    // removed, up to the end of the line: the value may hold a comma itself
+    // (":T48,32").
     static std::string RuleOf(const std::string& rest)
     {
         const std::size_t name = rest.find("rule");
@@ -131,7 +66,7 @@ private:
         if (equals == std::string::npos)
             return {};
         std::string rule;
-        for (std::size_t k = equals + 1; k < rest.size() && rest[k] != ','; ++k)
+        for (std::size_t k = equals + 1; k < rest.size(); ++k)
             if (rest[k] != ' ' && rest[k] != '\t')
                 rule += rest[k];
         return rule;
@@ -197,8 +132,8 @@ bool FindRleHeader(PatternStream& stream, std::string& colours, std::size_t maxC
         if (c == '#') {
             stream.Get();
             ReadComment(stream, colours, maxColours);
-        } else if (c == '\r' || c == '\n') {
-            stream.SkipLine();
+        } else if (c == '\n') {
+            stream.Get();
         } else {
             return true;
         }
@@ -221,37 +156,60 @@ void ApplyColours(Pattern& pattern, const std::string& colours)
             cell = static_cast<std::uint8_t>(colours[next++] - '0');
 }
 
-// Reads the runs of cells up to the closing !, or until the rows that
-// remain can no longer show.
+// Reads the runs of cells up to the closing !, each live cell into cells,
+// from the header box's top-left corner (0, 0) on.
 class RleBody {
 public:
-    RleBody(PatternStream& stream, Pattern& pattern, std::int64_t rowsShown)
-        : stream_(stream), pattern_(pattern), rowsShown_(rowsShown)
+    RleBody(PatternStream& stream, PatternCells& cells, const std::string& rule)
+        : stream_(stream), cells_(cells), rule_(rule)
     {
     }
 
     void Read()
     {
-        while (RowsLeft()) {
+        for (;;) {
             const int c = stream_.Get();
             if (IsDigit(c))
                 AddDigit(c);
-            else if (c == 'b' || c == 'o' || c == '$')
+            else if (c == 'b' || c == '.' || c == '$')
                 Run(c, TakeCount());
+            else if (c == 'o' || c == 'A' || c == 'x' || c == 'y' || c == 'z')
+                Live(c);
             else if (c == '!')
                 return Close();
             else if (c == EndOfFile)
                 stream_.Fail("plik kończy się przed znakiem \u201E!\u201D, który zamyka wzór");
-            else if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
-                stream_.Fail("nieoczekiwany znak " + Shown(c) +
+            else if ((c >= 'B' && c <= 'X') || (c >= 'p' && c <= 'w' && IsStatePrefix(c)))
+                MultiState(c);
+            else if (c != ' ' && c != '\t' && c != '\n')
+                stream_.Fail("nieoczekiwany znak " + ShownCharacter(c) +
                              " (wzór RLE składa się z b, o, $ i liczb powtórzeń, a kończy go !)");
         }
     }
 
 private:
-    // Rows from Height on, and rows that cannot show in the frame, are not
-    // needed.
-    bool RowsLeft() const { return row_ < pattern_.Height && row_ < rowsShown_; }
+    // Whether c, a lower-case letter from p to y, is followed by a state
+    // letter, which makes it the prefix of a state above 24.
+    bool IsStatePrefix(int c)
+    {
+        const int next = stream_.Peek();
+        return c >= 'p' && c <= 'y' && next >= 'A' && next <= 'X';
+    }
+
+    void Live(int c)
+    {
+        if (IsStatePrefix(c))
+            MultiState(c);
+        Run('o', TakeCount());
+    }
+
+    [[noreturn]] void MultiState(int c) const
+    {
+        const std::string cell = "komórka w stanie " + ShownCharacter(c) + ", a plansza ma tylko żywe i martwe";
+        stream_.Refuse(rule_.empty()
+                           ? "plik w formacie RLE z komórkami wielu stanów (" + cell + ")"
+                           : "plik w formacie RLE z regułą wielostanową \u201E" + rule_ + "\u201D (" + cell + ")");
+    }
 
     void AddDigit(int c)
     {
@@ -273,18 +231,16 @@ private:
 
     void Run(int tag, std::int64_t count)
     {
+        // Past the largest coordinate the pattern is far too large anyway;
+        // the places stop growing there, so that no sum overflows.
         if (tag == '$') {
-            row_ += count;
+            row_ = std::min(row_ + count, PatternCells::MaxCoordinate);
             column_ = 0;
             return;
         }
-        if (tag == 'o') {
-            // Only the columns of the shape can show; the count may be huge.
-            const std::int64_t end = std::min<std::int64_t>(column_ + count, pattern_.Width);
-            for (std::int64_t k = column_; k < end; ++k)
-                pattern_.At(static_cast<std::int32_t>(k), static_cast<std::int32_t>(row_)) = UncolouredCell;
-        }
-        column_ = std::min(column_ + count, MaxCount + 1);
+        if (tag == 'o')
+            cells_.AddRun(column_, row_, count);
+        column_ = std::min(column_ + count, PatternCells::MaxCoordinate);
     }
 
     void Close()
@@ -294,8 +250,8 @@ private:
     }
 
     PatternStream& stream_;
-    Pattern& pattern_;
-    std::int64_t rowsShown_;
+    PatternCells& cells_;
+    const std::string& rule_;
     std::int64_t row_ = 0;
     std::int64_t column_ = 0;
     std::int64_t count_ = 0;
@@ -321,19 +277,16 @@ bool FitsArea(std::int32_t frameCells, std::size_t cells)
            CentredStart(frameCells, static_cast<std::int32_t>(cells)) >= 0;
 }
 
-// Reads one row line of . and O, up to its LF; a CR just before the LF (or
-// the end of the file) is the line break's. Gives false when the row
-// grows too wide to show; the rest of the file is then not read.
+// Reads one row line of . and O, up to its line end. Gives false when the
+// row grows too wide to show; the rest of the file is then not read.
 bool ReadPlaintextRow(PatternStream& stream, const PatternArea& frame, std::string& row)
 {
     for (;;) {
         const int c = stream.Get();
         if (c == EndOfFile || c == '\n')
             return true;
-        if (c == '\r' && (stream.Peek() == '\n' || stream.Peek() == EndOfFile))
-            continue;
         if (c != '.' && c != 'O')
-            stream.Fail("nieoczekiwany znak " + Shown(c) + " w kolumnie " + std::to_string(row.size() + 1) +
+            stream.Fail("nieoczekiwany znak " + ShownCharacter(c) + " w kolumnie " + std::to_string(row.size() + 1) +
                         " (wiersz wzoru składa się z \u201E.\u201D i \u201EO\u201D)");
         row += static_cast<char>(c);
         if (!FitsArea(frame.Width, row.size()))
@@ -383,12 +336,23 @@ Pattern ReadRle(PatternStream& stream, const PatternArea& frame)
     std::int32_t height = 0;
     std::string rule;
     RleHeader(stream).Read(width, height, rule);
-    Pattern pattern = EmptyPattern(frame, width, height);
-    pattern.Rule = std::move(rule);
-    if (FitsArea(frame, width, height)) {
-        RleBody(stream, pattern, RowsShown(frame, height)).Read();
-        ApplyColours(pattern, colours);
+    // A header box too large already makes the pattern too large: the cells
+    // need not be read.
+    if (!FitsArea(frame, width, height)) {
+        Pattern pattern = EmptyPattern(frame, width, height);
+        pattern.Rule = std::move(rule);
+        return pattern;
     }
+    PatternCells cells(frame);
+    if (width > 0 && height > 0)
+        cells.Include(0, 0, width - 1, height - 1);
+    RleBody(stream, cells, rule).Read();
+    // Cells under a header of 0 x 0 start at its corner as well.
+    if (cells.Any())
+        cells.Include(0, 0, 0, 0);
+    Pattern pattern = cells.Take();
+    pattern.Rule = std::move(rule);
+    ApplyColours(pattern, colours);
     return pattern;
 }
 
@@ -409,22 +373,96 @@ Pattern ReadPlaintext(PatternStream& stream, const PatternArea& frame)
     return pattern;
 }
 
-// Whether a pattern is RLE: its first line that is neither empty nor a #
-// comment starts with the header's "x".
-bool LooksLikeRle(PatternStream& stream)
+// ---------------------------------------------------------------------------
+// Telling the formats apart
+
+enum class Kind { Gzip, Rle, Life105, Life106, Macrocell, Refused, Other };
+
+struct Sniffed {
+    Kind Found = Kind::Other;
+    // For Refused: why, naming the format.
+    std::string Reason;
+};
+
+// What the start of a text shows it to be. Reads the first lines only.
+Sniffed Sniff(PatternStream& stream)
 {
+    if (stream.Peek() == 0x1F) {
+        stream.Get();
+        return {stream.Peek() == 0x8B ? Kind::Gzip : Kind::Other, {}};
+    }
+    if (stream.Peek() == 'P') {
+        stream.Get();
+        if (stream.Peek() == 'K')
+            return {Kind::Refused, "to archiwum ZIP, a nie plik wzoru (rozpakuj je najpierw)"};
+        return {};
+    }
+    bool first = true;
     for (;;) {
-        int c = stream.Peek();
-        while (c == ' ' || c == '\t' || c == '\r') {
+        SkipBlanks(stream);
+        const int c = stream.Peek();
+        if (c == '\n') {
             stream.Get();
-            c = stream.Peek();
+            continue;
         }
         if (c == 'x')
-            return true;
-        if (c != '#' && c != '\n')
-            return false;
-        stream.SkipLine();
+            return {Kind::Rle, {}};
+        if (c == '[') {
+            const std::string line = stream.RestOfLine(8);
+            return {first && line.starts_with("[M2]") ? Kind::Macrocell : Kind::Other, {}};
+        }
+        if (c != '#')
+            return {};
+        const std::string line = stream.RestOfLine(40);
+        if (first && line.starts_with("#Life 1.05"))
+            return {Kind::Life105, {}};
+        if (first && line.starts_with("#Life 1.06"))
+            return {Kind::Life106, {}};
+        if (first && line.starts_with("#Life ")) {
+            const std::string version = line.substr(1, line.find_first_of(" \t", 6) - 1);
+            return {Kind::Refused,
+                    "plik w formacie " + version + ", którego program nie czyta (czyta Life 1.05 i Life 1.06)"};
+        }
+        if (first && line.starts_with("#MCell"))
+            return {Kind::Refused, "plik w formacie MCell, którego program nie czyta"};
+        first = false;
     }
+}
+
+bool EndsWithRle(std::string_view name)
+{
+    for (std::string_view ending : {".rle", ".rle.gz"})
+        if (name.size() >= ending.size() &&
+            std::equal(ending.begin(), ending.end(), name.end() - static_cast<std::ptrdiff_t>(ending.size()),
+                       [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); }))
+            return true;
+    return false;
+}
+
+PatternRead ReadSniffed(PatternStream& stream, const Sniffed& sniffed, bool rleName, const PatternArea& frame)
+{
+    switch (sniffed.Found) {
+    case Kind::Refused: stream.Refuse(sniffed.Reason);
+    case Kind::Gzip: stream.Refuse("plik gzip zawiera w sobie kolejne dane gzip");
+    case Kind::Rle: return {ReadRle(stream, frame), PatternFileFormat::Rle};
+    case Kind::Life105: return {ReadLife105(stream, frame), PatternFileFormat::Life105};
+    case Kind::Life106: return {ReadLife106(stream, frame), PatternFileFormat::Life106};
+    case Kind::Macrocell: return {ReadMacrocell(stream, frame), PatternFileFormat::Macrocell};
+    case Kind::Other: break;
+    }
+    if (rleName)
+        return {ReadRle(stream, frame), PatternFileFormat::Rle};
+    return {ReadPlaintext(stream, frame), PatternFileFormat::Plaintext};
+}
+
+// Reads a text in memory: the clipboard's, or a file's inflated.
+PatternRead ReadText(std::string_view text, const std::string& name, bool fromFile, bool rleName,
+                     const PatternArea& frame)
+{
+    PatternStream start(text, name, fromFile);
+    const Sniffed sniffed = Sniff(start);
+    PatternStream stream(text, name, fromFile);
+    return ReadSniffed(stream, sniffed, rleName, frame);
 }
 
 } // namespace
@@ -441,21 +479,38 @@ Pattern ReadPlaintextFile(const std::string& path, const PatternArea& frame)
     return ReadPlaintext(stream, frame);
 }
 
-Pattern ReadPatternFile(const std::string& path, const PatternArea& frame)
+std::string PatternFormatName(PatternFileFormat format)
 {
-    bool rle = false;
+    switch (format) {
+    case PatternFileFormat::Rle: return "RLE";
+    case PatternFileFormat::Plaintext: return "tekstowym (.cells)";
+    case PatternFileFormat::Life105: return "Life 1.05";
+    case PatternFileFormat::Life106: return "Life 1.06";
+    case PatternFileFormat::Macrocell: return "macrocell";
+    }
+    return {};
+}
+
+PatternRead ReadAnyPatternFile(const std::string& path, const PatternArea& frame)
+{
+    const bool rleName = EndsWithRle(path);
+    Sniffed sniffed;
     {
         PatternStream start(path);
-        rle = LooksLikeRle(start);
+        sniffed = Sniff(start);
     }
-    return rle ? ReadRleFile(path, frame) : ReadPlaintextFile(path, frame);
+    if (sniffed.Found != Kind::Gzip) {
+        PatternStream stream(path);
+        return ReadSniffed(stream, sniffed, rleName, frame);
+    }
+    const std::string text =
+        InflateGzip(platform::ReadFileBytes(path), path, static_cast<std::size_t>(platform::MaxDataFileSize));
+    PatternRead read = ReadText(text, path, true, rleName, frame);
+    read.Compressed = true;
+    return read;
 }
 
 Pattern ReadPatternText(std::string_view text, const std::string& name, const PatternArea& frame)
 {
-    PatternStream start(text, name);
-    PatternStream stream(text, name);
-    if (LooksLikeRle(start))
-        return ReadRle(stream, frame);
-    return ReadPlaintext(stream, frame);
+    return ReadText(text, name, false, false, frame).Cells;
 }

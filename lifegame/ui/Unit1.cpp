@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QSlider>
 #include <QStandardPaths>
@@ -704,7 +705,8 @@ void TForm1::ShowWalkStopped()
 
 namespace {
 
-const QString PatternFilter = "Wzory (*.rle *.cells *.txt);;Wszystkie pliki (*)";
+const QString PatternOpenFilter = QString::fromStdString(::PatternOpenFilter());
+const QString PatternSaveFilter = QString::fromStdString(::PatternSaveFilter());
 const QString PictureFilter = "Obrazy PNG (*.png)";
 
 QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
@@ -734,7 +736,11 @@ QString DocumentsFolder()
     return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
+QString FromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
 } // namespace
+
+void TForm1::SetNoticeShower(NoticeShower show) { showNotice_ = std::move(show); }
 
 void TForm1::SetFileNameAskers(FileNameAsker open, FileNameAsker save)
 {
@@ -746,6 +752,7 @@ void TForm1::ConnectBoardFiles()
 {
     askOpenFileName_ = AskOpenFileName;
     askSaveFileName_ = AskSaveFileName;
+    showNotice_ = [this](const QString& text) { QMessageBox::information(this, platform::ApplicationTitle(), text); };
     const auto guarded = [this](QAction* action, void (TForm1::*handler)()) {
         connect(action, &QAction::triggered, this,
                 [this, handler] { platform::Guarded([this, handler] { (this->*handler)(); }); });
@@ -774,7 +781,7 @@ void TForm1::RememberFolder(const QString& path) { lastFolder_ = QFileInfo(path)
 
 void TForm1::Otworzplansze1Click()
 {
-    const QString name = askOpenFileName_(this, "Otwórz planszę", DialogFolder(), PatternFilter);
+    const QString name = askOpenFileName_(this, "Otwórz planszę", DialogFolder(), PatternOpenFilter);
     if (name.isEmpty())
         return;
     OpenBoardFile(name);
@@ -785,7 +792,10 @@ void TForm1::OpenBoardFile(const QString& path)
     RememberFolder(path);
     // Read whole before anything changes: a file that fails leaves the
     // board, the run and the walk as they were.
-    session_->OpenBoard(ReadBoardFile(LocalPath(path), Engine->GetWidth(), Engine->GetHeight()));
+    const OpenedBoard board = ReadBoardFile(LocalPath(path), Engine->GetWidth(), Engine->GetHeight());
+    session_->OpenBoard(board);
+    if (!board.Notice.empty())
+        showNotice_(QString::fromStdString(board.Notice));
 }
 
 namespace {
@@ -824,12 +834,20 @@ void TForm1::dropEvent(QDropEvent* event)
 void TForm1::Zapiszplansze1Click()
 {
     // The board as it is when the command is given; a run goes on meanwhile.
-    const std::string text = BoardFileText(*Engine);
-    const QString name = askSaveFileName_(this, "Zapisz planszę", DialogStart("plansza.rle"), PatternFilter);
+    const std::string rle = BoardFileText(*Engine);
+    const std::string plaintext = PlaintextBoardText(*Engine);
+    const QString name = askSaveFileName_(this, "Zapisz planszę", DialogStart("plansza.rle"), PatternSaveFilter);
     if (name.isEmpty())
         return;
     RememberFolder(name);
-    platform::SaveFileAsking(this, LocalPath(WithExtension(name, ".rle")), text);
+    // The extension chooses the format; a name of none we write gets ".rle".
+    const BoardSaveTarget target = BoardSaveTargetFor(LocalPath(name));
+    const bool plain = target.Format == BoardFileFormat::Plaintext;
+    const bool saved = platform::SaveFileAsking(this, target.Path, plain ? plaintext : rle);
+    if (saved && plain)
+        showNotice_("Plansza zapisana w pliku „" + FromLocalPath(target.Path) +
+                    "” jako tekst z „.” i „O”: bez kolorów komórek, reguł i zawijania krawędzi, "
+                    "których ten format nie przechowuje. Zapisz ją jako .rle, by je zachować.");
 }
 
 void TForm1::Zapiszobraz1Click()
@@ -855,8 +873,23 @@ void TForm1::Wklejwzor1Click()
     if (!shapeToolForm_)
         return;
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
-    shapeToolForm_->ShowPattern(ReadPastedPattern(text, Engine->GetWidth(), Engine->GetHeight()));
-    Wstawksztat1Click();
+    const Pattern pasted = ReadPastedPattern(text, Engine->GetWidth(), Engine->GetHeight());
+    const Pattern shape = TrimPattern(pasted);
+    if (FitsPreview(session_->SelectedShape(), shape)) {
+        shapeToolForm_->ShowPattern(shape);
+        Wstawksztat1Click();
+        return;
+    }
+    // Too large for the shape tool: on the board at once, where Open would
+    // put it, as one action that Undo takes back.
+    session_->PastePattern(pasted);
+    const ShapePreview& preview = session_->SelectedShape();
+    showNotice_(QString("Wzór ma %1 × %2 komórek, więcej, niż mieści podgląd kształtu (%3 × %4): wklejono go "
+                        "od razu na środek planszy. Cofnij (Ctrl+Z) go usuwa.")
+                    .arg(shape.Width)
+                    .arg(shape.Height)
+                    .arg(preview.PreviewWidth)
+                    .arg(preview.PreviewHeight));
 }
 
 } // namespace lifegame

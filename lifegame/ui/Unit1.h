@@ -127,10 +127,17 @@ public:
     using FileNameAsker =
         std::function<QString(QWidget* parent, const QString& caption, const QString& start, const QString& filter)>;
     void SetFileNameAskers(FileNameAsker open, FileNameAsker save);
+    // Tells the user what is no failure but must not pass unsaid (a board
+    // opened on another size than its file's, a save without colours): an
+    // information box; tests put their own in its place.
+    using NoticeShower = std::function<void(const QString& text)>;
+    void SetNoticeShower(NoticeShower show);
 
-    // Opens the board file at path as "Otwórz planszę" does, for the
-    // command line and a file dropped on the window. Throws the file's
-    // error; the board is unchanged then.
+    // Opens the pattern file at path on the board, as "Otwórz planszę" does
+    // after its dialog, and as the command line and a file dropped on the
+    // window do: read whole first, so that a file that fails (it throws,
+    // naming the file and the reason) leaves everything as it was; a notice
+    // the file brings is shown once the board is open.
     void OpenBoardFile(const QString& path);
 
 signals:
@@ -249,6 +256,7 @@ private:
     QPointer<TAboutForm> aboutForm_;
     FileNameAsker askOpenFileName_;
     FileNameAsker askSaveFileName_;
+    NoticeShower showNotice_;
     // The folder of the last board file or picture, for this run only: the
     // program keeps no settings between runs.
     QString lastFolder_;

@@ -114,7 +114,7 @@ OpenedBoard Opened()
     board.Cells.Width = 3;
     board.Cells.Height = 3;
     board.Cells.Cells = {0, 1, 0, 0, 0, 2, 3, 3, 3};
-    board.Rules = BoardRules{"36", "23", true};
+    board.Rules = BoardRules{"36", "23", true, std::nullopt};
     return board;
 }
 
@@ -189,6 +189,10 @@ TEST(Session, EachCommandReportsWhatItChanged)
         {"step back", From::Walking, [](LifeSession& s) { s.StepBack(); }, Running | Walk | restored, false, false},
         {"open", From::Running, [](LifeSession& s) { s.OpenBoard(Opened()); }, Running | restored, false, false},
         {"open", From::Walking, [](LifeSession& s) { s.OpenBoard(Opened()); }, Running | Walk | restored, false, false},
+        // A paste onto the board is a stamp: the run and the walk go on.
+        {"paste", From::Walking, [](LifeSession& s) { s.PastePattern(Opened().Cells); }, Board | History, true, true},
+        {"paste", From::InsertMode, [](LifeSession& s) { s.PastePattern(Opened().Cells); }, Board | History, false,
+         false},
         {"start the walk", From::Stopped, [](LifeSession& s) { s.StartWalk(); }, Running | Walk, true, true},
         {"start the walk", From::InsertMode, [](LifeSession& s) { s.StartWalk(); }, Running | Walk, true, true},
         {"stop the walk", From::Walking, [](LifeSession& s) { s.StopWalk(); }, Running | Walk, false, false},
@@ -251,6 +255,7 @@ TEST(Session, UndoTakesBackEachCommandAsOneAction)
              s.Engine().SetSurviveRule("1");
          }},
         {"open", [](LifeSession& s) { s.OpenBoard(Opened()); }},
+        {"paste", [](LifeSession& s) { s.PastePattern(Opened().Cells); }},
     };
     for (const auto& c : cases) {
         Game game;

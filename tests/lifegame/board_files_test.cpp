@@ -1,12 +1,15 @@
 // The board menu's files and clipboard in the main window: Open and Save
-// through the file dialogs (answered by the test), the picture, Copy, and
-// Paste into the shape tool, whose next press stamps the pattern; the
-// failures, each one message with the board left as it was; and saves that
-// keep what the user set on the file they replace.
+// through the file dialogs (answered by the test), the format chosen by the
+// name, the picture, Copy, and Paste into the shape tool, whose next press
+// stamps the pattern, or of a larger pattern onto the board; the notices;
+// the failures, each one message with the board left as it was; and saves
+// that keep what the user set on the file they replace.
 
 #include "FormsFixture.h"
+#include "GzipBytes.h"
 #include "TestMain.h"
 
+#include "BoardFile.h"
 #include "Forms.h"
 #include "Random.h"
 #include "Unit1.h"
@@ -47,17 +50,29 @@ std::vector<int> BoardCells()
     return cells;
 }
 
+// The notices the window shows, recorded instead of shown.
+struct Notices {
+    QStringList shown;
+
+    Notices()
+    {
+        Form1->SetNoticeShower([this](const QString& text) { shown << text; });
+    }
+};
+
 // The file dialogs answered with the given name, recording what they were
-// asked.
+// asked, and the notices.
 struct Dialogs {
     QString answer;
     QString caption;
     QString start;
     QString filter;
     int asked = 0;
+    QStringList notices;
 
     void Install()
     {
+        Form1->SetNoticeShower([this](const QString& text) { notices << text; });
         auto ask = [this](QWidget*, const QString& c, const QString& s, const QString& f) {
             caption = c;
             start = s;
@@ -99,6 +114,9 @@ class BoardFilesTest : public QObject {
     Q_OBJECT
 private slots:
     void saveThenOpenGivesTheSameBoard();
+    void saveChoosesTheFormatByTheName_data();
+    void saveChoosesTheFormatByTheName();
+    void aGridOfAnotherSizeOpensWithANotice();
     void copyPutsTheSavedTextOnTheClipboard();
     void openedPatternsAreCentredAndCountersReset();
     void filesThatCannotBeOpenedLeaveTheBoard_data();
@@ -108,6 +126,9 @@ private slots:
     void savesKeepWhatTheUserSet();
     void pictureIsTheBoardAsDrawn();
     void pastedPatternIsStampedByTheNextPress();
+    void copiedBoardPastesBackAsOneAction();
+    void patternsOfEveryFormatPaste_data();
+    void patternsOfEveryFormatPaste();
     void textThatIsNoPatternIsNotPasted_data();
     void textThatIsNoPatternIsNotPasted();
     void pasteIsEnabledOnlyWithTextOnTheClipboard();
@@ -125,7 +146,8 @@ void BoardFilesTest::saveThenOpenGivesTheSameBoard()
     dialogs.answer = forms.Path("boards/moja");
     Trigger("Zapiszplansze1");
     QCOMPARE(dialogs.caption, QString("Zapisz planszę"));
-    QVERIFY(dialogs.filter.startsWith("Wzory (*.rle *.cells *.txt)"));
+    QCOMPARE(dialogs.filter,
+             QString("RLE z kolorami (*.rle);;Tekstowe, bez kolorów (*.cells *.txt);;Wszystkie pliki (*)"));
     // The name gets the extension of the format.
     QVERIFY(QFile::exists(forms.Path("boards/moja.rle")));
     QCOMPARE(QDir(forms.Path("boards")).entryList(QDir::Files), QStringList{"moja.rle"});
@@ -135,8 +157,16 @@ void BoardFilesTest::saveThenOpenGivesTheSameBoard()
     Engine().NextGeneration();
     dialogs.answer = forms.Path("boards/moja.rle");
     Trigger("Otworzplansze1");
-    // The dialog starts in the folder used last.
+    // The dialog starts in the folder used last, and offers every format
+    // it reads, one entry a format.
     QCOMPARE(dialogs.start, forms.Path("boards"));
+    const QStringList entries = dialogs.filter.split(";;");
+    QCOMPARE(entries.size(), 6);
+    QVERIFY2(entries[0].startsWith("Wszystkie wzory (*.rle *.rle.gz *.cells"), qPrintable(entries[0]));
+    for (const char* glob : {"*.rle", "*.cells", "*.txt", "*.lif", "*.life", "*.mc", "*.mc.gz"})
+        QVERIFY2(entries[0].contains(QString(glob) + " ") || entries[0].contains(QString(glob) + ")"), glob);
+    QCOMPARE(entries.last(), QString("Wszystkie pliki (*)"));
+    QVERIFY(dialogs.notices.isEmpty());
 
     QCOMPARE(BoardCells(), saved);
     QCOMPARE(Engine().GetBirthRule(), std::string("36"));
@@ -150,6 +180,88 @@ void BoardFilesTest::saveThenOpenGivesTheSameBoard()
     // What shows is what the board holds.
     QCOMPARE(ShownOnScreen(Find<QWidget>(Form1, "DrawArea")), Grab());
     QVERIFY(forms.Errors().empty());
+}
+
+void BoardFilesTest::saveChoosesTheFormatByTheName_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("plaintext");
+    QTest::newRow("no extension") << "moja"
+                                  << "moja.rle" << false;
+    QTest::newRow(".rle") << "moja.rle"
+                          << "moja.rle" << false;
+    QTest::newRow(".RLE") << "moja.RLE"
+                          << "moja.RLE" << false;
+    QTest::newRow(".cells") << "moja.cells"
+                            << "moja.cells" << true;
+    QTest::newRow(".txt") << "moja.Txt"
+                          << "moja.Txt" << true;
+    // Formats read but not written, and any other extension, get .rle.
+    QTest::newRow(".lif") << "moja.lif"
+                          << "moja.lif.rle" << false;
+    QTest::newRow(".mc") << "moja.mc"
+                         << "moja.mc.rle" << false;
+    QTest::newRow(".rle.gz") << "moja.rle.gz"
+                             << "moja.rle.gz.rle" << false;
+    QTest::newRow("other") << "moja.wzor"
+                           << "moja.wzor.rle" << false;
+}
+
+void BoardFilesTest::saveChoosesTheFormatByTheName()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, written);
+    QFETCH(bool, plaintext);
+    FormsFixture forms;
+    Dialogs dialogs;
+    dialogs.Install();
+    MakeBoard();
+    const std::vector<int> saved = BoardCells();
+    QDir(forms.Path("")).mkdir("boards");
+    dialogs.answer = forms.Path("boards/" + answer);
+    Trigger("Zapiszplansze1");
+    QCOMPARE(QDir(forms.Path("boards")).entryList(QDir::Files), QStringList{written});
+    QFile file(forms.Path("boards/" + written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.startsWith("!"), plaintext);
+    // Plaintext keeps no colours, and the user is told so, naming the file.
+    QCOMPARE(dialogs.notices.size(), plaintext ? 1 : 0);
+    if (plaintext) {
+        QVERIFY2(dialogs.notices[0].contains(forms.Path("boards/" + written)), qPrintable(dialogs.notices[0]));
+        QVERIFY2(dialogs.notices[0].contains("bez kolorów"), qPrintable(dialogs.notices[0]));
+    }
+
+    // Opened again, each cell is where it was, live or dead; RLE keeps the
+    // colours too.
+    Trigger("Nowa1");
+    dialogs.answer = forms.Path("boards/" + written);
+    Trigger("Otworzplansze1");
+    QVERIFY(forms.Errors().empty());
+    const std::vector<int> opened = BoardCells();
+    for (std::size_t k = 0; k < saved.size(); ++k) {
+        QCOMPARE(opened[k] != 0, saved[k] != 0);
+        if (!plaintext)
+            QCOMPARE(opened[k], saved[k]);
+    }
+}
+
+void BoardFilesTest::aGridOfAnotherSizeOpensWithANotice()
+{
+    FormsFixture forms;
+    Dialogs dialogs;
+    dialogs.Install();
+    forms.WriteFile("torus.rle", "x = 3, y = 1, rule = B3/S23:T48,48\n3o!\n");
+    dialogs.answer = forms.Path("torus.rle");
+    Trigger("Otworzplansze1");
+    QVERIFY(forms.Errors().empty());
+    QCOMPARE(LiveOnBoard(), 3);
+    QVERIFY(Engine().WrapEdges());
+    QCOMPARE(dialogs.notices.size(), 1);
+    QVERIFY2(dialogs.notices[0].contains(forms.Path("torus.rle")), qPrintable(dialogs.notices[0]));
+    QVERIFY2(dialogs.notices[0].contains("48 × 48"), qPrintable(dialogs.notices[0]));
+    QVERIFY2(dialogs.notices[0].contains("wzór gra na planszy 64 × 64"), qPrintable(dialogs.notices[0]));
 }
 
 void BoardFilesTest::copyPutsTheSavedTextOnTheClipboard()
@@ -194,9 +306,45 @@ void BoardFilesTest::filesThatCannotBeOpenedLeaveTheBoard_data()
     QTest::newRow("too large") << "wide.rle" << QByteArray("x = 80, y = 3\n80o!\n")
                                << "wzór ma 80 × 3 komórek, a plansza tylko 64 × 64";
     QTest::newRow("broken") << "broken.rle" << QByteArray("x = 3, y = 3\nbo$2bo$3o") << "przed znakiem „!”";
-    QTest::newRow("unknown rule") << "rule.rle" << QByteArray("x = 1, y = 1, rule = LifeHistory\no!\n")
-                                  << "nieznana reguła „LifeHistory”";
+    QTest::newRow("unknown rule") << "rule.rle" << QByteArray("x = 1, y = 1, rule = B2a/S12\no!\n")
+                                  << "nieznana reguła „B2a/S12”";
+    QTest::newRow("multi-state rule") << "rule.rle" << QByteArray("x = 1, y = 1, rule = LifeHistory\no!\n")
+                                      << "plik w formacie RLE z regułą wielostanową „LifeHistory”";
     QTest::newRow("missing") << "missing.rle" << QByteArray() << "Nie ma takiego pliku";
+    // Formats and kinds this board does not take, each named.
+    QTest::newRow("Life 1.07") << "a.lif" << QByteArray("#Life 1.07\n*\n")
+                               << "plik w formacie Life 1.07, którego program nie czyta";
+    QTest::newRow("MCell") << "a.mcl" << QByteArray("#MCell 4.20\n#GAME Life\n")
+                           << "plik w formacie MCell, którego program nie czyta";
+    QTest::newRow("ZIP") << "a.zip" << QByteArray("PK\x03\x04\x14\0\0\0") << "to archiwum ZIP";
+    QTest::newRow("multi-state macrocell")
+        << "a.mc" << QByteArray("[M2] (x)\n#R LifeHistory\n1 0 2 0 1\n2 1 0 0 1\n")
+        << "plik w formacie macrocell z regułą wielostanową „LifeHistory” (komórka w stanie 2)";
+    QTest::newRow("Generations macrocell")
+        << "b.mc" << QByteArray("[M2]\n#R 23/3/4\n*$\n") << "plik w formacie macrocell z regułą wielostanową „23/3/4”";
+    QTest::newRow("multi-state RLE") << "a.rle" << QByteArray("x = 2, y = 1, rule = B3/S23/G4\noB!\n")
+                                     << "plik w formacie RLE z regułą wielostanową „B3/S23/G4”";
+    QTest::newRow("Klein bottle") << "k.rle" << QByteArray("x = 1, y = 1, rule = B3/S23:K64,64\no!\n")
+                                  << "jak butelka Kleina";
+    QTest::newRow("sphere") << "s.rle" << QByteArray("x = 1, y = 1, rule = B3/S23:S64\no!\n") << "jak sfera";
+    // Gzip: a small file that would inflate past 16 MiB, data cut short,
+    // gzip inside gzip.
+    const std::string bomb = Gzipped(std::string(17 * 1024 * 1024, ' '));
+    QTest::newRow("gzip bomb") << "bomb.rle.gz" << QByteArray::fromStdString(bomb)
+                               << "plik gzip rozpakowuje się do ponad 16 MiB";
+    const std::string glider = Gzipped("x = 3, y = 3\nbo$2bo$3o!\n");
+    QTest::newRow("gzip cut short") << "cut.rle.gz" << QByteArray::fromStdString(glider.substr(0, glider.size() - 9))
+                                    << "plik gzip urywa się przed końcem danych";
+    QTest::newRow("gzip in gzip") << "twice.gz" << QByteArray::fromStdString(Gzipped(glider))
+                                  << "plik gzip zawiera w sobie kolejne dane gzip";
+    // Larger than the board, whatever the header says or the format.
+    QTest::newRow("cells past a small header")
+        << "past.rle" << QByteArray("x = 2, y = 1\n70o$o!\n") << "wzór ma 70 × 2 komórek, a plansza tylko 64 × 64";
+    QTest::newRow("Life 1.06 too wide") << "wide.lif" << QByteArray("#Life 1.06\n-50 0\n50 3\n")
+                                        << "wzór ma 101 × 4 komórek, a plansza tylko 64 × 64";
+    QTest::newRow("macrocell too tall") << "tall.mc"
+                                        << QByteArray("[M2]\n*$\n4 1 0 0 0\n5 2 0 0 0\n6 3 0 0 0\n7 4 0 4 0\n")
+                                        << "wzór ma 1 × 65 komórek, a plansza tylko 64 × 64";
 }
 
 void BoardFilesTest::filesThatCannotBeOpenedLeaveTheBoard()
@@ -382,6 +530,76 @@ void BoardFilesTest::pastedPatternIsStampedByTheNextPress()
     QVERIFY(forms.Errors().empty());
 }
 
+void BoardFilesTest::copiedBoardPastesBackAsOneAction()
+{
+    FormsFixture forms(FormsFixture::IntactFiles);
+    forms.Start();
+    Notices notices;
+    MakeBoard();
+    const std::vector<int> copied = BoardCells();
+    Trigger("Kopiujplansze1");
+    Trigger("Nowa1");
+    Engine().SetCell(1, 1, CellEdit::Live); // a cell dead on the copied board stays
+    const std::vector<int> before = BoardCells();
+
+    Trigger("Wklejwzor1");
+    QVERIFY(forms.Errors().empty());
+    // Too large for the shape tool: on the board at once, each cell where it
+    // was copied from, with its colour; no insert mode, and the user told.
+    QVERIFY(!Form1->Session().InsertMode());
+    QVERIFY(!ShapeToolForm->isVisible());
+    const std::vector<int> pasted = BoardCells();
+    for (std::size_t k = 0; k < copied.size(); ++k)
+        QCOMPARE(pasted[k], copied[k] != 0 ? copied[k] : before[k]);
+    QCOMPARE(notices.shown.size(), 1);
+    QVERIFY2(notices.shown[0].contains("wklejono go od razu na środek planszy"), qPrintable(notices.shown[0]));
+    QCOMPARE(ShownOnScreen(Find<QWidget>(Form1, "DrawArea")), Grab());
+
+    // One action: Undo takes all of it back, Redo brings it again.
+    Trigger("Cofnij1");
+    QCOMPARE(BoardCells(), before);
+    Trigger("Ponow1");
+    QCOMPARE(BoardCells(), pasted);
+}
+
+void BoardFilesTest::patternsOfEveryFormatPaste_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("live");
+    QTest::addColumn<bool>("preview"); // into the shape tool, or onto the board
+    QTest::newRow("Life 1.05") << "#Life 1.05\r\n#P -1 -1\r\n.*\r\n..*\r\n***\r\n" << 5 << true;
+    QTest::newRow("Life 1.06") << "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n" << 5 << true;
+    QTest::newRow("macrocell") << "[M2] (x)\n#R B3/S23\n.*$..*$***$\n" << 5 << true;
+    QTest::newRow("RLE, CR only, x cells") << "x = 0, y = 0\r3x$3y!\r" << 6 << true;
+    QTest::newRow("48 wide: the preview") << "x = 48, y = 1\n48o!" << 48 << true;
+    QTest::newRow("50 wide: the board") << "x = 50, y = 1\n50o!" << 50 << false;
+    QTest::newRow("64 tall, past its header") << "x = 1, y = 1\no63$o!" << 2 << false;
+}
+
+void BoardFilesTest::patternsOfEveryFormatPaste()
+{
+    QFETCH(QString, text);
+    QFETCH(int, live);
+    QFETCH(bool, preview);
+    FormsFixture forms(FormsFixture::IntactFiles);
+    forms.Start();
+    Notices notices;
+    QGuiApplication::clipboard()->setText(text);
+    Trigger("Wklejwzor1");
+    QVERIFY(forms.Errors().empty());
+    QCOMPARE(Form1->Session().InsertMode(), preview);
+    QCOMPARE(notices.shown.size(), preview ? 0 : 1);
+    QCOMPARE(preview ? LiveInPreview() : LiveOnBoard(), live);
+    if (!preview) {
+        // Centred as Open centres it.
+        const Pattern read = ReadPastedPattern(text.toStdString(), 64, 64);
+        for (int row = 0; row < read.Height; ++row)
+            for (int column = 0; column < read.Width; ++column)
+                QCOMPARE(Cell(CentredStart(64, read.Width) + column, CentredStart(64, read.Height) + row) != 0,
+                         read.At(column, row) != DeadCell);
+    }
+}
+
 void BoardFilesTest::textThatIsNoPatternIsNotPasted_data()
 {
     QTest::addColumn<QString>("text");
@@ -393,9 +611,12 @@ void BoardFilesTest::textThatIsNoPatternIsNotPasted_data()
     QTest::newRow("no live cell") << "...\n..."
                                   << "nie ma w nim żywej komórki";
     QTest::newRow("larger than the board") << "x = 70, y = 1\n70o!"
-                                           << "większy niż 64 × 64";
-    QTest::newRow("larger than the preview") << "x = 50, y = 1\n50o!"
-                                             << "Wzór ma 50 × 1 komórek";
+                                           << "Schowek nie zawiera wzoru, który zmieści się na planszy: wzór ma 70 "
+                                              "× 1 komórek, a plansza tylko 64 × 64.";
+    QTest::newRow("larger than the board, past its header") << "x = 1, y = 1\no65$o!"
+                                                            << "wzór ma 1 × 66 komórek, a plansza tylko 64 × 64";
+    QTest::newRow("unsupported format") << "#Life 1.02\n*"
+                                        << "Schowek nie zawiera wzoru: plik w formacie Life 1.02";
 }
 
 void BoardFilesTest::textThatIsNoPatternIsNotPasted()
@@ -415,7 +636,7 @@ void BoardFilesTest::textThatIsNoPatternIsNotPasted()
     QCOMPARE(forms.Errors().size(), size_t(1));
     const QString message = QString::fromStdString(forms.Errors()[0]);
     QVERIFY2(message.contains(reason), qPrintable(message));
-    QVERIFY2(message.startsWith("Schowek nie zawiera wzoru") || message.startsWith("Wzór ma"), qPrintable(message));
+    QVERIFY2(message.startsWith("Schowek nie zawiera wzoru"), qPrintable(message));
     QVERIFY(!ShapeToolForm->isVisible());
     QVERIFY(!Form1->Session().InsertMode());
     QCOMPARE(LiveInPreview(), previewBefore);

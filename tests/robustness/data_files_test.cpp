@@ -7,6 +7,7 @@
 
 #include "BadFile.h"
 #include "FormsFixture.h"
+#include "GzipBytes.h"
 #include "ListPick.h"
 #include "TestMain.h"
 
@@ -176,8 +177,10 @@ void AddPatternFileRows()
                                         << 0;
     QTest::newRow("zly.rle: 1 MiB comment")
         << "zly.rle" << BadFile::Of("#" + OneLine(OneMiB, 'x') + "\n" + rle) << "" << 5;
+    // The run makes the pattern 1 MiB wide, no cell dropped: too large for
+    // the preview, left out as any shape too large is.
     QTest::newRow("zly.rle: 1 MiB run") << "zly.rle"
-                                        << BadFile::Of("x = 3, y = 3\n" + OneLine(OneMiB, 'o') + "$2bo$3o!") << "" << 7;
+                                        << BadFile::Of("x = 3, y = 3\n" + OneLine(OneMiB, 'o') + "$2bo$3o!") << "" << 0;
     QTest::newRow("zly.rle: 50 MB after the pattern") << "zly.rle" << BadFile::Huge(rle) << "" << 5;
     QTest::newRow("zly.rle: too large to show")
         << "zly.rle" << BadFile::Of("x = 60, y = 60\n" + OneLine(60, 'o')) << "" << 0;
@@ -588,6 +591,18 @@ void DataFilesTest::openedBoardFile_data()
     QTest::newRow("50 MB of NUL bytes") << "plansza.cells" << BadFile::Huge("") << "bajt 0x00" << 0;
     QTest::newRow("1 MiB row") << "plansza.cells" << BadFile::Of(OneLine(OneMiB, 'O') + "\n")
                                << "wzór jest większy niż plansza" << 0;
+    // The other formats and gzip.
+    QTest::newRow("gzip of 64 KiB random")
+        << "plansza.rle.gz" << BadFile::Of(QByteArray::fromStdString(Gzipped(RandomBytes(64 * 1024, 5).toStdString())))
+        << "wiersz 1: " << 0;
+    QTest::newRow("gzip header, then random")
+        << "plansza.rle.gz" << BadFile::Of("\x1f\x8b" + RandomBytes(64 * 1024, 5)) << "plik gzip jest uszkodzony" << 0;
+    QTest::newRow("Life 1.05, 1 MiB row")
+        << "plansza.lif" << BadFile::Of("#Life 1.05\n" + OneLine(OneMiB, '*')) << "wzór ma 1048576 × 1 komórek" << 0;
+    QTest::newRow("Life 1.06, one cell 100000 times")
+        << "plansza.lif" << BadFile::Of("#Life 1.06\n" + QByteArray("-7 9\n").repeated(100000)) << "" << 1;
+    QTest::newRow("macrocell, 64 KiB random after its line")
+        << "plansza.mc" << BadFile::Of("[M2]\n" + RandomBytes(64 * 1024, 5)) << "wiersz 2: " << 0;
 }
 
 // Opening a damaged board file: one message naming the file, read no further

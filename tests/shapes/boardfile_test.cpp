@@ -244,12 +244,12 @@ TEST_F(BoardFileTest, RefusedFilesNameTheFileAndTheReason)
         {"tall.rle", "x = 1, y = 1000000\no!\n", "wzór ma 1 × 1000000 komórek"},
         {"wide.cells", std::string(70, 'O') + "\n", "wzór jest większy niż plansza 64 × 64"},
         {"broken.rle", "x = 3, y = 3\nbo$2bo$3o", "przed znakiem „!”"},
-        {"broken.rle", "x = 3, y = 3\nbo$2bx$3o!", "wiersz 2: nieoczekiwany znak „x”"},
+        {"broken.rle", "x = 3, y = 3\nbo$2bq$3o!", "wiersz 2: nieoczekiwany znak „q”"},
         {"broken.cells", ".O.\n..*\n", "wiersz 2: nieoczekiwany znak „*”"},
-        {"rule.rle", "x = 3, y = 1, rule = B3/S23/G4\n3o!\n", "nieznana reguła „B3/S23/G4”"},
+        {"rule.rle", "x = 3, y = 1, rule = B3c/S23\n3o!\n", "nieznana reguła „B3c/S23”"},
         {"rule.rle", "x = 3, y = 1, rule = Life\n3o!\n", "nieznana reguła „Life”"},
         {"rule.rle", "x = 3, y = 1, rule = B012345678/S\n3o!\n", "nieznana reguła"},
-        {"rule.rle", "x = 3, y = 1, rule = B3/S23:K64\n3o!\n", "nieznana reguła"},
+        {"rule.rle", "x = 3, y = 1, rule = B3/S23:P64,x\n3o!\n", "nieznana reguła"},
     };
     for (const auto& c : cases) {
         const std::string message = OpenFailing(c.name, c.bytes);

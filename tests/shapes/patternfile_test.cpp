@@ -82,13 +82,19 @@ TEST_F(PatternFileTest, RleFilesThatRead)
         // Empty lines and tabs before and in the header; a run count cut
         // from its tag by a line break.
         {"\n \n#c\n\tx = 3 ,\ty = 3\nbo$2\nbo$3o!", 3, 3, Glider},
-        {"x = 1, y = 3\no2$o!", 1, 3, {{0, 0}, {0, 2}}},  // a count of rows
-        {"x = 3, y = 2\n$b2o!", 3, 2, {{1, 1}, {2, 1}}},  // an empty first row
-        {"x = 2, y = 1\n3o$3o!", 2, 1, {{0, 0}, {1, 0}}}, // cells beyond the box are cut
+        {"x = 1, y = 3\no2$o!", 1, 3, {{0, 0}, {0, 2}}}, // a count of rows
+        {"x = 3, y = 2\n$b2o!", 3, 2, {{1, 1}, {2, 1}}}, // an empty first row
+        // Cells beyond the header's box make the pattern larger, from the
+        // box's top-left corner; under a 0 x 0 header likewise.
+        {"x = 2, y = 1\n3o$3o!", 3, 2, {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}},
+        {"x = 0, y = 0\n2$2bo!", 3, 3, {{2, 2}}},
+        {"x = 4, y = 3\n2bo!", 4, 3, {{2, 0}}}, // the header's box stays the least
         {"x = 1, y = 1\no!whatever follows", 1, 1, {{0, 0}}},
-        {"x = 1, y = 1\no$ never read: Z", 1, 1, {{0, 0}}}, // the rows past y are not read
+        // x, y, z and A are live cells too, . a dead one.
+        {"x = 3, y = 3\nbx$2.y$zAo!", 3, 3, Glider},
+        // CR alone ends the lines, of the comments and the header too.
+        {"#N Glider\r#C x = 9, y = 9\rx = 3, y = 3\rbo$2bo$\r3o!\r", 3, 3, Glider},
         {"x = 0, y = 0\n!", 0, 0, {}},
-        {"x = 0, y = 0", 0, 0, {}},                            // no row is needed
         {"x = 52, y = 1\n@ too large: never read", 52, 1, {}}, // as with shape files
         {"x = 1, y = 60, rule = 23/3\n@", 1, 60, {}},
     };
@@ -111,6 +117,7 @@ TEST_F(PatternFileTest, PlaintextFilesThatRead)
         {"O\n...\n\n\n", 3, 2, {{0, 0}}},     // empty lines at the end do not
         {"O\n!a comment between rows\nO\n", 1, 2, {{0, 0}, {0, 1}}},
         {"OO\r", 2, 1, {{0, 0}, {1, 0}}},
+        {"!c\r.O.\r..O\r\rOOO", 3, 4, {{1, 0}, {2, 1}, {0, 3}, {1, 3}, {2, 3}}}, // CR alone ends a line
         {"!only a comment\n", 0, 0, {}},
         {"", 0, 0, {}},
         {std::string(52, 'O') + "\n@ never read", 0, 0, {}}, // too wide: left out, no error
@@ -141,8 +148,13 @@ TEST_F(PatternFileTest, MalformedRleFilesAreRefusedWithTheReason)
         {"x = 3, y = 3 rule\n", "nagłówek nie ma postaci"},
         {"#c\nx = 99999999999, y = 1\n", "wiersz 2: za duża wartość x"},
         {"x = 3, y = 3\nbo$2bo$3o", "przed znakiem „!”"},
-        {"x = 3, y = 3\nbo$\n2bx$3o!", "wiersz 3: nieoczekiwany znak „x”"},
-        {"x = 3, y = 3\nbo$2b.$3o!", "nieoczekiwany znak „.”"},
+        {"x = 3, y = 3\nbo$\n2bq$3o!", "wiersz 3: nieoczekiwany znak „q”"},
+        {"x = 3, y = 3\rbo$\r2b,$3o!", "wiersz 3: nieoczekiwany znak „,”"}, // CR counts the lines
+        {"x = 0, y = 0", "przed znakiem „!”"},
+        // A state above 1 is a multi-state rule's, named where the file gives it.
+        {"x = 3, y = 1, rule = LifeHistory\noBo!", "plik w formacie RLE z regułą wielostanową „LifeHistory”"},
+        {"x = 3, y = 1\n2.C!", "plik w formacie RLE z komórkami wielu stanów (komórka w stanie „C”"},
+        {"x = 3, y = 1\noxA!", "komórka w stanie „x”"},
         {"x = 3, y = 3\nbo\x01", "nieoczekiwany znak bajt 0x01"},
         {"x = 3, y = 3\n0o!", "liczba powtórzeń 0"},
         {"x = 3, y = 3\no3!", "bez znaku b, o ani $"},
@@ -161,7 +173,7 @@ TEST_F(PatternFileTest, MalformedPlaintextFilesAreRefusedWithTheReason)
         {"O*O\n", "wiersz 1: nieoczekiwany znak „*” w kolumnie 2"},
         {".O.\n..o\n", "wiersz 2: nieoczekiwany znak „o” w kolumnie 3"},
         {"!c\nO O\n", "wiersz 2: nieoczekiwany znak spacja w kolumnie 2"},
-        {"O\rO\n", "bajt 0x0D"},
+        {"O\rO\n.\r*", "wiersz 4: nieoczekiwany znak „*”"},
         {"x = 3, y = 3\nbo$2bo$3o!\n", "wiersz 1: nieoczekiwany znak „x”"}, // an RLE under the wrong name
     };
     for (const BadCase& c : cases) {
