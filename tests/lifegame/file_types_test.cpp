@@ -96,7 +96,8 @@ TEST_F(FileTypes, PatternFilesGetOurTypesAndOtherFilesKeepTheirs)
 TEST_F(FileTypes, TheLauncherEntryClaimsEachOfOurTypesAndPassesTheFile)
 {
     const QString entry = QString::fromUtf8(ReadAll(LIFEGAME_DESKTOP_IN));
-    const QRegularExpressionMatch exec = QRegularExpression("^Exec=(.*)$", QRegularExpression::MultilineOption).match(entry);
+    const QRegularExpressionMatch exec =
+        QRegularExpression("^Exec=(.*)$", QRegularExpression::MultilineOption).match(entry);
     ASSERT_TRUE(exec.hasMatch());
     EXPECT_TRUE(exec.captured(1).endsWith(" %f")) << exec.captured(1).toStdString();
     const QRegularExpressionMatch types =
@@ -106,7 +107,8 @@ TEST_F(FileTypes, TheLauncherEntryClaimsEachOfOurTypesAndPassesTheFile)
 
     const QString shipped = QString::fromUtf8(ReadAll(LIFEGAME_MIME_XML));
     QStringList shippedTypes;
-    for (const QRegularExpressionMatch& type : QRegularExpression(R"re(<mime-type type="([^"]+)")re").globalMatch(shipped))
+    for (const QRegularExpressionMatch& type :
+         QRegularExpression(R"re(<mime-type type="([^"]+)")re").globalMatch(shipped))
         shippedTypes << type.captured(1);
     EXPECT_EQ(claimed, shippedTypes);
     const QMimeDatabase database;
