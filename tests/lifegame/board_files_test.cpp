@@ -426,7 +426,7 @@ int Mode(const QString& path)
 // The board and the picture are written through the programs' one file
 // writer, whose cases platform.save_file_test goes through: here a link to
 // a private file keeps the link and the mode; a read-only file is replaced
-// only when the question is answered "Tak" (Esc and the default keep it),
+// only when the question is answered "Tak" (Esc and Enter keep it),
 // and then stays read-only.
 void BoardFilesTest::savesKeepWhatTheUserSet()
 {
@@ -453,7 +453,9 @@ void BoardFilesTest::savesKeepWhatTheUserSet()
         // Another board, so that a replaced file shows.
         Trigger("Nowa1");
         QVERIFY(::chmod(QFile::encodeName(target).constData(), 0444) == 0);
-        for (const bool replace : {false, true}) {
+        // The keys as the user presses them, then the button that replaces.
+        for (const Qt::Key answer : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_unknown}) {
+            const bool replace = answer == Qt::Key_unknown;
             QString asked;
             bool keepsByDefault = false;
             WhenModalShown([&](QWidget* dialog) {
@@ -466,7 +468,7 @@ void BoardFilesTest::savesKeepWhatTheUserSet()
                 if (replace)
                     box->button(QMessageBox::Yes)->click();
                 else
-                    QTest::keyClick(box, Qt::Key_Escape);
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, answer);
             });
             Trigger(item.toUtf8().constData());
             QCOMPARE(asked, "Plik „" + link + "” jest tylko do odczytu. Zastąpić go?");
