@@ -20,18 +20,10 @@ constexpr std::size_t MaxRuleLength = 200;
 // The comment that carries the colours of the live cells.
 constexpr std::string_view ColoursTag = "C colours:";
 
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-
 // ---------------------------------------------------------------------------
 // RLE
 
 constexpr std::int64_t MaxCount = std::numeric_limits<std::int32_t>::max();
-
-void SkipBlanks(PatternStream& stream)
-{
-    while (stream.Peek() == ' ' || stream.Peek() == '\t')
-        stream.Get();
-}
 
 // The header line "x = W, y = H[, ...]"; of the rest after a comma only a
 // "rule = ..." is kept, as written.
@@ -77,15 +69,11 @@ private:
         Expect(name);
         Expect('=');
         SkipBlanks(stream_);
-        if (!IsDigit(stream_.Peek()))
+        const std::optional<std::int64_t> value =
+            stream_.ReadNumber(MaxCount, std::string("za duża wartość ") + name + " w nagłówku");
+        if (!value)
             Malformed();
-        std::int64_t value = 0;
-        while (IsDigit(stream_.Peek())) {
-            value = value * 10 + (stream_.Get() - '0');
-            if (value > MaxCount)
-                stream_.Fail(std::string("za duża wartość ") + name + " w nagłówku");
-        }
-        return static_cast<std::int32_t>(value);
+        return static_cast<std::int32_t>(*value);
     }
 
     void Expect(char wanted)

@@ -13,14 +13,6 @@ constexpr int EndOfFile = PatternStream::End;
 // The most of a rule line that is kept.
 constexpr std::size_t MaxRuleLength = 200;
 
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-
-void SkipBlanks(PatternStream& stream)
-{
-    while (stream.Peek() == ' ' || stream.Peek() == '\t')
-        stream.Get();
-}
-
 // The text without blanks at either end.
 std::string Trimmed(const std::string& text)
 {
@@ -38,16 +30,10 @@ std::int64_t ReadInteger(PatternStream& stream, const std::string& what)
     bool negative = false;
     if (stream.Peek() == '-' || stream.Peek() == '+')
         negative = stream.Get() == '-';
-    if (!IsDigit(stream.Peek()))
+    const std::optional<std::int64_t> value = stream.ReadNumber(PatternCells::MaxCoordinate, "za duża liczba: " + what);
+    if (!value)
         stream.Fail("brak liczby: " + what);
-    std::int64_t value = 0;
-    while (IsDigit(stream.Peek())) {
-        // Checked before it grows, so that the product cannot overflow.
-        if (value > PatternCells::MaxCoordinate / 10)
-            stream.Fail("za duża liczba: " + what);
-        value = value * 10 + (stream.Get() - '0');
-    }
-    return negative ? -value : value;
+    return negative ? -*value : *value;
 }
 
 // The end of a line, after optional blanks; anything else there is the

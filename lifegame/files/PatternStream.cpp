@@ -41,6 +41,21 @@ std::string PatternStream::RestOfLine(std::size_t limit)
     return rest;
 }
 
+std::optional<std::int64_t> PatternStream::ReadNumber(std::int64_t max, const std::string& tooLarge)
+{
+    if (!IsDigit(Peek()))
+        return std::nullopt;
+    std::int64_t value = 0;
+    while (IsDigit(Peek())) {
+        const int digit = Get() - '0';
+        // Checked before it grows, so that the number cannot overflow.
+        if (value > (max - digit) / 10)
+            Fail(tooLarge);
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
 void PatternStream::Fail(const std::string& reason) const { Refuse("wiersz " + std::to_string(line_) + ": " + reason); }
 
 void PatternStream::Refuse(const std::string& reason) const
@@ -48,6 +63,12 @@ void PatternStream::Refuse(const std::string& reason) const
     if (fromFile_)
         throw platform::InOutError(name_, reason);
     throw platform::Error(name_ + ": " + reason + ".");
+}
+
+void SkipBlanks(PatternStream& stream)
+{
+    while (stream.Peek() == ' ' || stream.Peek() == '\t')
+        stream.Get();
 }
 
 std::string ShownCharacter(int c)

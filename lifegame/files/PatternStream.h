@@ -7,6 +7,7 @@
 #include "DataStream.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ public:
     // The rest of the line, without its end, at most limit characters of it
     // kept; the line end is taken.
     std::string RestOfLine(std::size_t limit);
+
+    // A run of decimal digits as a number; none when no digit comes next. A
+    // number past max fails the text with the reason tooLarge.
+    std::optional<std::int64_t> ReadNumber(std::int64_t max, const std::string& tooLarge);
 
     // A malformed text: platform::InOutError naming the file and the line,
     // or platform::Error starting with the name.
@@ -68,3 +73,10 @@ private:
 // A character for a message: itself in quotes when printable ASCII, its
 // code otherwise.
 std::string ShownCharacter(int c);
+
+// Skips spaces and tabs.
+void SkipBlanks(PatternStream& stream);
+
+// Whether a character the stream gave is a decimal digit (a locale's
+// digits do not count).
+inline bool IsDigit(int c) { return c >= '0' && c <= '9'; }
