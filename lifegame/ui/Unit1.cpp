@@ -798,32 +798,28 @@ void TForm1::OpenBoardFile(const QString& path)
         showNotice_(QString::fromStdString(board.Notice));
 }
 
-namespace {
-
-// The one local file a drag carries, or an empty name: a drop of several
-// files, of a remote address or of text opens nothing.
-QString DraggedFile(const QMimeData* data)
+// The one local file a drag carries, when "Otwórz planszę" could be chosen
+// now (not behind a dialog that waits for an answer); an empty name
+// otherwise: a drop of several files, of a remote address or of text opens
+// nothing.
+QString TForm1::DroppableFile(const QMimeData* data) const
 {
-    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
+    if (!Otworzplansze1->isEnabled() || QApplication::activeModalWidget() != nullptr || data == nullptr ||
+        !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
         return {};
     return data->urls().front().toLocalFile();
 }
 
-} // namespace
-
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
-    // Taken only when "Otwórz planszę" could be chosen now: not behind a
-    // dialog that waits for an answer.
-    if (Otworzplansze1->isEnabled() && QApplication::activeModalWidget() == nullptr &&
-        !DraggedFile(event->mimeData()).isEmpty())
+    if (!DroppableFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event)
 {
-    const QString path = DraggedFile(event->mimeData());
-    if (path.isEmpty() || !Otworzplansze1->isEnabled() || QApplication::activeModalWidget() != nullptr)
+    const QString path = DroppableFile(event->mimeData());
+    if (path.isEmpty())
         return;
     event->acceptProposedAction();
     // Opened after the drop has ended: the dragging program waits for its

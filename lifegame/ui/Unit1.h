@@ -23,6 +23,7 @@ class QDropEvent;
 class QFrame;
 class QKeyEvent;
 class QLabel;
+class QMimeData;
 class QMenu;
 class QMenuBar;
 class QSlider;
@@ -220,6 +221,7 @@ private:
     QString DialogFolder() const;
     QString DialogStart(const QString& name) const;
     void RememberFolder(const QString& path);
+    QString DroppableFile(const QMimeData* data) const;
 
     platform::CounterLabel* panels_[3] = {};
 
