@@ -65,8 +65,12 @@ Pattern ReadLife105(PatternStream& stream, const PatternArea& frame)
             const int tag = stream.Peek();
             if (tag == 'P' || tag == 'p') {
                 stream.Get();
-                left = ReadInteger(stream, "współrzędna x bloku #P");
-                top = ReadInteger(stream, "współrzędna y bloku #P");
+                SkipBlanks(stream);
+                // A bare "#P", as many a collection's file has it, starts
+                // the block at the origin.
+                const bool bare = stream.Peek() == '\n' || stream.Peek() == EndOfFile;
+                left = bare ? 0 : ReadInteger(stream, "współrzędna x bloku #P");
+                top = bare ? 0 : ReadInteger(stream, "współrzędna y bloku #P");
                 ExpectLineEnd(stream, "współrzędnych bloku #P");
                 row = 0;
             } else if (tag == 'N') {

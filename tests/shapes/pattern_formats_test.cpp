@@ -443,6 +443,8 @@ TEST_F(PatternFormatsTest, HandWrittenFilesReadAsTheReferenceReadsThem)
         // Blocks above and left of the origin, a row of only dots, blanks
         // after a row, a comment between the blocks.
         {"a.lif", "#Life 1.05\n#D two blocks\n#R 23/3\n#P -4 -2\n.**\n*..  \n...\n..*\n#C between\n#P 3 -1\n***\n", 7},
+        // A bare #P, as files of pattern collections have it: at the origin.
+        {"g.lif", "#Life 1.05\n#D by hand\n#P\n.*\n...*\n**..***\n", 7},
         {"b.lif", "#Life 1.06\r\n# a comment\r\n-1 -1\r\n  2 0\r\n-1 -1\r\n0 3\r\n", 3},
         // A leaf used twice: two gliders in a tree of 16 x 16.
         {"c.mc", "[M2] (hand)\n#R B3/S23\n#C two gliders\n.*$..*$***$\n4 1 0 0 1\n", 10},
