@@ -207,12 +207,13 @@ std::optional<BoardRules> ParseBoardRule(std::string_view rule)
         rule = rule.substr(0, colon);
     }
     const std::size_t slash = rule.find('/');
-    if (slash == std::string_view::npos)
-        return std::nullopt;
-    const std::string_view first = rule.substr(0, slash);
-    const std::string_view second = rule.substr(slash + 1);
+    // One lettered part alone, as "B234", has no digits on the other side.
+    const bool survivalAlone = !rule.empty() && std::toupper(rule.front()) == 'S';
+    const std::string_view first = slash == std::string_view::npos ? rule : rule.substr(0, slash);
+    const std::string_view second =
+        slash == std::string_view::npos ? (survivalAlone ? "B" : "S") : rule.substr(slash + 1);
     std::optional<BoardRules> rules;
-    if (IsRuleDigits(first) && IsRuleDigits(second))
+    if (slash != std::string_view::npos && IsRuleDigits(first) && IsRuleDigits(second))
         rules = BoardRules{std::string(second), std::string(first), std::nullopt, std::nullopt};
     else
         rules = ParseLettered(first, second);

@@ -505,6 +505,9 @@ TEST_F(PatternFormatsTest, RulesAndGridsOfEveryFormatSetTheBoard)
     } cases[] = {
         {"n.lif", "#Life 1.05\n#N\n*\n", "3", "23", std::nullopt, ""},
         {"r.lif", "#Life 1.05\n#R 125/36\n*\n", "36", "125", std::nullopt, ""},
+        // One part alone, as collections' files have it: the other is empty.
+        {"b.lif", "#Life 1.05\n#R B234\n*\n", "234", "", std::nullopt, ""},
+        {"s.rle", "x = 1, y = 1, rule = S23\no!\n", "", "23", std::nullopt, ""},
         {"r.mc", "[M2]\n#R B36/S23:T64,64\n*$\n", "36", "23", true, ""},
         {"t.rle", "x = 1, y = 1, rule = B3/S23:T48,48\no!\n", "3", "23", true,
          "opisuje planszę 48 × 48 o zawijanych krawędziach, a ta ma 64 × 64: wzór gra na planszy 64 × 64"},
