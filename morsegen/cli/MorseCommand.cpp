@@ -1,18 +1,28 @@
 #include "MorseCommand.h"
 
 #include "Errors.h"
+#include "LineEncoder.h"
+#include "MorseTextDecoder.h"
 #include "MorseTiming.h"
+#include "OutputWriter.h"
+#include "SampleSink.h"
+#include "SignalPipe.h"
 #include "Sound.h"
 #include "SoundFile.h"
 #include "SymbolSounds.h"
+#include "TextInput.h"
 #include "ToneSynthesis.h"
-#include "UserCharacters.h"
-#include "WavWriter.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
 #include <iostream>
-#include <iterator>
 #include <map>
+#include <memory>
+#include <unistd.h>
 
 namespace morse {
 
@@ -20,106 +30,331 @@ namespace {
 
 using Samples = std::vector<std::int16_t>;
 
-// The sound of each piece, in the order of SoundPiece.
-using PieceSounds = std::array<Samples, 4>;
-
-// The sound of each piece the code uses, as the options ask for it: tones
-// made here at a speed, else the window's sound files, each loaded once.
-PieceSounds SoundsOfPieces(const MorseOptions& options, const std::vector<SoundPiece>& pieces)
-{
-    if (options.Wpm) {
+// The sound of each piece, in the order of SoundPiece: tones made here at a
+// speed, else the window's sound files, each loaded when the code first
+// uses it, as the window would; a file the code does not use is not read,
+// and says nothing when missing.
+class PieceSounds {
+public:
+    explicit PieceSounds(const MorseOptions& options)
+    {
+        if (!options.Wpm)
+            return;
         const KeyingTimes times = TimesAt(*options.Wpm, options.FarnsworthWpm.value_or(*options.Wpm));
-        return SynthesizePieces(times, options.ToneHertz, platform::SoundSampleRate);
+        sounds_ = SynthesizePieces(times, options.ToneHertz, platform::SoundSampleRate);
+        known_.fill(true);
     }
-    // Loaded in the order the code first uses them, as the window would;
-    // a file the code does not use is not read, and says nothing when
-    // missing.
-    std::map<std::string, Samples> files;
-    PieceSounds sounds;
-    std::array<bool, 4> known{};
-    for (SoundPiece piece : pieces) {
+
+    const Samples& Of(SoundPiece piece)
+    {
         const auto index = static_cast<std::size_t>(piece);
-        if (known[index])
-            continue;
-        const std::string file = SoundFileOf(piece);
-        auto loaded = files.find(file);
-        if (loaded == files.end())
-            loaded = files.emplace(file, platform::LoadSoundFile(file)).first;
-        sounds[index] = loaded->second;
-        known[index] = true;
+        if (!known_[index]) {
+            const std::string file = SoundFileOf(piece);
+            auto loaded = files_.find(file);
+            if (loaded == files_.end())
+                loaded = files_.emplace(file, platform::LoadSoundFile(file)).first;
+            sounds_[index] = loaded->second;
+            known_[index] = true;
+        }
+        return sounds_[index];
     }
-    return sounds;
+
+private:
+    std::array<Samples, 4> sounds_;
+    std::array<bool, 4> known_{};
+    std::map<std::string, Samples> files_;
+};
+
+// Whether the sound device opens; when it does not, the sound output has
+// said why on standard error.
+// TODO(merge): platform::OpenSoundOutput() opens it and throws the one line
+// naming the server, and platform::SetSoundRetryHint(false) drops the
+// window's hint that the next playback tries again.
+bool SoundDeviceOpens()
+{
+    platform::BeginSoundRun();
+    platform::PlaySamples({});
+    return !platform::SoundRunFailed();
 }
 
-// Plays the code as the window does, one sound a piece in one run.
-void PlayMorse(const MorseOptions& options, const std::string& morseText)
+// Whether the file's name says it holds sound rather than Morse text.
+bool IsSoundFileName(const std::string& path)
 {
-    const std::vector<SoundPiece> pieces = SoundPieces(morseText);
-    const PieceSounds sounds = SoundsOfPieces(options, pieces);
-    platform::BeginSoundRun();
-    for (SoundPiece piece : pieces)
-        if (!platform::PlaySamples(sounds[static_cast<std::size_t>(piece)]))
-            return; // stopped: the program is ending
-    platform::EndSoundRun();
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
+        return false;
+    std::string extension = path.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == "wav" || extension == "flac" || extension == "ogg" || extension == "oga" ||
+           extension == "opus" || extension == "mp3";
 }
+
+// A termination signal stopped the command.
+struct Interrupted {};
+
+// A file opened for reading, closed when done.
+class InputFile {
+public:
+    explicit InputFile(const std::string& path) : descriptor_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        if (descriptor_ < 0)
+            throw platform::FileOpenError(path, errno);
+    }
+    ~InputFile() { ::close(descriptor_); }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    int Descriptor() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+class Command {
+public:
+    Command(const MorseOptions& options, std::string programName)
+        : options_(options),
+          programName_(std::move(programName)),
+          signals_({SIGINT, SIGTERM}),
+          out_(STDOUT_FILENO, "kodu na standardowe wyjście")
+    {
+        // A signal stops the sound within milliseconds, whatever it waits for.
+        platform::StopSoundWhen([this] { return signals_.Caught(); });
+    }
+
+    ~Command()
+    {
+        if (playing_)
+            platform::CloseSound();
+        platform::StopSoundWhen({});
+    }
+
+    Command(const Command&) = delete;
+    Command& operator=(const Command&) = delete;
+
+    int Run()
+    {
+        try {
+            return options_.Decode ? Decode() : Encode();
+        } catch (const Interrupted&) {
+            return SignalStatus();
+        }
+    }
+
+private:
+    const MorseOptions& options_;
+    std::string programName_;
+    platform::SignalPipe signals_;
+    OutputWriter out_;
+    std::vector<std::unique_ptr<SampleSink>> sinks_;
+    bool playing_ = false;
+    bool printCode_ = true;
+    // What the command could not send or decode; the list is emptied once
+    // reported, the flag remembers it for --strict.
+    std::vector<Unsendable> unsendable_;
+    std::vector<UnknownCode> unknown_;
+    bool anyFailed_ = false;
+    // Character by character at a terminal: the code of the line so far,
+    // printed when the line ends.
+    bool lineByLine_ = false;
+    std::string lineCode_;
+    // Whether the input's last line has no line break yet.
+    bool lineOpen_ = false;
+
+    int SignalStatus()
+    {
+        if (playing_)
+            platform::StopSoundRun();
+        const int signalNumber = signals_.TakeSignal();
+        return 128 + (signalNumber != 0 ? signalNumber : SIGTERM);
+    }
+
+    void Warn(const std::string& line) const
+    {
+        if (!options_.Quiet)
+            std::cerr << programName_ << ": " << line << '\n' << std::flush;
+    }
+
+    template <typename Problem>
+    void Report(std::vector<Problem>& problems)
+    {
+        for (const Problem& problem : problems)
+            Warn(WarningLine(problem));
+        anyFailed_ = anyFailed_ || !problems.empty();
+        problems.clear();
+    }
+
+    // Reads the text's source piece by piece and hands each to the step;
+    // the words of the command line are one piece.
+    void ReadText(const std::function<void(std::string_view)>& step)
+    {
+        if (!options_.ReadStandardInput && !options_.InputFile) {
+            step(options_.Text);
+            return;
+        }
+        std::unique_ptr<InputFile> file;
+        if (options_.InputFile)
+            file = std::make_unique<InputFile>(*options_.InputFile);
+        const int descriptor = file ? file->Descriptor() : STDIN_FILENO;
+        const std::string name = file ? "pliku \u201E" + *options_.InputFile + "\u201D" : "standardowego wejścia";
+        TextInput input(descriptor, name, signals_.ReadDescriptor(), options_.Play && !file);
+        lineByLine_ = input.CharacterByCharacter();
+        std::string piece;
+        for (;;) {
+            const TextInput::Got got = input.Read(piece);
+            if (got == TextInput::Got::Signal)
+                throw Interrupted{};
+            if (got == TextInput::Got::End)
+                break;
+            lineOpen_ = piece.back() != '\n';
+            step(piece);
+        }
+    }
+
+    // Prints text as it is made, flushed at once, so that a pipe left open
+    // shows each line when it is complete.
+    void Print(std::string_view text)
+    {
+        if (!printCode_)
+            return;
+        if (lineByLine_) {
+            lineCode_ += text;
+            const std::size_t end = lineCode_.rfind('\n');
+            if (end == std::string::npos)
+                return;
+            out_.Append(std::string_view(lineCode_).substr(0, end + 1));
+            lineCode_.erase(0, end + 1);
+        } else {
+            out_.Append(text);
+        }
+        out_.Flush();
+    }
+
+    // Ends the output's last line when the input's has no line break.
+    void EndLastLine()
+    {
+        if (lineByLine_) {
+            lineOpen_ = lineOpen_ || !lineCode_.empty();
+            lineByLine_ = false;
+            Print(lineCode_);
+        }
+        if (lineOpen_)
+            Print("\n");
+    }
+
+    void Sound(std::string_view code, PieceSounds& sounds)
+    {
+        if (sinks_.empty())
+            return;
+        for (const SoundPiece piece : SoundPieces(code)) {
+            const Samples& samples = sounds.Of(piece);
+            for (const auto& sink : sinks_)
+                if (!sink->Write(samples))
+                    throw Interrupted{};
+            if (signals_.Caught())
+                throw Interrupted{};
+        }
+    }
+
+    int Encode()
+    {
+        const bool soundToOut = options_.OutFile && *options_.OutFile == "-";
+        printCode_ = !soundToOut && (!options_.OutFile || options_.Play);
+        if (options_.Play) {
+            playing_ = true;
+            if (!SoundDeviceOpens())
+                return 1;
+        }
+        if (options_.OutFile)
+            sinks_.push_back(SoundFileSink(*options_.OutFile, options_.Format));
+        if (options_.Play)
+            sinks_.push_back(PlaybackSink());
+
+        LineEncoder encoder(options_.Separator, CommandAlphabet(options_));
+        PieceSounds sounds(options_);
+        // The code is printed, its line ended where the text's last line has
+        // no line break, before it sounds; that line end sounds no gap.
+        const auto code = [&](const std::string& morseText, bool last) {
+            Report(unsendable_);
+            Print(morseText);
+            if (last)
+                EndLastLine();
+            Sound(morseText, sounds);
+        };
+        if (!options_.ReadStandardInput && !options_.InputFile) {
+            // The words of the command line are one line of text.
+            lineOpen_ = true;
+            std::string morseText = encoder.Encode(options_.Text, unsendable_);
+            code(morseText + encoder.Finish(unsendable_), true);
+        } else {
+            ReadText([&](std::string_view piece) { code(encoder.Encode(piece, unsendable_), false); });
+            code(encoder.Finish(unsendable_), true);
+        }
+        for (const auto& sink : sinks_)
+            sink->Finish();
+        if (signals_.Caught())
+            throw Interrupted{};
+        return options_.Strict && anyFailed_ ? 1 : 0;
+    }
+
+    int Decode()
+    {
+        MorseTextDecoder decoder;
+        const auto text = [&](const std::string& decoded) {
+            Report(unknown_);
+            Print(decoded);
+        };
+        const std::optional<std::string> soundFile =
+            options_.InputFile && IsSoundFileName(*options_.InputFile) ? options_.InputFile
+            : !options_.ReadStandardInput && !options_.InputFile && IsSoundFileName(options_.Text)
+                ? std::optional(options_.Text)
+                : std::nullopt;
+        if (soundFile) {
+            DecodeSound(*soundFile, [&](std::string_view morseText) {
+                if (signals_.Caught())
+                    throw Interrupted{};
+                text(decoder.Decode(morseText, unknown_));
+            });
+        } else {
+            ReadText([&](std::string_view piece) { text(decoder.Decode(piece, unknown_)); });
+        }
+        text(decoder.Finish(unknown_));
+        lineOpen_ = lineOpen_ || (!options_.ReadStandardInput && !options_.InputFile);
+        EndLastLine();
+        return options_.Strict && anyFailed_ ? 1 : 0;
+    }
+
+    // TODO(merge): morse::DecodeSoundFile(path, onCode) of the audio decoder
+    // (AudioDecoder.h, library morse_decode) goes here.
+    static void DecodeSound(const std::string& path, const std::function<void(std::string_view)>& onCode)
+    {
+        (void)onCode;
+        throw platform::Error("Nie można odkodować pliku \u201E" + path + "\u201D: dekoder dźwięku nie jest dostępny.");
+    }
+};
 
 } // namespace
 
-std::string EncodeOptionsText(const MorseOptions& options, std::istream& in)
-{
-    std::string text = options.Text;
-    if (options.ReadStandardInput) {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (text.ends_with('\n'))
-            text.pop_back();
-        if (text.ends_with('\r'))
-            text.pop_back();
-        std::string joined;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                continue;
-            joined += text[i] == '\n' ? ' ' : text[i];
-        }
-        text = std::move(joined);
-    }
-    MCTType table;
-    FillCodeTable(table);
-    return Utf8TextToMorse(table, text, options.Separator, options.CodeAlphabet);
-}
-
 std::vector<std::int16_t> MorseSound(const MorseOptions& options, const std::string& morseText)
 {
-    const std::vector<SoundPiece> pieces = SoundPieces(morseText);
-    const PieceSounds sounds = SoundsOfPieces(options, pieces);
+    PieceSounds sounds(options);
     Samples sound;
-    for (SoundPiece piece : pieces) {
-        const Samples& samples = sounds[static_cast<std::size_t>(piece)];
+    for (SoundPiece piece : SoundPieces(morseText)) {
+        const Samples& samples = sounds.Of(piece);
         sound.insert(sound.end(), samples.begin(), samples.end());
     }
     return sound;
 }
 
-int RunMorseCommand(const MorseOptions& options, std::istream& in, std::ostream& out, std::ostream& err)
+int RunMorseCommand(const MorseOptions& options, const std::string& programName)
 {
     try {
-        const std::string morseText = EncodeOptionsText(options, in);
-        // "-" is standard output, which then carries the sound alone.
-        const bool wavToOut = options.WavFile && *options.WavFile == "-";
-        if (wavToOut)
-            WriteWavToStandardOutput(out, MorseSound(options, morseText), platform::SoundSampleRate);
-        else if (options.WavFile)
-            WriteWavFile(*options.WavFile, MorseSound(options, morseText), platform::SoundSampleRate);
-        if (!wavToOut && (!options.WavFile || options.Play))
-            out << morseText << '\n' << std::flush;
-        if (options.Play) {
-            PlayMorse(options, morseText);
-            platform::CloseSound();
-        }
+        Command command(options, programName);
+        return command.Run();
     } catch (const platform::Error& error) {
-        err << "morsegen: " << error.what() << '\n' << std::flush;
+        std::cerr << programName << ": " << error.what() << '\n' << std::flush;
         return 1;
     }
-    return 0;
 }
 
 } // namespace morse

@@ -1,6 +1,7 @@
 // morsegen used from the shell, the built program run as a child process:
 // the code it prints for words and for standard input, with both alphabets
-// and separators; usage errors; the WAV files it writes, measured against
+// and separators; usage errors and the forms options take; the WAV files it
+// writes, measured against
 // the standard timing and compared with the window's sound files; a write
 // that fails leaving nothing behind, one that keeps what the user set, and
 // --wav=- on standard output; --play through the window's sound path
@@ -223,26 +224,28 @@ TEST_F(CommandLine, PrintsTheCodeOfTheWordsOrOfStandardInput)
         {{"--slash", "SOS SOS"}, "", ".../---/...//.../---/.../\n"},
         {{"--slash", "OJTJ "}, "", "---/.---/-/.---//\n"},
         {{"A1", "0Zz"}, "", ".- .----  ----- --.. --.. \n"},
-        // Characters without a code in the window's table, one separator each;
-        // a letter and its combining accent are one character.
-        {{"--slash", "Łódź?"}, "", "//-..///\n"},
-        {{"--slash", "q\u0301q"}, "", "/--.-/\n"},
-        // "--" ends the options, so a text may start with a dash.
-        {{"--slash", "--", "-x"}, "", "/-..-/\n"},
-        // Standard input: each line break counts as a space, the last ends it.
+        // The full alphabet by default on the command line.
+        {{"--slash", "Łódź?"}, "", ".-..-/---./-../--..-./..--../\n"},
+        // Options and words in any order; "--" ends the options, so a text
+        // may start with a dash.
+        {{"SOS", "--slash"}, "", ".../---/.../\n"},
+        {{"--slash", "--", "-x"}, "", "-....-/-..-/\n"},
+        // Standard input and a file: a line of code for each line of text,
+        // the last one ended even without its line break; nothing for nothing.
         {{"-"}, "SOS\n", "... --- ... \n"},
-        {{"--slash", "-"}, "ab\r\nc\n", ".-/-...//-.-./\n"},
-        {{"-"}, "", "\n"},
-        {{"--alphabet=full", "-"}, "Żółw\n", "--..- ---. .-..- .-- \n"},
-        // Bytes that are no UTF-8 are characters without a code.
-        {{"--slash", "-"},
-         "E\xff"
-         "E",
-         ".//./\n"},
+        {{"--slash", "-"}, "ab\nc", ".-/-.../\n-.-./\n"},
+        {{"-"}, "SOS\n\nE\n", "... --- ... \n\n. \n"},
+        {{"-"}, "", ""},
+        {{"-f", "text.txt"}, "", "... --- ... \n-- --- .-. ... . \n"},
+        {{"--file=text.txt", "--slash"}, "", ".../---/.../\n--/---/.-./..././\n"},
+        {{"-"}, "Żółw\n", "--..- ---. .-..- .-- \n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.Arguments) + " input " + ::testing::PrintToString(c.Input));
-        const Outcome outcome = RunMorsegen({c.Arguments, c.Input});
+        std::ofstream(folder / "text.txt") << "SOS\nMORSE";
+        ::Run run({c.Arguments, c.Input});
+        run.Folder = folder.string();
+        const Outcome outcome = RunMorsegen(run);
         EXPECT_EQ(outcome.Status, 0) << outcome.Err;
         EXPECT_EQ(outcome.Out, c.Out);
         EXPECT_EQ(outcome.Err, "");
@@ -293,24 +296,43 @@ TEST_F(CommandLine, FullAlphabetGivesEverySignItsCode)
         {"ż", "--..-"},
         {"A", ".-"},
         {"9", "----."},
-        // A decomposed letter is composed first; an unknown prosign is its
-        // characters, the brackets without a code.
+        {"É", "..-.."},
+        {"é", "..-.."},
+        {"×", "-..-"},
+        {"!", "-.-.--"},
+        {"&", ".-..."},
+        {";", "-.-.-."},
+        {"$", "...-..-"},
+        {"_", "..--.-"},
+        {"<CT>", "-.-.-"},
+        {"<KA>", "-.-.-"},
+        {"<SN>", "...-."},
+        // A decomposed letter is composed first; any other prosign is its
+        // letters run together.
         {"Z\u0307", "--..-"},
-        {"<XY>", "/-..-/-.--//"},
+        {"<XY>", "-..--.--"},
     };
     std::string text;
     std::string expectedFull;
     for (const auto& [sign, code] : table) {
         text += sign;
-        expectedFull += code.find('/') == std::string::npos ? code + "/" : code;
+        expectedFull += code + "/";
     }
-    const Outcome full = RunMorsegen({{"--slash", "--alphabet=full", text}});
-    EXPECT_EQ(full.Status, 0) << full.Err;
-    EXPECT_EQ(full.Out, expectedFull + "\n");
+    // The full alphabet is the command line's default.
+    for (const std::vector<std::string>& alphabet : {std::vector<std::string>{"--alphabet=full"}, {}}) {
+        std::vector<std::string> arguments{"--slash", text};
+        arguments.insert(arguments.begin(), alphabet.begin(), alphabet.end());
+        const Outcome full = RunMorsegen({arguments});
+        EXPECT_EQ(full.Status, 0) << full.Err;
+        EXPECT_EQ(full.Out, expectedFull + "\n");
+        EXPECT_EQ(full.Err, "");
+    }
 
-    // The default is the window's table: digits and letters alone.
+    // The window's table on request: digits and letters alone, the rest
+    // skipped with a warning each.
     const Outcome itu = RunMorsegen({{"--slash", "--alphabet=itu", ".<AR>Ą9"}});
-    EXPECT_EQ(itu.Out, "//.-/.-.///----./\n");
+    EXPECT_EQ(itu.Out, ".-/.-./----./\n");
+    EXPECT_EQ(std::count(itu.Err.begin(), itu.Err.end(), '\n'), 4) << itu.Err;
 }
 
 TEST_F(CommandLine, UsageErrorsSayWhatIsWrongAndEndWithStatusTwo)
@@ -322,22 +344,31 @@ TEST_F(CommandLine, UsageErrorsSayWhatIsWrongAndEndWithStatusTwo)
     const Case cases[] = {
         {{"--kolor", "SOS"}, "nieznana opcja „--kolor”"},
         {{"-x", "SOS"}, "nieznana opcja „-x”"},
-        {{"--wav", "SOS"}, "opcja --wav wymaga wartości"},
-        {{"--wav=", "SOS"}, "opcja --wav wymaga nazwy pliku"},
+        {{"-px", "SOS"}, "nieznana opcja „-x”"},
+        {{"SOS", "--out"}, "opcja --out wymaga wartości"},
+        {{"SOS", "-w"}, "opcja -w wymaga wartości"},
+        {{"--wav=", "SOS"}, "opcja --out wymaga nazwy pliku"},
+        {{"-f", "", "SOS"}, "opcja --file wymaga nazwy pliku"},
         {{"--slash=tak", "SOS"}, "opcja --slash nie przyjmuje wartości"},
         {{"--alphabet=pl", "SOS"}, "opcja --alphabet przyjmuje „itu” albo „full”, a nie „pl”"},
-        {{"--play", "--wpm=4", "SOS"}, "opcja --wpm przyjmuje liczbę od 5 do 60, a nie „4”"},
-        {{"--play", "--wpm=61", "SOS"}, "od 5 do 60, a nie „61”"},
+        {{"--out=a.wav", "--format=aiff", "SOS"},
+         "opcja --format przyjmuje wav, flac, ogg, opus albo mp3, a nie „aiff”"},
+        {{"--format=wav", "SOS"}, "opcja --format działa tylko z --out"},
+        {{"--play", "--wpm=4", "SOS"}, "opcja --wpm przyjmuje liczbę od 5 do 100, a nie „4”"},
+        {{"--play", "-w", "101", "SOS"}, "od 5 do 100, a nie „101”"},
         {{"--play", "--wpm=20x", "SOS"}, "a nie „20x”"},
         {{"--play", "--wpm=20", "--tone=299", "SOS"}, "opcja --tone przyjmuje liczbę od 300 do 1500, a nie „299”"},
-        {{"--play", "--wpm=20", "--tone=1501", "SOS"}, "a nie „1501”"},
+        {{"--play", "--wpm=20", "-t", "1501", "SOS"}, "a nie „1501”"},
         {{"--play", "--farnsworth=10", "SOS"}, "opcja --farnsworth wymaga --wpm"},
         {{"--play", "--wpm=20", "--farnsworth=20", "SOS"}, "wymaga M mniejszego niż --wpm"},
         {{"--play", "--tone=800", "SOS"}, "opcja --tone wymaga --wpm"},
-        {{"--wpm=20", "SOS"}, "działają tylko z --wav albo --play"},
+        {{"--wpm=20", "SOS"}, "działają tylko z --out albo --play"},
         {{"--wav=a.wav"}, "wymagają tekstu"},
         {{"--slash"}, "wymagają tekstu"},
-        {{"-", "SOS"}, "nie oba"},
+        {{"--quiet"}, "wymagają tekstu"},
+        {{"-", "SOS"}, "tylko jedno z nich"},
+        {{"-f", "a.txt", "-"}, "tylko jedno z nich"},
+        {{"--decode", "--play", "..."}, "opcja --decode nie łączy się"},
         {{"-platform"}, "opcja -platform wymaga wartości"},
     };
     for (const Case& c : cases) {
@@ -356,9 +387,79 @@ TEST_F(CommandLine, HelpListsEveryOption)
 {
     const Outcome outcome = RunMorsegen({{"--help"}});
     EXPECT_EQ(outcome.Status, 0);
-    for (const char* option : {"--version", "--alphabet=itu", "--alphabet=full", "--slash", "--wav=PLIK", "--play",
-                               "--wpm=N", "--tone=HZ", "--farnsworth=M", "TEKST", "man 6 morsegen"})
+    for (const char* option : {"-V, --version",
+                               "-h, --help",
+                               "--alphabet=itu",
+                               "--alphabet=full",
+                               "-s, --slash",
+                               "-o, --out=PLIK",
+                               "--wav",
+                               "--format=F",
+                               "-p, --play",
+                               "-w, --wpm=N",
+                               "-t, --tone=HZ",
+                               "--farnsworth=M",
+                               "-f, --file=PLIK",
+                               "-d, --decode",
+                               "-q, --quiet",
+                               "--strict",
+                               "TEKST",
+                               "Kod wyjścia",
+                               "130",
+                               "143",
+                               "Przykłady",
+                               "man 6 morsegen"})
         EXPECT_NE(outcome.Out.find(option), std::string::npos) << option;
+    EXPECT_EQ(RunMorsegen({{"-h"}}).Out, outcome.Out);
+    EXPECT_EQ(RunMorsegen({{"SOS", "--help"}}).Out, outcome.Out);
+}
+
+// Started by another name (the package installs morsegen-pl), the program
+// says that name in its help and its messages.
+TEST_F(CommandLine, HelpAndMessagesUseTheNameItWasStartedBy)
+{
+    const fs::path installed = folder / "morsegen-pl";
+    fs::create_symlink(MORSEGEN_PROGRAM, installed);
+    ChildRun child;
+    child.Program = installed.string();
+    child.Environment = NoDisplay;
+    child.Folder = folder.string();
+    child.Arguments = {"--help"};
+    const Outcome help = RunChild(child);
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_EQ(help.Out.rfind("Użycie: morsegen-pl ", 0), 0u) << help.Out;
+    EXPECT_NE(help.Out.find("man 6 morsegen-pl"), std::string::npos);
+    child.Arguments = {"--kolor"};
+    const Outcome error = RunChild(child);
+    EXPECT_EQ(error.Status, 2);
+    EXPECT_EQ(error.Err, "morsegen-pl: nieznana opcja „--kolor” (spróbuj --help)\n");
+    child.Arguments = {"-V"};
+    EXPECT_EQ(RunChild(child).Out.rfind("morsegen ", 0), 0u);
+}
+
+// Each option reads its value as the next argument or after "=", long or
+// short, before or after the words: every form writes the same sound.
+TEST_F(CommandLine, OptionsTakeEveryFormGnuToolsTake)
+{
+    const std::vector<std::vector<std::string>> forms = {
+        {"--out=-", "--wpm=25", "--tone=600", "SOS"},
+        {"--out", "-", "--wpm", "25", "--tone", "600", "SOS"},
+        {"-o", "-", "-w", "25", "-t", "600", "SOS"},
+        {"-o-", "-w25", "-t600", "SOS"},
+        {"SOS", "--wav=-", "-w", "25", "--tone", "600"},
+        // A long option may be shortened while it stays unambiguous.
+        {"--ou=-", "--wp=25", "--to=600", "SOS"},
+    };
+    std::string first;
+    for (const auto& form : forms) {
+        SCOPED_TRACE(::testing::PrintToString(form));
+        const Outcome outcome = RunMorsegen({form});
+        EXPECT_EQ(outcome.Status, 0) << outcome.Err;
+        EXPECT_GT(outcome.Out.size(), 44u);
+        if (first.empty())
+            first = outcome.Out;
+        EXPECT_TRUE(outcome.Out == first) << "this form writes another sound";
+    }
 }
 
 TEST_F(CommandLine, MadeTonesKeepTheStandardUnitsAndFarnsworthSpacing)
@@ -415,10 +516,12 @@ TEST_F(CommandLine, WavWithoutSpeedIsTheWindowsSoundFilesJoined)
     const std::vector<std::int16_t> dot = DecodedDataFile("dot.wav");
     const std::vector<std::int16_t> dash = DecodedDataFile("dash.wav");
     const std::vector<std::int16_t> separator = DecodedDataFile("silentdot.wav");
-    for (const auto& [arguments, morseText] :
-         std::vector<std::pair<std::vector<std::string>, std::string>>{{{"SOS", "E?"}, "... --- ...  .  "},
-                                                                       {{"--slash", "Ą1"}, "/.----/"},
-                                                                       {{"--alphabet=full", "<AR>"}, ".-.-. "}}) {
+    for (const auto& [arguments, morseText] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"SOS", "E?"}, "... --- ...  . ..--.. "},
+             {{"--slash", "Ą1"}, ".-.-/.----/"},
+             {{"--alphabet=full", "<AR>"}, ".-.-. "},
+             // What cannot be sent is skipped: no gap where it stood.
+             {{"--alphabet=itu", "--quiet", "E#E"}, ". . "}}) {
         SCOPED_TRACE(morseText);
         const fs::path wav = folder / "files.wav";
         std::vector<std::string> withWav = arguments;
@@ -563,8 +666,9 @@ TEST_F(CommandLine, WavKeepsWhatTheUserSet)
     }
 }
 
-// --wav=- writes the same WAV file to standard output, and nothing else
-// there; no file is made. Standard output that cannot take it says why.
+// --wav=- streams the same sound as WAV to standard output, and nothing
+// else there; no file is made. Its header cannot know the length and gives
+// the largest. Standard output that cannot take it says why.
 TEST_F(CommandLine, WavDashWritesToStandardOutput)
 {
     const std::vector<std::string> sound{"--wpm=20", "PARIS"};
@@ -581,7 +685,12 @@ TEST_F(CommandLine, WavDashWritesToStandardOutput)
     const Outcome outcome = RunMorsegen(toOut);
     EXPECT_EQ(outcome.Status, 0);
     EXPECT_EQ(outcome.Err, "");
-    EXPECT_TRUE(outcome.Out == ReadFile(folder / "paris.wav")) << "standard output differs from the file";
+    const std::string file = ReadFile(folder / "paris.wav");
+    ASSERT_GT(outcome.Out.size(), 44u);
+    EXPECT_EQ(outcome.Out.substr(0, 4), "RIFF");
+    EXPECT_EQ(outcome.Out.substr(8, 28), file.substr(8, 28)) << "another format";
+    EXPECT_EQ(outcome.Out.substr(36, 4), "data");
+    EXPECT_TRUE(outcome.Out.substr(44) == file.substr(44)) << "standard output differs from the file";
     EXPECT_EQ(FilesInFolder(), std::vector<fs::path>{folder / "paris.wav"});
 
     toOut.OutputFile = "/dev/full";
@@ -634,8 +743,8 @@ TEST_F(CommandLine, PlayGoesThroughTheWindowsSoundPathAndPrintsTheCode)
     }
 }
 
-// A termination signal cuts --play short, as in the window: the program ends
-// at once with status 0, and the tones it made were played from memory, with
+// A termination signal cuts --play short: the program ends at once with
+// status 128 + SIGTERM, and the tones it made were played from memory, with
 // no file left behind.
 TEST_F(CommandLine, TerminationSignalEndsPlayAtOnceAndLeavesNoFiles)
 {
@@ -650,7 +759,7 @@ TEST_F(CommandLine, TerminationSignalEndsPlayAtOnceAndLeavesNoFiles)
                      -1,
                      true});
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(outcome.Status, 0) << outcome.Err;
+    EXPECT_EQ(outcome.Status, 143) << outcome.Err;
     EXPECT_LT(elapsed, std::chrono::seconds(12));
     EXPECT_EQ(FilesInFolder(), std::vector<fs::path>{recording});
 }

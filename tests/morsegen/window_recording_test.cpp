@@ -18,7 +18,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 using namespace morsegen;
 
@@ -65,11 +64,7 @@ void WindowRecordingTest::wavEqualsTheWindowsSound()
     QVERIFY2(run.Recording, "parec records nothing");
 
     morse::MorseOptions options;
-    options.Text = text.toStdString();
-    options.Separator = slash ? '/' : ' ';
     const std::string morseText = form.findChild<QLineEdit*>("Edit_Morse")->text().toStdString();
-    std::istringstream noInput;
-    QCOMPARE(morse::EncodeOptionsText(options, noInput), morseText);
     const std::vector<soundtest::Tone> written = soundtest::FindTones(morse::MorseSound(options, morseText));
 
     QCOMPARE(run.Tones.size(), written.size());
