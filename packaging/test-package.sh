@@ -180,7 +180,8 @@ done
 # --- Command line -----------------------------------------------------------
 # --help and --version answer with status 0 and need no display: Qt is told
 # to use X11 and there is none, so a program that opened a window would fail.
-# Each program gives its own name, also when installed under another.
+# --version gives the program's own name, also when installed under another;
+# --help the command it was started by, as the user types it.
 for package in "${packages[@]}"; do
   program=${program_of[$package]}
   binary="$root/usr/bin/${command_of[$package]}"
@@ -190,7 +191,7 @@ for package in "${packages[@]}"; do
     || { cat "$work/err"; fail "$program --version gave status $status and \"$out\""; }
   out=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$binary" --help 2>"$work/err")
   status=$?
-  [ "$status" -eq 0 ] && [[ "$out" == "Użycie: $program "* ]] && [ ! -s "$work/err" ] \
+  [ "$status" -eq 0 ] && [[ "$out" == "Użycie: ${command_of[$package]} "* ]] && [ ! -s "$work/err" ] \
     || { cat "$work/err"; fail "$program --help gave status $status and \"$out\""; }
 done
 
