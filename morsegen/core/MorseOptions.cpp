@@ -93,6 +93,14 @@ class Parser {
 public:
     std::variant<MorseOptions, UsageError> Parse(const std::vector<std::string>& arguments)
     {
+        // --help and --version answer whatever else is given, the first of
+        // them, as in the programs' other answers to them.
+        for (auto it = arguments.begin(); it != arguments.end() && *it != "--"; ++it) {
+            options_.Help = *it == "--help" || *it == "-h";
+            options_.Version = *it == "--version" || *it == "-V";
+            if (options_.Help || options_.Version)
+                return options_;
+        }
         // Qt's options go aside first: getopt would read "-style" as -s -t yle.
         // With --decode, code given as words ("--.-") is text, not options.
         const auto optionsEnd = std::find(arguments.begin(), arguments.end(), "--");

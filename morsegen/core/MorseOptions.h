@@ -73,8 +73,10 @@ struct UsageError {
     std::string Message;
 };
 
-// Reads the arguments after the program's name. What follows "--" is text
-// even where it starts with a dash.
+// Reads the arguments after the program's name. The first of --help (-h)
+// and --version (-V) is answered whatever else is given. What follows "--"
+// is text even where it starts with a dash; with --decode, so is code that
+// starts with a dash ("-.-").
 std::variant<MorseOptions, UsageError> ParseMorseOptions(const std::vector<std::string>& arguments);
 
 } // namespace morse

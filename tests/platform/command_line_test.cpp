@@ -29,7 +29,7 @@ struct Program {
 
 const Program Programs[] = {
     {"lifegame", LIFEGAME_PROGRAM, "Użycie: lifegame [--help | --version] [PLIK]\n", false},
-    {"morsegen", MORSEGEN_PROGRAM, "Użycie: morsegen [--help | --version]\n", true},
+    {"morsegen", MORSEGEN_PROGRAM, "Użycie: morsegen [-h | -V]\n", true},
 };
 
 using Outcome = ChildOutcome;
