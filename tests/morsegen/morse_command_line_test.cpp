@@ -293,10 +293,10 @@ TEST_F(CommandLine, FullAlphabetGivesEverySignItsCode)
         {"ż", "--..-"},
         {"A", ".-"},
         {"9", "----."},
-        // A decomposed letter is composed first; an unknown prosign is its
-        // characters, the brackets without a code.
+        // A decomposed letter is composed first; any letters in angle
+        // brackets are a prosign.
         {"Z\u0307", "--..-"},
-        {"<XY>", "/-..-/-.--//"},
+        {"<XY>", "-..--.--"},
     };
     std::string text;
     std::string expectedFull;
