@@ -8,10 +8,17 @@
 // character when it is one ASCII letter or digit, both cases alike, and
 // empty otherwise; a text of printable ASCII alone is one character per
 // code point; the full alphabet gives no more separators than the window's
-// (a prosign is several characters of the text) and only known codes.
+// (a prosign is several characters of the text) and only known codes, or
+// letters run together where angle brackets may hold a prosign.
+//
+// The command line's encoder and the reader of written code give the same
+// result whether the input comes whole or in two pieces split anywhere, and
+// the reader gives only known characters, "?", blanks and line ends.
 
 #include "FuzzSupport.h"
+#include "LineEncoder.h"
 #include "MorseCode.h"
+#include "MorseTextDecoder.h"
 #include "UserCharacters.h"
 
 #include <QList>
@@ -23,6 +30,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -109,7 +117,7 @@ const std::set<std::string_view>& FullCodes(const morse::MCTType& table)
 {
     static const std::set<std::string_view> codes = [&table] {
         std::set<std::string_view> all(table.begin(), table.end());
-        for (char32_t c : std::u32string_view(U".,:?'-/()\"=+@ĄąĆćĘęŁłŃńÓóŚśŹźŻż")) {
+        for (char32_t c : std::u32string_view(U".,:?'-/()\"=+@×Éé!&;$_ĄąĆćĘęŁłŃńÓóŚśŹźŻż")) {
             const std::string_view code = morse::ExtraCode(std::u32string(1, c));
             FUZZ_CHECK(!code.empty());
             all.insert(code);
@@ -129,8 +137,58 @@ void CheckFullAlphabet(const morse::MCTType& table, const std::u32string& text,
     const std::vector<std::string_view> stretches = Stretches(morseText, separator);
     FUZZ_CHECK(stretches.size() <= characters.size());
     FUZZ_CHECK(stretches.empty() == characters.empty());
+    // Letters and digits in angle brackets run together into one code of
+    // any length; every other stretch is one character's code.
+    const bool mayHoldProsigns = text.find(U'<') != std::u32string::npos && text.find(U'>') != std::u32string::npos;
     for (std::string_view stretch : stretches)
-        FUZZ_CHECK(stretch.empty() || FullCodes(table).contains(stretch));
+        FUZZ_CHECK(stretch.empty() || mayHoldProsigns || FullCodes(table).contains(stretch));
+}
+
+// The result of feeding the pieces one after the other, then finishing.
+// (The calls are sequenced: the order of the operands of + is not.)
+template <typename Coder, typename Problems>
+std::string Fed(Coder& coder, const std::vector<std::string_view>& pieces, Problems& problems)
+{
+    std::string result;
+    for (std::string_view piece : pieces) {
+        if constexpr (std::is_same_v<Coder, morse::LineEncoder>)
+            result += coder.Encode(piece, problems);
+        else
+            result += coder.Decode(piece, problems);
+    }
+    result += coder.Finish(problems);
+    return result;
+}
+
+void CheckStreaming(std::string_view input)
+{
+    const std::size_t split = input.empty() ? 0 : static_cast<unsigned char>(input.front()) % (input.size() + 1);
+
+    // Split after a line end the encoder gives the same: the characters a
+    // reader sees never span one.
+    const std::size_t lineEnd = input.find('\n', split);
+    if (lineEnd != std::string_view::npos) {
+        morse::LineEncoder whole(' ', morse::Alphabet::Full);
+        morse::LineEncoder pieces(' ', morse::Alphabet::Full);
+        std::vector<morse::Unsendable> wholeWarnings;
+        std::vector<morse::Unsendable> pieceWarnings;
+        const std::string all = Fed(whole, {input}, wholeWarnings);
+        const std::string fed = Fed(pieces, {input.substr(0, lineEnd + 1), input.substr(lineEnd + 1)}, pieceWarnings);
+        FUZZ_CHECK(all == fed);
+        FUZZ_CHECK(all.find_first_not_of(".- \n") == std::string::npos);
+        FUZZ_CHECK(wholeWarnings.size() == pieceWarnings.size());
+    }
+
+    morse::MorseTextDecoder whole;
+    morse::MorseTextDecoder pieces;
+    std::vector<morse::UnknownCode> wholeUnknown;
+    std::vector<morse::UnknownCode> pieceUnknown;
+    const std::string all = Fed(whole, {input}, wholeUnknown);
+    const std::string fed = Fed(pieces, {input.substr(0, split), input.substr(split)}, pieceUnknown);
+    FUZZ_CHECK(all == fed);
+    FUZZ_CHECK(wholeUnknown.size() == pieceUnknown.size());
+    for (const morse::UnknownCode& code : wholeUnknown)
+        FUZZ_CHECK(!code.Code.empty() && code.Line >= 1 && code.Column >= 1);
 }
 
 } // namespace
@@ -146,5 +204,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckEncoding(table, text, characters, separator);
         CheckFullAlphabet(table, text, characters, separator);
     }
+    CheckStreaming(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "MorseCode.h"
 
+#include <algorithm>
+
 namespace morse {
 
 namespace {
@@ -32,14 +34,17 @@ std::optional<std::size_t> CodePosition(char32_t character)
     return std::nullopt;
 }
 
-const std::array<Prosign, 7> Prosigns = {{
+const std::array<Prosign, 10> Prosigns = {{
     {U"<AR>", ".-.-."},
     {U"<SK>", "...-.-"},
     {U"<BT>", "-...-"},
     {U"<KN>", "-.--."},
     {U"<AS>", ".-..."},
     {U"<VE>", "...-."},
+    {U"<SN>", "...-."},
     {U"<HH>", "........"},
+    {U"<CT>", "-.-.-"},
+    {U"<KA>", "-.-.-"},
 }};
 
 std::string_view ExtraCode(const std::u32string& character)
@@ -48,14 +53,16 @@ std::string_view ExtraCode(const std::u32string& character)
         char32_t Character;
         std::string_view Code;
     };
-    // Punctuation of ITU-R M.1677-1, then the Polish letters, capital and small.
+    // Punctuation and signs of ITU-R M.1677-1, the ARRL's further signs,
+    // then the Polish letters, capital and small.
     static constexpr Extra Extras[] = {
-        {U'.', ".-.-.-"}, {U',', "--..--"},  {U':', "---..."},  {U'?', "..--.."}, {U'\'', ".----."}, {U'-', "-....-"},
-        {U'/', "-..-."},  {U'(', "-.--."},   {U')', "-.--.-"},  {U'"', ".-..-."}, {U'=', "-...-"},   {U'+', ".-.-."},
-        {U'@', ".--.-."}, {U'Ą', ".-.-"},    {U'ą', ".-.-"},    {U'Ć', "-.-.."},  {U'ć', "-.-.."},   {U'Ę', "..-.."},
-        {U'ę', "..-.."},  {U'Ł', ".-..-"},   {U'ł', ".-..-"},   {U'Ń', "--.--"},  {U'ń', "--.--"},   {U'Ó', "---."},
-        {U'ó', "---."},   {U'Ś', "...-..."}, {U'ś', "...-..."}, {U'Ź', "--..-."}, {U'ź', "--..-."},  {U'Ż', "--..-"},
-        {U'ż', "--..-"},
+        {U'.', ".-.-.-"}, {U',', "--..--"},  {U':', "---..."}, {U'?', "..--.."},  {U'\'', ".----."}, {U'-', "-....-"},
+        {U'/', "-..-."},  {U'(', "-.--."},   {U')', "-.--.-"}, {U'"', ".-..-."},  {U'=', "-...-"},   {U'+', ".-.-."},
+        {U'@', ".--.-."}, {U'×', "-..-"},    {U'É', "..-.."},  {U'é', "..-.."},   {U'!', "-.-.--"},  {U'&', ".-..."},
+        {U';', "-.-.-."}, {U'$', "...-..-"}, {U'_', "..--.-"}, {U'Ą', ".-.-"},    {U'ą', ".-.-"},    {U'Ć', "-.-.."},
+        {U'ć', "-.-.."},  {U'Ę', "..-.."},   {U'ę', "..-.."},  {U'Ł', ".-..-"},   {U'ł', ".-..-"},   {U'Ń', "--.--"},
+        {U'ń', "--.--"},  {U'Ó', "---."},    {U'ó', "---."},   {U'Ś', "...-..."}, {U'ś', "...-..."}, {U'Ź', "--..-."},
+        {U'ź', "--..-."}, {U'Ż', "--..-"},   {U'ż', "--..-"},
     };
     if (character.size() != 1)
         return {};
@@ -65,28 +72,59 @@ std::string_view ExtraCode(const std::u32string& character)
     return {};
 }
 
-namespace {
-
-char32_t AsciiUpper(char32_t c) { return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c; }
-
-// The prosign written at characters[at] onwards, if one is.
-const Prosign* ProsignAt(const std::vector<std::u32string>& characters, std::size_t at)
+std::size_t ProsignLength(const std::vector<std::u32string>& characters, std::size_t at)
 {
-    for (const Prosign& prosign : Prosigns) {
-        if (characters.size() - at < prosign.Written.size())
-            continue;
-        bool matches = true;
-        for (std::size_t i = 0; i < prosign.Written.size() && matches; ++i) {
-            const std::u32string& character = characters[at + i];
-            matches = character.size() == 1 && AsciiUpper(character.front()) == prosign.Written[i];
-        }
-        if (matches)
-            return &prosign;
+    if (characters[at] != U"<")
+        return 0;
+    const std::size_t last = std::min(characters.size(), at + MaxProsignLetters + 2);
+    for (std::size_t i = at + 1; i < last; ++i) {
+        const std::u32string& character = characters[i];
+        if (character == U">")
+            return i > at + 1 ? i - at + 1 : 0;
+        if (character.size() != 1 || !CodePosition(character.front()))
+            return 0;
     }
-    return nullptr;
+    return 0;
 }
 
-} // namespace
+std::string ProsignCode(const MCTType& table, const std::vector<std::u32string>& characters, std::size_t at,
+                        std::size_t length)
+{
+    std::string code;
+    for (std::size_t i = at + 1; i + 1 < at + length; ++i)
+        code += table[*CodePosition(characters[i].front())];
+    return code;
+}
+
+std::string_view CharacterOfCode(std::string_view code)
+{
+    struct Decoded {
+        std::string_view Code;
+        std::string_view Character;
+    };
+    // Every code of the full alphabet once; where several characters share
+    // a code, the one listed in CharacterOfCode's comment.
+    static constexpr Decoded Table[] = {
+        {"-----", "0"},       {".----", "1"},    {"..---", "2"},   {"...--", "3"},     {"....-", "4"},
+        {".....", "5"},       {"-....", "6"},    {"--...", "7"},   {"---..", "8"},     {"----.", "9"},
+        {".-", "A"},          {"-...", "B"},     {"-.-.", "C"},    {"-..", "D"},       {".", "E"},
+        {"..-.", "F"},        {"--.", "G"},      {"....", "H"},    {"..", "I"},        {".---", "J"},
+        {"-.-", "K"},         {".-..", "L"},     {"--", "M"},      {"-.", "N"},        {"---", "O"},
+        {".--.", "P"},        {"--.-", "Q"},     {".-.", "R"},     {"...", "S"},       {"-", "T"},
+        {"..-", "U"},         {"...-", "V"},     {".--", "W"},     {"-..-", "X"},      {"-.--", "Y"},
+        {"--..", "Z"},        {".-.-.-", "."},   {"--..--", ","},  {"---...", ":"},    {"..--..", "?"},
+        {".----.", "'"},      {"-....-", "-"},   {"-..-.", "/"},   {"-.--.", "("},     {"-.--.-", ")"},
+        {".-..-.", "\""},     {"-...-", "="},    {".-.-.", "+"},   {".--.-.", "@"},    {"-.-.--", "!"},
+        {".-...", "&"},       {"-.-.-.", ";"},   {"...-..-", "$"}, {"..--.-", "_"},    {".-.-", "Ą"},
+        {"-.-..", "Ć"},       {"..-..", "Ę"},    {".-..-", "Ł"},   {"--.--", "Ń"},     {"---.", "Ó"},
+        {"...-...", "Ś"},     {"--..-.", "Ź"},   {"--..-", "Ż"},   {"...-.-", "<SK>"}, {"...-.", "<VE>"},
+        {"........", "<HH>"}, {"-.-.-", "<KA>"},
+    };
+    for (const Decoded& entry : Table)
+        if (entry.Code == code)
+            return entry.Character;
+    return {};
+}
 
 std::string TextToMorse(const MCTType& table, const std::vector<std::u32string>& characters, char separator,
                         Alphabet alphabet)
@@ -98,9 +136,9 @@ std::string TextToMorse(const MCTType& table, const std::vector<std::u32string>&
             if (auto position = CodePosition(character.front()))
                 result += table[*position];
         if (alphabet == Alphabet::Full) {
-            if (const Prosign* prosign = character == U"<" ? ProsignAt(characters, at) : nullptr) {
-                result += prosign->Code;
-                at += prosign->Written.size() - 1;
+            if (const std::size_t length = ProsignLength(characters, at)) {
+                result += ProsignCode(table, characters, at, length);
+                at += length - 1;
             } else {
                 result += ExtraCode(character);
             }

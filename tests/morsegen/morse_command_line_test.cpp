@@ -1,11 +1,11 @@
 // morsegen used from the shell, the built program run as a child process:
 // the code it prints for words and for standard input, with both alphabets
 // and separators; usage errors and the forms options take; the WAV files it
-// writes, measured against
-// the standard timing and compared with the window's sound files; a write
-// that fails leaving nothing behind, one that keeps what the user set, and
-// --wav=- on standard output; --play through the window's sound path
-// (SDL's disk driver records it); the window started with the full alphabet.
+// writes, measured against the standard timing and compared with the
+// window's sound files; a write that fails leaving nothing behind, one that
+// keeps what the user set, and --wav=- on standard output; --play through
+// the window's sound path (SDL's disk driver records it); the window started
+// with the full alphabet.
 
 #include "ChildRun.h"
 #include "WavDecoder.h"
@@ -307,8 +307,8 @@ TEST_F(CommandLine, FullAlphabetGivesEverySignItsCode)
         {"<CT>", "-.-.-"},
         {"<KA>", "-.-.-"},
         {"<SN>", "...-."},
-        // A decomposed letter is composed first; any other prosign is its
-        // letters run together.
+        // A decomposed letter is composed first; any letters in angle
+        // brackets are a prosign.
         {"Z\u0307", "--..-"},
         {"<XY>", "-..--.--"},
     };

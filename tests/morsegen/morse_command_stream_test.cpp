@@ -509,7 +509,7 @@ TEST(CommandStream, WarnsOncePerCharacterThatCannotBeSentAndSkipsIt)
          "E\xff"
          "E\n",
          "././\n",
-         {"kolumna 2: znak „\\xFF”"}},
+         {"kolumna 2: bajt \\xFF"}},
         // --quiet says nothing.
         {{"--quiet", "A#B"}, "", ".- -... \n", {}},
     };
@@ -542,8 +542,8 @@ TEST(CommandStream, DecodesMorseTextBackIntoText)
         {{"-d", "-"}, ".../---/...//.../---/.../\n", "SOS SOS\n", 0},
         {{"-d", "-"}, "... ---  ...\n", "SO S\n", 0},
         // An unknown code is a question mark and one warning.
-        {{"--decode", "-"}, "... ........ ...\n", "S?S\n", 1},
-        {{"--decode", "--quiet", "-"}, "........\n", "?\n", 0},
+        {{"--decode", "-"}, "... -------- ...\n", "S?S\n", 1},
+        {{"--decode", "--quiet", "-"}, "--------\n", "?\n", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.Arguments) + " input " + ::testing::PrintToString(c.Input));
