@@ -64,9 +64,7 @@ TextInput::Got TextInput::Read(std::string& piece)
                 break;
             }
             const auto value = static_cast<unsigned char>(byte);
-            if (value >= 0x20 && value != 0x7F)
-                piece += byte;
-            else if (byte == '\n' || byte == '\t')
+            if ((value >= 0x20 && value != 0x7F) || byte == '\n' || byte == '\t')
                 piece += byte;
         }
         if (!piece.empty())

@@ -159,6 +159,7 @@ private:
     bool ReadOptions(std::vector<std::string>& arguments, std::vector<std::string>& words)
     {
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);

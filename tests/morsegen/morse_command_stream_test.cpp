@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -62,11 +63,13 @@ public:
         std::vector<std::string> argvStrings{MORSEGEN_PROGRAM};
         argvStrings.insert(argvStrings.end(), setup.Arguments.begin(), setup.Arguments.end());
         std::vector<char*> argv;
+        argv.reserve(argvStrings.size() + 1);
         for (std::string& s : argvStrings)
             argv.push_back(s.data());
         argv.push_back(nullptr);
         std::vector<std::string> environment = setup.Environment;
         std::vector<char*> envp;
+        envp.reserve(environment.size() + 1);
         for (std::string& s : environment)
             envp.push_back(s.data());
         envp.push_back(nullptr);
