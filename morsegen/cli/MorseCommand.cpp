@@ -156,7 +156,7 @@ private:
     bool anyFailed_ = false;
     // Character by character at a terminal: the code of the line so far,
     // printed when the line ends.
-    bool lineByLine_ = false;
+    bool keyByKey_ = false;
     std::string lineCode_;
     // Whether the input's last line has no line break yet.
     bool lineOpen_ = false;
@@ -198,7 +198,7 @@ private:
         const int descriptor = file ? file->Descriptor() : STDIN_FILENO;
         const std::string name = file ? "pliku \u201E" + *options_.InputFile + "\u201D" : "standardowego wejścia";
         TextInput input(descriptor, name, signals_.ReadDescriptor(), options_.Play && !file);
-        lineByLine_ = input.CharacterByCharacter();
+        keyByKey_ = input.CharacterByCharacter();
         std::string piece;
         for (;;) {
             const TextInput::Got got = input.Read(piece);
@@ -217,7 +217,7 @@ private:
     {
         if (!printCode_)
             return;
-        if (lineByLine_) {
+        if (keyByKey_) {
             lineCode_ += text;
             const std::size_t end = lineCode_.rfind('\n');
             if (end == std::string::npos)
@@ -233,9 +233,9 @@ private:
     // Ends the output's last line when the input's has no line break.
     void EndLastLine()
     {
-        if (lineByLine_) {
+        if (keyByKey_) {
             lineOpen_ = lineOpen_ || !lineCode_.empty();
-            lineByLine_ = false;
+            keyByKey_ = false;
             Print(lineCode_);
         }
         if (lineOpen_)
