@@ -46,8 +46,17 @@ std::vector<std::string> BaseEnvironment()
 class LiveMorsegen {
 public:
     struct Setup {
+        Setup(std::vector<std::string> arguments, std::vector<std::string> environment = BaseEnvironment(),
+              std::optional<int> input = std::nullopt, std::string outputFile = {})
+            : Arguments(std::move(arguments)),
+              Environment(std::move(environment)),
+              Input(input),
+              OutputFile(std::move(outputFile))
+        {
+        }
+
         std::vector<std::string> Arguments;
-        std::vector<std::string> Environment = BaseEnvironment();
+        std::vector<std::string> Environment;
         // Standard input instead of the pipe (a folder, a terminal); -2 closes it.
         std::optional<int> Input;
         // Where standard output goes instead of the pipe.
@@ -249,7 +258,7 @@ TEST(CommandStream, EachLineComesOutWhileTheInputStaysOpen)
          {std::vector<std::string>{"-"}, {"--slash", "-"}, {"--decode", "-"}}) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
         const bool decode = arguments.front() == "--decode";
-        LiveMorsegen child({arguments});
+        LiveMorsegen child{LiveMorsegen::Setup(arguments)};
         // Let the program start before the clock runs.
         std::this_thread::sleep_for(300ms);
         const auto sent = Clock::now();
@@ -268,19 +277,46 @@ TEST(CommandStream, EachLineComesOutWhileTheInputStaysOpen)
     }
 }
 
-// The peak resident memory of the child, read by wait4 once it has ended,
-// against a bound far below what holding the text, the code or the sound
-// would take.
+// The peak resident memory of the child, read by wait4 once it has ended:
+// under the bound the manual page states, and above a run that encodes one
+// word by far less than holding the text, the code or the sound would take.
+// A build with AddressSanitizer measures the sanitizer as much as the
+// program: there only the growth counts, with freed memory given back at
+// once rather than held in quarantine.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Sanitized = true;
+#elif defined(__has_feature)
+constexpr bool Sanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool Sanitized = false;
+#endif
 constexpr long MemoryBoundKilobytes = 64 * 1024;
+constexpr long GrowthBoundKilobytes = 16 * 1024;
+
+std::vector<std::string> MeasuredEnvironment()
+{
+    std::vector<std::string> environment = BaseEnvironment();
+    environment.emplace_back("ASAN_OPTIONS=quarantine_size_mb=0");
+    return environment;
+}
 
 TEST(CommandStream, MemoryStaysFlatWhateverFlowsThrough)
 {
+    LiveMorsegen word({{"SOS"}, MeasuredEnvironment()});
+    ASSERT_EQ(word.Wait(), 0) << word.err;
+    const long baseline = word.PeakKilobytes;
+    const auto expectFlat = [&](long peak) {
+        EXPECT_LT(peak - baseline, GrowthBoundKilobytes) << "baseline " << baseline << " kB";
+        if (!Sanitized) {
+            EXPECT_LT(peak, MemoryBoundKilobytes);
+        }
+    };
     // One line of 2 MB, no line break anywhere: its code is 9 MB.
     {
         std::string line;
         for (int i = 0; line.size() < 2'000'000; ++i)
             line += static_cast<char>('A' + i % 26);
-        LiveMorsegen child({{"-"}});
+        LiveMorsegen child({{"-"}, MeasuredEnvironment()});
         std::thread feeder([&] {
             child.Write(line);
             child.CloseInput();
@@ -289,12 +325,12 @@ TEST(CommandStream, MemoryStaysFlatWhateverFlowsThrough)
         feeder.join();
         EXPECT_EQ(child.Wait(), 0) << child.err;
         EXPECT_GT(total, 8'000'000u);
-        EXPECT_LT(child.PeakKilobytes, MemoryBoundKilobytes);
+        expectFlat(child.PeakKilobytes);
     }
     // Sound to standard output at 100 words a minute, fed for three seconds:
     // gigabytes of sound for the text if it were all kept.
     {
-        LiveMorsegen child({{"--out=-", "--wpm=100", "-"}});
+        LiveMorsegen child({{"--out=-", "--wpm=100", "-"}, MeasuredEnvironment()});
         std::string words;
         for (int i = 0; i < 1000; ++i)
             words += "PARIS PARIS\n";
@@ -311,7 +347,7 @@ TEST(CommandStream, MemoryStaysFlatWhateverFlowsThrough)
         child.out.clear();
         EXPECT_EQ(child.Wait(), 143) << child.err;
         EXPECT_GT(received, 10'000'000u);
-        EXPECT_LT(child.PeakKilobytes, MemoryBoundKilobytes);
+        expectFlat(child.PeakKilobytes);
     }
 }
 
@@ -377,8 +413,9 @@ TEST(CommandStream, EachFailureEndsWithItsStatusAndOneLine)
         EXPECT_NE(ended.Err.find(c.Says), std::string::npos) << ended.Err;
         // Nothing printed where the sound device is missing: the code is not
         // half a result.
-        if (std::string(c.Name) == "no sound server")
+        if (std::string(c.Name) == "no sound server") {
             EXPECT_EQ(ended.Out, "");
+        }
     }
     ::close(directory);
     fs::permissions(unreadable, fs::perms::owner_all);
@@ -423,8 +460,9 @@ TEST(CommandStream, SignalsEndTheCommandAtOnceWithTheirStatus)
         SCOPED_TRACE(std::string(c.Name) + " " + ::strsignal(c.Signal));
         LiveMorsegen child(c.Setup);
         child.Write(c.Input);
-        if (!c.Before.empty())
+        if (!c.Before.empty()) {
             EXPECT_EQ(child.OutputUntil(c.Before, 3000ms), c.Before);
+        }
         std::this_thread::sleep_for(700ms);
         const auto signalled = Clock::now();
         child.Signal(c.Signal);
