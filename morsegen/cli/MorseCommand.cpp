@@ -4,10 +4,10 @@
 #include "MorseTiming.h"
 #include "Sound.h"
 #include "SoundFile.h"
+#include "SoundFileWriter.h"
 #include "SymbolSounds.h"
 #include "ToneSynthesis.h"
 #include "UserCharacters.h"
-#include "WavWriter.h"
 
 #include <array>
 #include <iostream>
@@ -44,7 +44,11 @@ PieceSounds SoundsOfPieces(const MorseOptions& options, const std::vector<SoundP
         const std::string file = SoundFileOf(piece);
         auto loaded = files.find(file);
         if (loaded == files.end())
-            loaded = files.emplace(file, platform::LoadSoundFile(file)).first;
+            loaded = files
+                         .emplace(file, platform::LoadSoundFile(file, SoundFileIsSilence(piece)
+                                                                          ? platform::SoundStandIn::Silence
+                                                                          : platform::SoundStandIn::Beep))
+                         .first;
         sounds[index] = loaded->second;
         known[index] = true;
     }
@@ -61,6 +65,18 @@ void PlayMorse(const MorseOptions& options, const std::string& morseText)
         if (!platform::PlaySamples(sounds[static_cast<std::size_t>(piece)]))
             return; // stopped: the program is ending
     platform::EndSoundRun();
+}
+
+// Writes the sound piece by piece as it is made, in the format the file's
+// name asks for.
+void WriteMorseSound(const MorseOptions& options, const std::string& morseText, const std::string& path)
+{
+    const std::vector<SoundPiece> pieces = SoundPieces(morseText);
+    const PieceSounds sounds = SoundsOfPieces(options, pieces);
+    SoundFileWriter writer(path, std::nullopt, platform::SoundSampleRate);
+    for (SoundPiece piece : pieces)
+        writer.Write(sounds[static_cast<std::size_t>(piece)]);
+    writer.Finish();
 }
 
 } // namespace
@@ -102,13 +118,17 @@ std::vector<std::int16_t> MorseSound(const MorseOptions& options, const std::str
 int RunMorseCommand(const MorseOptions& options, std::istream& in, std::ostream& out, std::ostream& err)
 {
     try {
+        // Without a sound output the command fails before it prints anything;
+        // its one line has no word of a next playback.
+        if (options.Play) {
+            platform::SetSoundRetryHint(false);
+            platform::OpenSoundOutput();
+        }
         const std::string morseText = EncodeOptionsText(options, in);
         // "-" is standard output, which then carries the sound alone.
         const bool wavToOut = options.WavFile && *options.WavFile == "-";
-        if (wavToOut)
-            WriteWavToStandardOutput(out, MorseSound(options, morseText), platform::SoundSampleRate);
-        else if (options.WavFile)
-            WriteWavFile(*options.WavFile, MorseSound(options, morseText), platform::SoundSampleRate);
+        if (options.WavFile)
+            WriteMorseSound(options, morseText, *options.WavFile);
         if (!wavToOut && (!options.WavFile || options.Play))
             out << morseText << '\n' << std::flush;
         if (options.Play) {
