@@ -16,7 +16,7 @@ namespace morse {
 
 // The limits of the speed and pitch options.
 constexpr int MinWpm = 5;
-constexpr int MaxWpm = 60;
+constexpr int MaxWpm = 100;
 constexpr int MinToneHertz = 300;
 constexpr int MaxToneHertz = 1500;
 constexpr int DefaultToneHertz = 700;
