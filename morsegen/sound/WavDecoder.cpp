@@ -239,7 +239,10 @@ bool DecodeWav(std::string_view bytes, SoundSamples& samples, std::string& reaso
         reason = "plik nie ma kanałów";
         return false;
     }
-    if (!WithinLimits(info.samplerate, info.frames, reason))
+    // A stream written where its writer could not go back (FLAC on a pipe)
+    // leaves its length unknown: then only the frames read count.
+    const bool lengthKnown = info.frames >= 0 && info.frames != SF_COUNT_MAX;
+    if (!WithinLimits(info.samplerate, lengthKnown ? info.frames : 0, reason))
         return false;
     // Read in blocks and mixed down as it goes: nothing is allocated for
     // what the header claims, only for what is read, and never beyond the
@@ -247,21 +250,21 @@ bool DecodeWav(std::string_view bytes, SoundSamples& samples, std::string& reaso
     const auto longest = static_cast<std::size_t>(info.samplerate) * MaxWavDuration.count();
     const auto channels = static_cast<std::size_t>(info.channels);
     const std::size_t blockFrames = std::max<std::size_t>(1, BlockSamples / channels);
-    // Read as 16-bit samples, the output's: a 16-bit file's samples pass
-    // unchanged, and a float one's beyond full scale are clipped.
-    sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    SoundSamples block(blockFrames * channels);
+    // Read as floats, where libsndfile puts an integer sample k of n bits
+    // at k / 2^(n-1): times 32768 gives a 16-bit file's samples back
+    // unchanged. A float file's samples beyond full scale are clipped.
+    std::vector<float> block(blockFrames * channels);
     SoundSamples mono;
     for (;;) {
-        const sf_count_t got = sf_readf_short(file.get(), block.data(), static_cast<sf_count_t>(blockFrames));
+        const sf_count_t got = sf_readf_float(file.get(), block.data(), static_cast<sf_count_t>(blockFrames));
         if (got <= 0)
             break;
         for (sf_count_t frame = 0; frame < got; ++frame) {
-            long sum = 0;
+            double sum = 0.0;
             for (std::size_t channel = 0; channel < channels; ++channel)
                 sum += block[static_cast<std::size_t>(frame) * channels + channel];
-            mono.push_back(
-                static_cast<std::int16_t>(std::lround(static_cast<double>(sum) / static_cast<double>(channels))));
+            const double sample = std::round(32768.0 * sum / static_cast<double>(channels));
+            mono.push_back(static_cast<std::int16_t>(std::clamp(sample, -32768.0, 32767.0)));
         }
         if (mono.size() > longest) {
             WithinLimits(info.samplerate, static_cast<sf_count_t>(mono.size()), reason);
@@ -272,7 +275,7 @@ bool DecodeWav(std::string_view bytes, SoundSamples& samples, std::string& reaso
         reason = LibraryReason(file.get());
         return false;
     }
-    if (static_cast<sf_count_t>(mono.size()) < info.frames) {
+    if (lengthKnown && static_cast<sf_count_t>(mono.size()) < info.frames) {
         reason = "plik jest ucięty: nagłówek zapowiada " + std::to_string(info.frames) + " ramek, a jest ich " +
                  std::to_string(mono.size());
         return false;
