@@ -252,7 +252,8 @@ bool DecodeWav(std::string_view bytes, SoundSamples& samples, std::string& reaso
     const std::size_t blockFrames = std::max<std::size_t>(1, BlockSamples / channels);
     // Read as floats, where libsndfile puts an integer sample k of n bits
     // at k / 2^(n-1): times 32768 gives a 16-bit file's samples back
-    // unchanged. A float file's samples beyond full scale are clipped.
+    // unchanged. A float file's samples beyond full scale are clipped, and
+    // infinities and NaNs are silence.
     std::vector<float> block(blockFrames * channels);
     SoundSamples mono;
     for (;;) {
@@ -263,7 +264,8 @@ bool DecodeWav(std::string_view bytes, SoundSamples& samples, std::string& reaso
             double sum = 0.0;
             for (std::size_t channel = 0; channel < channels; ++channel)
                 sum += block[static_cast<std::size_t>(frame) * channels + channel];
-            const double sample = std::round(32768.0 * sum / static_cast<double>(channels));
+            // A float file may hold what is no number at all: silence.
+            const double sample = std::isfinite(sum) ? std::round(32768.0 * sum / static_cast<double>(channels)) : 0.0;
             mono.push_back(static_cast<std::int16_t>(std::clamp(sample, -32768.0, 32767.0)));
         }
         if (mono.size() > longest) {

@@ -74,8 +74,8 @@ std::vector<double> HalfLevelCrossings(const Samples& samples)
     bool above = false;
     double previous = 0.0;
     for (std::size_t n = 1; n + 1 < samples.size(); ++n) {
-        const double energy = static_cast<double>(samples[n]) * samples[n] -
-                              static_cast<double>(samples[n - 1]) * samples[n + 1];
+        const double energy =
+            static_cast<double>(samples[n]) * samples[n] - static_cast<double>(samples[n - 1]) * samples[n + 1];
         const double envelope = std::sqrt(std::max(0.0, energy)) / std::sin(w);
         if ((envelope >= half) != above) {
             crossings.push_back(static_cast<double>(n) - 1.0 + (half - previous) / (envelope - previous));
@@ -132,9 +132,9 @@ TEST_F(SoundFileWriterTest, EveryFormatReadsBackWithItsTiming)
         bool Lossless;
         bool SoxReads;
     } formats[] = {
-        {"wav", ".wav", "RIFF", true, true},       {"flac", ".flac", "fLaC", true, true},
-        {"ogg", ".ogg", "OggS", false, true},      {"ogg", ".oga", "OggS", false, true},
-        {"opus", ".opus", "OggS", false, false},   {"mp3", ".mp3", "", false, false},
+        {"wav", ".wav", "RIFF", true, true},     {"flac", ".flac", "fLaC", true, true},
+        {"ogg", ".ogg", "OggS", false, true},    {"ogg", ".oga", "OggS", false, true},
+        {"opus", ".opus", "OggS", false, false}, {"mp3", ".mp3", "", false, false},
     };
     int checked = 0;
     for (const auto& format : formats) {

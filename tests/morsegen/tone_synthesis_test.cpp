@@ -28,8 +28,8 @@ std::vector<double> Envelope(const std::vector<std::int16_t>& samples)
     const double w = 2.0 * std::numbers::pi * Hertz / Rate;
     std::vector<double> envelope(samples.size(), 0.0);
     for (std::size_t n = 1; n + 1 < samples.size(); ++n) {
-        const double energy = static_cast<double>(samples[n]) * samples[n] -
-                              static_cast<double>(samples[n - 1]) * samples[n + 1];
+        const double energy =
+            static_cast<double>(samples[n]) * samples[n] - static_cast<double>(samples[n - 1]) * samples[n + 1];
         envelope[n] = std::sqrt(std::max(0.0, energy)) / std::sin(w);
     }
     return envelope;

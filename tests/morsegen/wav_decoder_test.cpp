@@ -13,9 +13,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -264,6 +266,24 @@ TEST(WavDecoder, OtherFormatsAndFilesCutShortAreJudgedByTheirFrames)
     EXPECT_FALSE(platform::DecodeWav(whole.substr(0, whole.size() / 2), samples, reason));
     EXPECT_NE(reason.find("ucięty"), std::string::npos) << reason;
     EXPECT_TRUE(samples.empty());
+}
+
+// Float samples may be anything: beyond full scale they are clipped, and
+// what is no number (found by the fuzz harness) is silence.
+TEST(WavDecoder, FloatSamplesBeyondFullScaleOrNoNumberAtAll)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::string bytes = Bytes(wavgen::WavFile(wavgen::WavLayout{48000, 1, 32, true}, {0.5, nan, 0.25, 0.0}));
+    // wavgen keeps values within full scale; these go in by hand.
+    const auto putFloat = [&](std::size_t sample, float value) {
+        std::memcpy(bytes.data() + 44 + 4 * sample, &value, sizeof value);
+    };
+    putFloat(2, 3.0f);
+    putFloat(3, -std::numeric_limits<float>::infinity());
+    platform::SoundSamples samples;
+    std::string reason;
+    ASSERT_TRUE(platform::DecodeWav(bytes, samples, reason)) << reason;
+    EXPECT_EQ(samples, (platform::SoundSamples{16384, 0, 32767, 0}));
 }
 
 TEST(WavDecoder, DefaultToneIsAShortBeepThatStartsAndEndsSilent)
