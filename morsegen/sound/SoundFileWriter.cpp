@@ -235,7 +235,7 @@ struct SoundFileWriter::State {
     bool Finished = false;
 };
 
-SoundFileWriter::SoundFileWriter(const std::string& path, std::optional<std::string> format, int sampleRate)
+SoundFileWriter::SoundFileWriter(const std::string& path, const std::optional<std::string>& format, int sampleRate)
     : state_(std::make_unique<State>())
 {
     State& state = *state_;
@@ -331,6 +331,7 @@ void SoundFileWriter::Finish()
 std::vector<SoundFileFormat> SoundFileFormats()
 {
     std::vector<SoundFileFormat> formats;
+    formats.reserve(Formats.size());
     for (const Format& format : Formats)
         formats.push_back({format.Name, Writable(format, 48000)});
     return formats;

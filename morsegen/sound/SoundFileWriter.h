@@ -35,7 +35,7 @@ public:
     // Throws platform::FileSaveError (platform::FileReadOnlyError for a
     // read-only file) naming the file and the reason, or platform::Error
     // for standard output, an unknown format or one libsndfile cannot write.
-    SoundFileWriter(const std::string& path, std::optional<std::string> format, int sampleRate);
+    SoundFileWriter(const std::string& path, const std::optional<std::string>& format, int sampleRate);
     ~SoundFileWriter();
     SoundFileWriter(const SoundFileWriter&) = delete;
     SoundFileWriter& operator=(const SoundFileWriter&) = delete;
