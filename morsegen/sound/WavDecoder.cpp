@@ -129,6 +129,19 @@ bool DataChunkWhole(std::string_view bytes, std::string& reason)
     return true;
 }
 
+// Whether the bytes begin as a container of those a sound of one symbol
+// may come in: WAV (RIFF, RIFX, RF64), AIFF, AU, FLAC, Ogg (Vorbis, Opus).
+// Everything else is refused before libsndfile sees it: its MPEG reader
+// (mpg123) writes lines of its own on standard error for a damaged file,
+// and MP3 pads the sound at both ends, which a dot cannot have.
+bool KnownContainer(std::string_view bytes)
+{
+    for (const std::string_view magic : {"RIFF", "RIFX", "RF64", "FORM", ".snd", "fLaC", "OggS"})
+        if (bytes.starts_with(magic))
+            return true;
+    return false;
+}
+
 // libsndfile's own words, after a Polish beginning.
 std::string LibraryReason(SNDFILE* file)
 {
@@ -225,6 +238,10 @@ std::string ReadWavFile(const std::string& path)
 bool DecodeWav(std::string_view bytes, SoundSamples& samples, std::string& reason)
 {
     samples.clear();
+    if (!KnownContainer(bytes)) {
+        reason = "to nie jest plik dźwiękowy znanego rodzaju (WAV, AIFF, AU, FLAC, Ogg)";
+        return false;
+    }
     if (!FrameSizeFitsSamples(bytes, reason) || !DataChunkWhole(bytes, reason))
         return false;
     MemoryFile memory{bytes};

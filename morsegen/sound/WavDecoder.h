@@ -27,9 +27,9 @@ constexpr std::chrono::seconds MaxWavDuration{10};
 std::string ReadWavFile(const std::string& path);
 
 // Decodes a sound file held in memory through libsndfile: WAV of any sample
-// format it reads (PCM of 8 to 32 bits, float, A-law, mu-law, ADPCM), and
-// the other formats it knows (FLAC, Ogg Vorbis, Opus, AIFF, ...), any rate
-// and channel count. The file is read in blocks: nothing is allocated for
+// format it reads (PCM of 8 to 32 bits, float, A-law, mu-law, ADPCM), AIFF,
+// AU, FLAC and Ogg (Vorbis, Opus), any rate and channel count; other
+// containers (MP3 among them) are refused. The file is read in blocks: nothing is allocated for
 // what its header claims, only for what it holds, up to the longest sound.
 // The channels are mixed down and the rate converted, so the result holds
 // round(frames * SoundSampleRate / rate) samples: every frame of the file,
