@@ -1,4 +1,5 @@
-// Fuzzes the WAV reader and decoder that turn a sound file into samples.
+// Fuzzes the reader and decoder that turn a sound file into samples (its
+// RIFF chunk read, then libsndfile reading it from memory in blocks).
 //
 // Invariants: the file read through ReadWavFile is the input itself, or its
 // RIFF chunk when its header gives a shorter length; a refused file leaves

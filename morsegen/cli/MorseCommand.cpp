@@ -1,5 +1,6 @@
 #include "MorseCommand.h"
 
+#include "AudioDecoder.h"
 #include "Errors.h"
 #include "LineEncoder.h"
 #include "MorseTextDecoder.h"
@@ -34,6 +35,13 @@ using Samples = std::vector<std::int16_t>;
 // speed, else the window's sound files, each loaded when the code first
 // uses it, as the window would; a file the code does not use is not read,
 // and says nothing when missing.
+// What sounds in place of a piece's file that cannot be played: silence for
+// a gap, the default beep for a dot or a dash.
+platform::SoundStandIn StandInFor(SoundPiece piece)
+{
+    return SoundFileIsSilence(piece) ? platform::SoundStandIn::Silence : platform::SoundStandIn::Beep;
+}
+
 class PieceSounds {
 public:
     explicit PieceSounds(const MorseOptions& options)
@@ -52,7 +60,7 @@ public:
             const std::string file = SoundFileOf(piece);
             auto loaded = files_.find(file);
             if (loaded == files_.end())
-                loaded = files_.emplace(file, platform::LoadSoundFile(file)).first;
+                loaded = files_.emplace(file, platform::LoadSoundFile(file, StandInFor(piece))).first;
             sounds_[index] = loaded->second;
             known_[index] = true;
         }
@@ -65,17 +73,6 @@ private:
     std::map<std::string, Samples> files_;
 };
 
-// Whether the sound device opens; when it does not, the sound output has
-// said why on standard error.
-// TODO(merge): platform::OpenSoundOutput() opens it and throws the one line
-// naming the server, and platform::SetSoundRetryHint(false) drops the
-// window's hint that the next playback tries again.
-bool SoundDeviceOpens()
-{
-    platform::BeginSoundRun();
-    platform::PlaySamples({});
-    return !platform::SoundRunFailed();
-}
 
 // Whether the file's name says it holds sound rather than Morse text.
 bool IsSoundFileName(const std::string& path)
@@ -262,8 +259,11 @@ private:
         printCode_ = !soundToOut && (!options_.OutFile || options_.Play);
         if (options_.Play) {
             playing_ = true;
-            if (!SoundDeviceOpens())
-                return 1;
+            // Without a sound output the command fails before it prints
+            // anything, with one line naming the server and the reason (and
+            // no word of a next playback: there is none).
+            platform::SetSoundRetryHint(false);
+            platform::OpenSoundOutput();
         }
         if (options_.OutFile)
             sinks_.push_back(SoundFileSink(*options_.OutFile, options_.Format));
@@ -324,12 +324,9 @@ private:
         return options_.Strict && anyFailed_ ? 1 : 0;
     }
 
-    // TODO(merge): morse::DecodeSoundFile(path, onCode) of the audio decoder
-    // (AudioDecoder.h, library morse_decode) goes here.
     static void DecodeSound(const std::string& path, const std::function<void(std::string_view)>& onCode)
     {
-        (void)onCode;
-        throw platform::Error("Nie można odkodować pliku \u201E" + path + "\u201D: dekoder dźwięku nie jest dostępny.");
+        DecodeSoundFile(path, onCode);
     }
 };
 

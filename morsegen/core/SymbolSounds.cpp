@@ -13,4 +13,6 @@ const char* SoundFileOf(SoundPiece piece)
     return "silentdot.wav";
 }
 
+bool SoundFileIsSilence(SoundPiece piece) { return piece == SoundPiece::CharGap || piece == SoundPiece::WordGap; }
+
 } // namespace morse

@@ -11,4 +11,9 @@ namespace morse {
 // "silentdot.wav" for a separator, whichever gap it ends.
 const char* SoundFileOf(SoundPiece piece);
 
+// Whether the piece's file holds silence (the separator's): one that is
+// missing or damaged is then replaced by silence, not by a beep, so that a
+// gap never sounds like a dot.
+bool SoundFileIsSilence(SoundPiece piece);
+
 } // namespace morse

@@ -6,6 +6,7 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -73,6 +74,41 @@ std::string Seconds(Clock::duration duration)
     return std::to_string(tenths / 10) + (tenths % 10 != 0 ? "," + std::to_string(tenths % 10) : "") + " s";
 }
 
+// The server a client connects to: PULSE_SERVER's, else the default one.
+std::string ServerName(pa_context* context)
+{
+    if (const char* named = std::getenv("PULSE_SERVER"); named != nullptr && *named != '\0')
+        return named;
+    if (const char* server = context != nullptr ? pa_context_get_server(context) : nullptr)
+        return server;
+    return "domyślny";
+}
+
+} // namespace
+
+// A PulseAudio error in Polish: the common ones in words, any other by its
+// number (the library's own text is English).
+std::string PulseReason(int error)
+{
+    switch (error) {
+    case PA_ERR_CONNECTIONREFUSED: return "nikt nie przyjmuje tam połączeń";
+    case PA_ERR_ACCESS: return "brak dostępu";
+    case PA_ERR_TIMEOUT: return "serwer nie odpowiada";
+    case PA_ERR_INVALIDSERVER: return "niepoprawny adres serwera";
+    case PA_ERR_CONNECTIONTERMINATED: return "serwer zerwał połączenie";
+    case PA_ERR_KILLED: return "serwer zakończył działanie";
+    case PA_ERR_PROTOCOL: return "błąd protokołu";
+    case PA_ERR_AUTHKEY: return "klucz uwierzytelniający nie pasuje";
+    case PA_ERR_VERSION: return "niezgodna wersja protokołu";
+    case PA_ERR_NOENTITY: return "nie ma takiego urządzenia ani strumienia";
+    case PA_ERR_BUSY: return "urządzenie jest zajęte";
+    case PA_ERR_NOTSUPPORTED: return "działanie nieobsługiwane";
+    default: return "błąd PulseAudio nr " + std::to_string(error);
+    }
+}
+
+namespace {
+
 // Holds the main loop's lock for a scope.
 class Locked {
 public:
@@ -112,25 +148,45 @@ PulseSoundDevice::Wait PulseSoundDevice::WaitUntil(const std::function<bool()>& 
 }
 
 // The connection and the stream, each awaited for at most the stall time.
-bool PulseSoundDevice::Connect()
+bool PulseSoundDevice::Connect(std::string& problem, bool& timedOut)
 {
-    loop_ = pa_threaded_mainloop_new();
-    if (loop_ == nullptr || pa_threaded_mainloop_start(loop_) < 0)
+    timedOut = false;
+    const auto server = [this] {
+        Locked lock(loop_);
+        return "serwer PulseAudio \u201E" + ServerName(context_) + "\u201D";
+    };
+    const auto failed = [&] {
+        Locked lock(loop_);
+        problem = "serwer PulseAudio \u201E" + ServerName(context_) +
+                  "\u201D: " + PulseReason(context_ != nullptr ? pa_context_errno(context_) : PA_ERR_UNKNOWN);
         return false;
+    };
+    const auto late = [&](const std::string& what) {
+        problem = server() + " " + what + " od " + Seconds(timings_.Stall);
+        timedOut = true;
+        return false;
+    };
+    loop_ = pa_threaded_mainloop_new();
+    if (loop_ == nullptr || pa_threaded_mainloop_start(loop_) < 0) {
+        problem = "nie można uruchomić klienta PulseAudio";
+        return false;
+    }
+    bool connecting = false;
     {
         Locked lock(loop_);
         // Without a name of its own the server names the client after the
         // executable.
         const char* application = names_.Application.empty() ? nullptr : names_.Application.c_str();
         context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), application);
-        if (context_ == nullptr || pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
-            return false;
+        connecting = context_ != nullptr && pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) >= 0;
     }
+    if (!connecting)
+        return failed();
     switch (WaitUntil([this] { return pa_context_get_state(context_) == PA_CONTEXT_READY; }, timings_.Stall, {})) {
     case Wait::Done: break;
-    case Wait::TimedOut: Fail("nie odpowiada od " + Seconds(timings_.Stall)); return false;
+    case Wait::TimedOut: return late("nie odpowiada");
     case Wait::Stopped:
-    case Wait::Failed: return false;
+    case Wait::Failed: return failed();
     }
 
     // Which server it is: PipeWire's PulseAudio service names itself
@@ -146,15 +202,17 @@ bool PulseSoundDevice::Connect()
                     std::string_view(server->server_name).find("PipeWire") != std::string_view::npos;
             },
             &pipeWire_);
-        if (info == nullptr)
+        if (info == nullptr) {
+            problem = server() + ": " + PulseReason(pa_context_errno(context_));
             return false;
+        }
         pa_operation_unref(info);
     }
     switch (WaitUntil([&] { return pipeWire_.has_value(); }, timings_.Stall, {})) {
     case Wait::Done: break;
-    case Wait::TimedOut: Fail("nie odpowiada od " + Seconds(timings_.Stall)); return false;
+    case Wait::TimedOut: return late("nie odpowiada");
     case Wait::Stopped:
-    case Wait::Failed: return false;
+    case Wait::Failed: return failed();
     }
 
     const pa_sample_spec format{PA_SAMPLE_S16NE, SoundSampleRate, 1};
@@ -176,14 +234,17 @@ bool PulseSoundDevice::Connect()
         auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
         if (*pipeWire_)
             flags = static_cast<pa_stream_flags_t>(flags | PA_STREAM_EARLY_REQUESTS);
-        if (stream_ == nullptr || pa_stream_connect_playback(stream_, nullptr, &buffer, flags, nullptr, nullptr) < 0)
+        if (stream_ == nullptr || pa_stream_connect_playback(stream_, nullptr, &buffer, flags, nullptr, nullptr) < 0) {
+            problem = "serwer PulseAudio \u201E" + ServerName(context_) +
+                      "\u201D: " + PulseReason(pa_context_errno(context_));
             return false;
+        }
     }
     switch (WaitUntil([this] { return pa_stream_get_state(stream_) == PA_STREAM_READY; }, timings_.Stall, {})) {
     case Wait::Done: break;
-    case Wait::TimedOut: Fail("nie otwiera strumienia od " + Seconds(timings_.Stall)); return false;
+    case Wait::TimedOut: return late("nie otwiera strumienia");
     case Wait::Stopped:
-    case Wait::Failed: return false;
+    case Wait::Failed: return failed();
     }
     if (*pipeWire_)
         return true;
@@ -198,7 +259,29 @@ bool PulseSoundDevice::Open()
         return true;
     if (failed_)
         return false;
-    if (!Connect()) {
+    std::string problem;
+    bool timedOut = false;
+    if (!Connect(problem, timedOut)) {
+        CloseStream();
+        // No server is no failure here: SDL may find another output. One
+        // that is there but does not answer is reported.
+        if (timedOut) {
+            ReportSoundLine("Serwer dźwięku przestał działać (" + problem + ")" +
+                            RetryHint("; do końca tego odtwarzania dźwięki nie zabrzmią, następne spróbuje ponownie") +
+                            ".");
+            failed_ = true;
+        }
+        return false;
+    }
+    return true;
+}
+
+bool PulseSoundDevice::Open(std::string& reason)
+{
+    if (stream_ != nullptr)
+        return true;
+    bool timedOut = false;
+    if (!Connect(reason, timedOut)) {
         CloseStream();
         return false;
     }
@@ -213,8 +296,8 @@ SoundDevice::Result PulseSoundDevice::Play(const SoundSamples& samples, const St
         return Result::Failed;
     if (!Open()) {
         if (!failed_)
-            ReportSoundLine("Nie ma urządzenia do odtwarzania dźwięku (serwer dźwięku nie odpowiada); "
-                            "następne odtwarzanie spróbuje ponownie.");
+            ReportSoundLine("Nie ma urządzenia do odtwarzania dźwięku (serwer dźwięku nie odpowiada)" +
+                            RetryHint("; następne odtwarzanie spróbuje ponownie") + ".");
         failed_ = true;
         return Result::Failed;
     }
@@ -238,7 +321,7 @@ SoundDevice::Result PulseSoundDevice::Play(const SoundSamples& samples, const St
             std::string problem = "nie przyjmuje dźwięku od " + Seconds(timings_.Stall);
             if (wait == Wait::Failed) {
                 Locked lock(loop_);
-                problem = pa_strerror(pa_context_errno(context_));
+                problem = PulseReason(pa_context_errno(context_));
             }
             Fail(problem);
             return Result::Failed;
@@ -248,7 +331,7 @@ SoundDevice::Result PulseSoundDevice::Play(const SoundSamples& samples, const St
         {
             Locked lock(loop_);
             if (pa_stream_write(stream_, samples.data() + at, count * BytesPerSample, nullptr, 0, PA_SEEK_RELATIVE) < 0)
-                problem = pa_strerror(pa_context_errno(context_));
+                problem = PulseReason(pa_context_errno(context_));
         }
         if (!problem.empty()) {
             Fail(problem);
@@ -297,7 +380,7 @@ SoundDevice::Result PulseSoundDevice::Finish(const StopRequested& stop)
             std::string problem;
             {
                 Locked lock(loop_);
-                problem = pa_strerror(pa_context_errno(context_));
+                problem = PulseReason(pa_context_errno(context_));
             }
             Fail(problem);
             return Result::Failed;
@@ -340,8 +423,8 @@ void PulseSoundDevice::Drop()
 
 void PulseSoundDevice::Fail(const std::string& reason)
 {
-    ReportSoundLine("Serwer dźwięku przestał działać (" + reason +
-                    "); do końca tego odtwarzania dźwięki nie zabrzmią, następne spróbuje ponownie.");
+    ReportSoundLine("Serwer dźwięku przestał działać (" + reason + ")" +
+                    RetryHint("; do końca tego odtwarzania dźwięki nie zabrzmią, następne spróbuje ponownie") + ".");
     CloseStream();
     failed_ = true;
 }

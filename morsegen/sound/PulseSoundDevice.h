@@ -21,6 +21,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 
 struct pa_threaded_mainloop;
 struct pa_context;
@@ -40,6 +41,10 @@ public:
     // that is there but does not answer in time is reported, and the device
     // then counts as failed for the rest of the run (Failed).
     bool Open();
+    // Connects now, for a program that must know before it plays: false
+    // with the reason, one Polish clause naming the server, when there is
+    // no server or it does not answer; nothing is reported.
+    bool Open(std::string& reason);
 
     // Whether it has an open stream. A failed device has none.
     bool IsOpen() override;
@@ -58,7 +63,7 @@ private:
 
     Wait WaitUntil(const std::function<bool()>& ready, std::chrono::steady_clock::duration limit,
                    const StopRequested& stop);
-    bool Connect();
+    bool Connect(std::string& problem, bool& timedOut);
     void Drop();
     void Fail(const std::string& reason);
     void CloseStream();

@@ -1,11 +1,14 @@
 #include "SdlSoundDevice.h"
 
+#include "Errors.h"
 #include "SoundReport.h"
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <alsa/asoundlib.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <type_traits>
 
 namespace platform {
@@ -39,12 +42,72 @@ void SilentAlsaError(const char* /*file*/, int /*line*/, const char* /*function*
 {
 }
 
+// The output SDL uses, or would: its driver once the audio subsystem has
+// started, else the first one SDL_AUDIODRIVER names.
+std::string DriverName()
+{
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver == nullptr) {
+        const char* asked = std::getenv("SDL_AUDIODRIVER");
+        if (asked == nullptr || *asked == '\0')
+            return "wyjście dźwięku SDL";
+        const std::string list(asked);
+        return "sterownik dźwięku \u201E" + list.substr(0, list.find(',')) + "\u201D";
+    }
+    const std::string name(driver);
+    if (name == "alsa") {
+        const char* device = std::getenv("AUDIODEV");
+        return "urządzenie ALSA \u201E" + std::string(device != nullptr && *device != '\0' ? device : "default") +
+               "\u201D";
+    }
+    if (name == "pulseaudio")
+        return "serwer PulseAudio";
+    return "sterownik dźwięku \u201E" + name + "\u201D";
+}
+
 Uint32 FramesFor(Uint32 milliseconds)
 {
     return static_cast<Uint32>(static_cast<std::uint64_t>(SoundSampleRate) * milliseconds / 1000);
 }
 
 } // namespace
+
+// Common words of SDL and of the system beneath it, by what they begin or
+// end with.
+std::string SdlReasonInPolish(const std::string& sdlWords)
+{
+    struct Known {
+        const char* English;
+        int Error; // an errno whose Polish reason it is, or 0
+        const char* Polish;
+    };
+    static const Known known[] = {
+        {"No such file or directory", ENOENT, nullptr},
+        {"Permission denied", EACCES, nullptr},
+        {"Device or resource busy", EBUSY, nullptr},
+        {"No such device", ENODEV, nullptr},
+        {"Connection refused", 0, "nikt nie przyjmuje tam połączeń"},
+        {"Host is down", 0, "serwer nie działa"},
+        {"No available audio device", 0, "nie ma żadnego urządzenia dźwiękowego"},
+        {"not available", 0, "nie ma takiego sterownika"},
+        {"Couldn't open audio device", 0, "urządzenie się nie otwiera"},
+        {"Audio subsystem is not initialized", 0, "dźwięk SDL nie działa"},
+    };
+    for (const Known& entry : known) {
+        const std::string english(entry.English);
+        if (sdlWords.ends_with(english)) {
+            std::string polish = entry.Error != 0 ? SystemReason(entry.Error) : std::string(entry.Polish);
+            // A reason of the system begins a sentence; here it follows a colon.
+            if (!polish.empty() && polish[0] >= 'A' && polish[0] <= 'Z')
+                polish[0] = static_cast<char>(polish[0] - 'A' + 'a');
+            return polish;
+        }
+    }
+    for (const Known& entry : known)
+        if (entry.Polish != nullptr && sdlWords.find(entry.English) != std::string::npos)
+            return std::string(entry.Polish) + " (SDL: " + sdlWords + ")";
+    return "błąd (SDL: " + sdlWords + ")";
+}
 
 bool SdlSoundDevice::IsOpen()
 {
@@ -59,7 +122,7 @@ SoundDevice::Result SdlSoundDevice::Play(const SoundSamples& samples, const Stop
         return state_ == State::Failed ? Result::Failed : Result::Played;
     if (!samples.empty() &&
         SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(samples[0]))) < 0) {
-        Fail(std::string("nie przyjmuje dźwięku: ") + SDL_GetError());
+        Fail("nie przyjmuje dźwięku: " + SdlReasonInPolish(SDL_GetError()));
         return Result::Failed;
     }
     return WaitUntilQueuedAtMost(lock, LeadBytes(), stop);
@@ -133,6 +196,21 @@ void SdlSoundDevice::SetNames(const SoundNames& names)
     names_ = names;
 }
 
+bool SdlSoundDevice::OpenNow(std::string& reason)
+{
+    std::lock_guard lock(mutex_);
+    if (state_ != State::Closed)
+        return state_ != State::Failed;
+    if (!Open(reason))
+        return false;
+    // Open and idle: the watcher pauses it, and closes it after the idle time.
+    state_ = State::Playing;
+    if (!watcher_.joinable())
+        watcher_ = std::thread([this] { Watch(); });
+    watcherWake_.notify_all();
+    return true;
+}
+
 // Makes sure the device is open and not paused. A device lost while it was
 // paused (unplugged, sound server gone) is replaced by a new one unasked.
 bool SdlSoundDevice::EnsurePlaying()
@@ -150,8 +228,8 @@ bool SdlSoundDevice::EnsurePlaying()
                 watcher_ = std::thread([this] { Watch(); });
             watcherWake_.notify_all();
         } else {
-            ReportSoundLine("Nie ma urządzenia do odtwarzania dźwięku (" + reason +
-                            "); następne odtwarzanie spróbuje ponownie.");
+            ReportSoundLine("Nie ma urządzenia do odtwarzania dźwięku (" + reason + ")" +
+                            RetryHint("; następne odtwarzanie spróbuje ponownie") + ".");
             state_ = State::Failed;
         }
     }
@@ -167,7 +245,7 @@ bool SdlSoundDevice::Open(std::string& reason)
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, names_.Application.c_str());
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, names_.Stream.c_str());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-        reason = SDL_GetError();
+        reason = DriverName() + ": " + SdlReasonInPolish(SDL_GetError());
         return false;
     }
     SDL_AudioSpec wanted{};
@@ -180,7 +258,7 @@ bool SdlSoundDevice::Open(std::string& reason)
     SDL_AudioSpec granted{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &granted, 0);
     if (device_ == 0) {
-        reason = SDL_GetError();
+        reason = DriverName() + ": " + SdlReasonInPolish(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -211,7 +289,7 @@ void SdlSoundDevice::CloseDevice()
 void SdlSoundDevice::Fail(const std::string& reason)
 {
     ReportSoundLine("Urządzenie dźwiękowe " + reason +
-                    "; do końca tego odtwarzania dźwięki nie zabrzmią, następne spróbuje ponownie.");
+                    RetryHint("; do końca tego odtwarzania dźwięki nie zabrzmią, następne spróbuje ponownie") + ".");
     SDL_ClearQueuedAudio(device_);
     CloseDevice();
     state_ = State::Failed;

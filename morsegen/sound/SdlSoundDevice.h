@@ -25,6 +25,10 @@ public:
     ~SdlSoundDevice() override { Close(); }
 
     bool IsOpen() override;
+    // Opens the device now, for a program that must know before it plays:
+    // false with the reason (naming the driver or device) when it cannot;
+    // nothing is reported.
+    bool OpenNow(std::string& reason);
     Result Play(const SoundSamples& samples, const StopRequested& stop) override;
     Result Finish(const StopRequested& stop) override;
     void BeginRun() override;

@@ -1,8 +1,10 @@
 #include "Sound.h"
 
+#include "Errors.h"
 #include "PulseSoundDevice.h"
 #include "SdlSoundDevice.h"
 #include "SoundFile.h"
+#include "SoundReport.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -34,9 +37,10 @@ bool SdlWouldUsePulseAudio()
 // device's lock, and the two devices, one of which is in use at a time.
 class Output {
 public:
-    bool PlayFile(const std::string& fileName);
+    bool PlayFile(const std::string& fileName, SoundStandIn standIn);
     bool Play(const SoundSamples& samples);
     void BeginRun();
+    void OpenNow();
     void EndRun();
     void Close();
     bool Stopped();
@@ -59,8 +63,8 @@ private:
 
     SdlSoundDevice sdl_;
     PulseSoundDevice pulse_;
-    // The files decoded in this run, by name.
-    std::map<std::string, SoundSamples> decoded_;
+    // The files decoded in this run, by name and stand-in.
+    std::map<std::pair<std::string, SoundStandIn>, SoundSamples> decoded_;
     bool inRun_ = false;
     SoundStopCheck stopCheck_;
     bool stopped_ = false;
@@ -70,7 +74,7 @@ private:
     std::atomic<bool> runFailed_ = false;
 };
 
-bool Output::PlayFile(const std::string& fileName)
+bool Output::PlayFile(const std::string& fileName, SoundStandIn standIn)
 {
     if (Stopped())
         return false;
@@ -79,9 +83,10 @@ bool Output::PlayFile(const std::string& fileName)
     // a run reads its file anew.
     if (!inRun_)
         decoded_.clear();
-    auto known = decoded_.find(fileName);
+    const auto key = std::make_pair(fileName, standIn);
+    auto known = decoded_.find(key);
     if (known == decoded_.end())
-        known = decoded_.emplace(fileName, LoadSoundFile(fileName)).first;
+        known = decoded_.emplace(key, LoadSoundFile(fileName, standIn)).first;
     return Play(known->second);
 }
 
@@ -104,6 +109,27 @@ void Output::BeginRun()
     inRun_ = true;
     sdl_.BeginRun();
     pulse_.BeginRun();
+}
+
+// The device the next sound would use, opened now. With PULSE_SERVER set
+// the user has named the server: its failure is the answer, not whatever
+// SDL would fall back to (ALSA, which fails for its own reasons).
+void Output::OpenNow()
+{
+    if (pulse_.IsOpen() || sdl_.IsOpen())
+        return;
+    std::string pulseReason;
+    if (SdlWouldUsePulseAudio()) {
+        if (pulse_.Open(pulseReason))
+            return;
+        const char* named = std::getenv("PULSE_SERVER");
+        if (named != nullptr && *named != '\0')
+            throw Error("Nie można odtwarzać dźwięku: " + pulseReason + ".");
+    }
+    std::string sdlReason;
+    if (sdl_.OpenNow(sdlReason))
+        return;
+    throw Error("Nie można odtwarzać dźwięku: " + (pulseReason.empty() ? "" : pulseReason + "; ") + sdlReason + ".");
 }
 
 void Output::EndRun()
@@ -181,14 +207,22 @@ bool ToSink(const std::string& fileName)
 
 } // namespace
 
-bool PlaySound(const std::string& fileName)
+bool PlaySound(const std::string& fileName, SoundStandIn standIn)
 {
-    return CurrentSink() ? ToSink(fileName) : TheOutput().PlayFile(fileName);
+    return CurrentSink() ? ToSink(fileName) : TheOutput().PlayFile(fileName, standIn);
 }
 
 bool PlaySamples(const SoundSamples& samples) { return CurrentSink() ? ToSink({}) : TheOutput().Play(samples); }
 
 void BeginSoundRun() { TheOutput().BeginRun(); }
+
+void OpenSoundOutput()
+{
+    if (!CurrentSink())
+        TheOutput().OpenNow();
+}
+
+void SetSoundRetryHint(bool on) { RetryHintShown() = on; }
 
 void EndSoundRun()
 {

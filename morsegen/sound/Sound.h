@@ -13,6 +13,7 @@
 // it, and after a while without sound it is closed, releasing the sound
 // server's stream.
 
+#include "SoundFile.h"
 #include "SoundFormat.h"
 
 #include <chrono>
@@ -30,7 +31,8 @@ namespace platform {
 // and every call of the run returns at once, silently (see BeginSoundRun).
 // Returns false, without playing, once playback has been stopped (see
 // StopSoundWhen); true otherwise.
-bool PlaySound(const std::string& fileName);
+// A file of silence (standIn Silence) that cannot be played is silence too.
+bool PlaySound(const std::string& fileName, SoundStandIn standIn = SoundStandIn::Beep);
 
 // Plays samples in the output's format, as PlaySound plays a file's: queued
 // behind what is queued, in the same run, with the same answer.
@@ -41,6 +43,19 @@ bool PlaySamples(const SoundSamples& samples);
 // time. A device that could not be opened, or failed during an earlier run,
 // is tried again by the next sound.
 void BeginSoundRun();
+
+// Opens the output device now, as the next sound would (our PulseAudio
+// client where SDL would use a server, else SDL's output). Throws
+// platform::Error, one Polish line naming the server or device and the
+// reason, when there is none; with PULSE_SERVER set, that server's failure
+// is the reason, whatever SDL would fall back to. For the command line,
+// which must fail before it prints or plays anything.
+void OpenSoundOutput();
+
+// Whether the lines of a failed device end with the hint that the next
+// playback tries again: on by default, for the window; the command line,
+// which plays once, turns it off.
+void SetSoundRetryHint(bool on);
 
 // Ends a run of sounds: returns once the last sample has been played (by the
 // sound server, where it says so; elsewhere once SDL has handed it over and

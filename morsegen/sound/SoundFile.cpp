@@ -7,7 +7,7 @@
 
 namespace platform {
 
-SoundSamples LoadSoundFile(const std::string& fileName)
+SoundSamples LoadSoundFile(const std::string& fileName, SoundStandIn standIn)
 {
     std::string problem;
     try {
@@ -19,6 +19,10 @@ SoundSamples LoadSoundFile(const std::string& fileName)
         problem = "Nie można odtworzyć pliku \u201E" + path + "\u201D: " + reason + ".";
     } catch (const Error& error) {
         problem = error.what();
+    }
+    if (standIn == SoundStandIn::Silence) {
+        ReportSoundLine(problem + " Zamiast niego brzmi cisza.");
+        return StandInSilence();
     }
     ReportSoundLine(problem + " Zamiast niego brzmi dźwięk domyślny.");
     return DefaultTone();

@@ -10,11 +10,17 @@
 
 namespace platform {
 
+// What sounds in place of a file that is missing, cannot be read or cannot
+// be decoded: the default tone, so that a lost dot or dash is still heard,
+// or, for a file of silence (the separator's), silence, so that a gap
+// stays a gap rather than turning into one more beep.
+enum class SoundStandIn { Beep, Silence };
+
 // Looks the file up among the data files (FindDataFile), reads its RIFF
 // chunk (ReadWavFile) and decodes it whole (DecodeWav). A file that is
-// missing, cannot be read or cannot be decoded gives the default tone
-// instead, and one line on standard error naming the file's full path and
-// the reason.
-SoundSamples LoadSoundFile(const std::string& fileName);
+// missing, cannot be read or cannot be decoded gives its stand-in instead
+// (DefaultTone or StandInSilence), and one line on standard error naming
+// the file's full path and the reason.
+SoundSamples LoadSoundFile(const std::string& fileName, SoundStandIn standIn = SoundStandIn::Beep);
 
 } // namespace platform

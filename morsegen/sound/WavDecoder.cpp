@@ -4,10 +4,13 @@
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <numbers>
 
@@ -30,9 +33,9 @@ constexpr double DefaultToneAmplitude = 0.3 * 32767.0;
 // times the filter's reach at every rate.
 constexpr int TailPaddingDivisor = 10;
 
-struct WavDeleter {
-    void operator()(Uint8* buffer) const { SDL_FreeWAV(buffer); }
-};
+// Samples (of all channels) read from a file at a time.
+constexpr std::size_t BlockSamples = 65536;
+
 struct StreamDeleter {
     void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
 };
@@ -52,9 +55,9 @@ std::uint16_t LittleEndian16(std::string_view bytes, std::size_t at)
 }
 
 // For plain samples (PCM, float, A-law, mu-law) a frame is one sample per
-// channel. SDL 2.26 decodes a file whose frame size says otherwise into a
-// buffer it leaves partly unwritten, so such a file would sound different on
-// every play; it is refused instead.
+// channel. A header whose frame size says otherwise contradicts itself, and
+// readers disagree on which of its figures to believe (SDL left part of such
+// a file's samples unwritten): it is refused rather than guessed at.
 bool FrameSizeFitsSamples(std::string_view bytes, std::string& reason)
 {
     constexpr std::uint16_t Pcm = 1;
@@ -86,23 +89,16 @@ bool FrameSizeFitsSamples(std::string_view bytes, std::string& reason)
     return true;
 }
 
-// SDL's own words, or a plain one where SDL gave none.
-std::string SdlReason()
+// The limits of SoundFile.h: a rate or a length that no sound file of ours
+// needs is refused from the header, before anything is read or converted.
+bool WithinLimits(int rate, sf_count_t frames, std::string& reason)
 {
-    const std::string error = SDL_GetError();
-    return error.empty() ? std::string("nieobsługiwany układ próbek") : error;
-}
-
-// Refuses a rate or a length that no sound file of ours needs, before any
-// of it is converted.
-bool WithinLimits(const SDL_AudioSpec& source, Uint32 frames, std::string& reason)
-{
-    if (source.freq < MinWavRate || source.freq > MaxWavRate) {
-        reason = "częstotliwość próbkowania " + std::to_string(source.freq) + " Hz leży poza przyjmowanym zakresem " +
+    if (rate < MinWavRate || rate > MaxWavRate) {
+        reason = "częstotliwość próbkowania " + std::to_string(rate) + " Hz leży poza przyjmowanym zakresem " +
                  std::to_string(MinWavRate) + "–" + std::to_string(MaxWavRate) + " Hz";
         return false;
     }
-    if (static_cast<std::uint64_t>(frames) > static_cast<std::uint64_t>(source.freq) * MaxWavDuration.count()) {
+    if (frames > static_cast<sf_count_t>(rate) * MaxWavDuration.count()) {
         reason = "dźwięk trwa dłużej niż " + std::to_string(MaxWavDuration.count()) +
                  " s, najdłużej, ile może brzmieć jeden znak";
         return false;
@@ -110,47 +106,117 @@ bool WithinLimits(const SDL_AudioSpec& source, Uint32 frames, std::string& reaso
     return true;
 }
 
+// A WAV file whose data chunk claims more bytes than the file holds was cut
+// short: libsndfile would play what there is, but a damaged dash could sound
+// like a dot. Other formats are judged by the frames read against those
+// their header counts.
+bool DataChunkWhole(std::string_view bytes, std::string& reason)
+{
+    if (!bytes.starts_with("RIFF") || bytes.size() < 12 || bytes.substr(8, 4) != "WAVE")
+        return true;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::uint64_t length = LittleEndian32(bytes, at + 4);
+        const std::uint64_t present = bytes.size() - (at + 8);
+        if (bytes.substr(at, 4) == "data") {
+            if (length <= present)
+                return true;
+            reason = "plik jest ucięty: nagłówek zapowiada " + std::to_string(length) + " B próbek, a jest ich " +
+                     std::to_string(present) + " B";
+            return false;
+        }
+        at += 8 + length + (length & 1u);
+    }
+    return true;
+}
+
+// Whether the bytes begin as a container of those a sound of one symbol
+// may come in: WAV (RIFF, RIFX, RF64), AIFF, AU, FLAC, Ogg (Vorbis, Opus).
+// Everything else is refused before libsndfile sees it: its MPEG reader
+// (mpg123) writes lines of its own on standard error for a damaged file,
+// and MP3 pads the sound at both ends, which a dot cannot have.
+bool KnownContainer(std::string_view bytes)
+{
+    for (const std::string_view magic : {"RIFF", "RIFX", "RF64", "FORM", ".snd", "fLaC", "OggS"})
+        if (bytes.starts_with(magic))
+            return true;
+    return false;
+}
+
+// libsndfile's own words, after a Polish beginning.
+std::string LibraryReason(SNDFILE* file)
+{
+    const char* words = sf_strerror(file);
+    return std::string("biblioteka libsndfile nie odczytuje pliku (") +
+           (words != nullptr && *words != '\0' ? words : "nieznany błąd") + ")";
+}
+
+// The bytes in memory as libsndfile's file: read and seek, never write.
+struct MemoryFile {
+    std::string_view Bytes;
+    sf_count_t At = 0;
+};
+
+SF_VIRTUAL_IO MemoryIo()
+{
+    SF_VIRTUAL_IO io{};
+    io.get_filelen = [](void* data) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(data)->Bytes.size()); };
+    io.seek = [](sf_count_t offset, int whence, void* data) {
+        auto& memory = *static_cast<MemoryFile*>(data);
+        const auto size = static_cast<sf_count_t>(memory.Bytes.size());
+        const sf_count_t base = whence == SEEK_CUR ? memory.At : whence == SEEK_END ? size : 0;
+        memory.At = std::clamp<sf_count_t>(base + offset, 0, size);
+        return memory.At;
+    };
+    io.read = [](void* buffer, sf_count_t count, void* data) {
+        auto& memory = *static_cast<MemoryFile*>(data);
+        const sf_count_t left = static_cast<sf_count_t>(memory.Bytes.size()) - memory.At;
+        const sf_count_t got = std::clamp<sf_count_t>(count, 0, left);
+        std::memcpy(buffer, memory.Bytes.data() + memory.At, static_cast<std::size_t>(got));
+        memory.At += got;
+        return got;
+    };
+    io.write = [](const void*, sf_count_t, void*) { return sf_count_t{0}; };
+    io.tell = [](void* data) { return static_cast<MemoryFile*>(data)->At; };
+    return io;
+}
+
+struct SoundFileCloser {
+    void operator()(SNDFILE* file) const { sf_close(file); }
+};
+
 std::size_t OutputLength(std::size_t frames, int rate)
 {
     return static_cast<std::size_t>(
         std::llround(static_cast<double>(frames) * SoundSampleRate / static_cast<double>(rate)));
 }
 
-// Converts whole frames of PCM data in the given format to the output format.
-bool Convert(const SDL_AudioSpec& source, const Uint8* data, Uint32 length, SoundSamples& samples, std::string& reason)
+// Converts mono samples at rate to the output's rate with SDL's converter
+// (the one SDL's output uses anyway, with no library more to load): at the
+// output's own rate they pass unchanged.
+bool Convert(int rate, const SoundSamples& mono, SoundSamples& samples, std::string& reason)
 {
-    const Uint32 frameSize = SDL_AUDIO_BITSIZE(source.format) / 8 * source.channels;
-    if (frameSize == 0 || source.freq <= 0) {
-        reason = "nieobsługiwany układ próbek";
-        return false;
-    }
-    // The converter takes whole frames only; a torn last frame is dropped.
-    const Uint32 frames = length / frameSize;
-    if (!WithinLimits(source, frames, reason))
-        return false;
     std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(
-        SDL_NewAudioStream(source.format, source.channels, source.freq, OutputFormat, OutputChannels, SoundSampleRate));
-    // Of the formats a WAV file decodes to, only 8-bit samples are unsigned.
-    const Uint8 silence = SDL_AUDIO_ISSIGNED(source.format) ? 0x00 : 0x80;
-    const std::vector<Uint8> padding(static_cast<std::size_t>(source.freq / TailPaddingDivisor + 1) * frameSize,
-                                     silence);
-    if (!stream || SDL_AudioStreamPut(stream.get(), data, static_cast<int>(frames * frameSize)) < 0 ||
-        SDL_AudioStreamPut(stream.get(), padding.data(), static_cast<int>(padding.size())) < 0 ||
+        SDL_NewAudioStream(OutputFormat, 1, rate, OutputFormat, OutputChannels, SoundSampleRate));
+    const SoundSamples padding(static_cast<std::size_t>(rate / TailPaddingDivisor + 1), 0);
+    const auto bytesOf = [](const SoundSamples& values) {
+        return static_cast<int>(values.size() * sizeof(std::int16_t));
+    };
+    if (!stream || (!mono.empty() && SDL_AudioStreamPut(stream.get(), mono.data(), bytesOf(mono)) < 0) ||
+        SDL_AudioStreamPut(stream.get(), padding.data(), bytesOf(padding)) < 0 ||
         SDL_AudioStreamFlush(stream.get()) < 0) {
-        reason = SdlReason();
+        reason = std::string("nie można przekształcić próbek (SDL: ") + SDL_GetError() + ")";
         return false;
     }
     SoundSamples converted(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream.get())) / sizeof(std::int16_t));
-    const int got =
-        SDL_AudioStreamGet(stream.get(), converted.data(), static_cast<int>(converted.size() * sizeof(std::int16_t)));
-    if (got < 0) {
-        reason = SdlReason();
+    if (SDL_AudioStreamGet(stream.get(), converted.data(), static_cast<int>(converted.size() * sizeof(std::int16_t))) <
+        0) {
+        reason = std::string("nie można przekształcić próbek (SDL: ") + SDL_GetError() + ")";
         return false;
     }
     // The padding only carried the tail out: it is cut off again, and a
     // converter that gave out less than the file's length is made up with
     // silence, so that the file lasts exactly as long as it should.
-    converted.resize(OutputLength(frames, source.freq), 0);
+    converted.resize(OutputLength(mono.size(), rate), 0);
     samples = std::move(converted);
     return true;
 }
@@ -172,20 +238,74 @@ std::string ReadWavFile(const std::string& path)
 bool DecodeWav(std::string_view bytes, SoundSamples& samples, std::string& reason)
 {
     samples.clear();
-    if (!FrameSizeFitsSamples(bytes, reason))
-        return false;
-    SDL_AudioSpec spec{};
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    // A file cut short is refused rather than played in part.
-    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (source == nullptr || SDL_LoadWAV_RW(source, 1, &spec, &buffer, &length) == nullptr) {
-        reason = SdlReason();
+    if (!KnownContainer(bytes)) {
+        reason = "to nie jest plik dźwiękowy znanego rodzaju (WAV, AIFF, AU, FLAC, Ogg)";
         return false;
     }
-    std::unique_ptr<Uint8, WavDeleter> owned(buffer);
-    return Convert(spec, buffer, length, samples, reason);
+    if (!FrameSizeFitsSamples(bytes, reason) || !DataChunkWhole(bytes, reason))
+        return false;
+    MemoryFile memory{bytes};
+    SF_VIRTUAL_IO io = MemoryIo();
+    SF_INFO info{};
+    std::unique_ptr<SNDFILE, SoundFileCloser> file(sf_open_virtual(&io, SFM_READ, &info, &memory));
+    if (!file) {
+        reason = LibraryReason(nullptr);
+        return false;
+    }
+    if (info.channels <= 0) {
+        reason = "plik nie ma kanałów";
+        return false;
+    }
+    // A stream written where its writer could not go back (FLAC on a pipe)
+    // leaves its length unknown: then only the frames read count.
+    const bool lengthKnown = info.frames >= 0 && info.frames != SF_COUNT_MAX;
+    if (!WithinLimits(info.samplerate, lengthKnown ? info.frames : 0, reason))
+        return false;
+    // Read in blocks and mixed down as it goes: nothing is allocated for
+    // what the header claims, only for what is read, and never beyond the
+    // longest sound (a header may understate its frames).
+    const auto longest = static_cast<std::size_t>(info.samplerate) * MaxWavDuration.count();
+    const auto channels = static_cast<std::size_t>(info.channels);
+    const std::size_t blockFrames = std::max<std::size_t>(1, BlockSamples / channels);
+    // Read as floats, where libsndfile puts an integer sample k of n bits
+    // at k / 2^(n-1): times 32768 gives a 16-bit file's samples back
+    // unchanged. A float file's samples beyond full scale are clipped, and
+    // infinities and NaNs are silence.
+    std::vector<float> block(blockFrames * channels);
+    SoundSamples mono;
+    for (;;) {
+        const sf_count_t got = sf_readf_float(file.get(), block.data(), static_cast<sf_count_t>(blockFrames));
+        if (got <= 0)
+            break;
+        for (sf_count_t frame = 0; frame < got; ++frame) {
+            double sum = 0.0;
+            for (std::size_t channel = 0; channel < channels; ++channel)
+                sum += block[static_cast<std::size_t>(frame) * channels + channel];
+            // A float file may hold what is no number at all: silence.
+            const double sample = std::isfinite(sum) ? std::round(32768.0 * sum / static_cast<double>(channels)) : 0.0;
+            mono.push_back(static_cast<std::int16_t>(std::clamp(sample, -32768.0, 32767.0)));
+        }
+        if (mono.size() > longest) {
+            WithinLimits(info.samplerate, static_cast<sf_count_t>(mono.size()), reason);
+            return false;
+        }
+    }
+    if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
+        reason = LibraryReason(file.get());
+        return false;
+    }
+    if (lengthKnown && static_cast<sf_count_t>(mono.size()) < info.frames) {
+        reason = "plik jest ucięty: nagłówek zapowiada " + std::to_string(info.frames) + " ramek, a jest ich " +
+                 std::to_string(mono.size());
+        return false;
+    }
+    return Convert(info.samplerate, mono, samples, reason);
+}
+
+SoundSamples StandInSilence()
+{
+    constexpr int StandInSilenceMilliseconds = 120;
+    return SoundSamples(static_cast<std::size_t>(SoundSampleRate / 1000 * StandInSilenceMilliseconds), 0);
 }
 
 SoundSamples DefaultTone()

@@ -230,7 +230,9 @@ void TForm1::PlaySymbols(const std::string& symbols)
                 this, [this, at, end] { SelectPlayedCode(static_cast<int>(at), static_cast<int>(end - at)); },
                 Qt::QueuedConnection);
         }
-        if (!platform::PlaySound(morse::SoundFileOf(pieces[at])))
+        const auto standIn =
+            morse::SoundFileIsSilence(pieces[at]) ? platform::SoundStandIn::Silence : platform::SoundStandIn::Beep;
+        if (!platform::PlaySound(morse::SoundFileOf(pieces[at]), standIn))
             return; // stopped: the window is closing or the program ending
     }
     // The conversion ends with its sound, not while the last file still plays.

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
+#include <optional>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -156,10 +158,13 @@ int WriteAll(int fd, std::string_view bytes)
 
 // A file with other names is written where it is: replacing it would cut
 // them off. Everything that can fail before a byte changes is tried first.
-void WriteInPlace(const std::string& path, const Target& target, bool readOnly, std::string_view bytes)
+// write puts the size bytes into the descriptor from offset 0 and gives the
+// errno of a failure, or 0.
+void WriteInPlace(const std::string& path, const Target& target, bool readOnly, std::size_t size,
+                  const std::function<int(int fd)>& write)
 {
     rlimit limit{};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && bytes.size() > limit.rlim_cur)
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur)
         throw FileSaveError(path, EFBIG);
     // A read-only file of ours is opened for writing with its write
     // permission lent for that moment.
@@ -175,18 +180,34 @@ void WriteInPlace(const std::string& path, const Target& target, bool readOnly, 
         throw FileSaveError(path, openError);
     // The space for the new bytes, reserved without changing the file: a
     // full disk or a quota says so here.
-    if (!bytes.empty() && ::fallocate(file.Get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+    if (size != 0 && ::fallocate(file.Get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
         throw FileSaveError(path, errno);
     const auto failed = [&](int error) {
         throw FileSaveError(path, SystemReason(error) + ". Plik mógł zostać zapisany tylko w części");
     };
-    if (const int error = WriteAll(file.Get(), bytes))
+    if (const int error = write(file.Get()))
         failed(error);
-    if (::ftruncate(file.Get(), static_cast<off_t>(bytes.size())) != 0 || ::fsync(file.Get()) != 0)
+    if (::ftruncate(file.Get(), static_cast<off_t>(size)) != 0 || ::fsync(file.Get()) != 0)
         failed(errno);
     if (const int error = file.Close())
         failed(error);
+}
+
+// The errno of copying size bytes from one descriptor to another, both from
+// offset 0, or 0.
+int CopyAll(int from, int to, std::size_t size)
+{
+    loff_t in = 0;
+    loff_t out = 0;
+    while (static_cast<std::size_t>(in) < size) {
+        const ssize_t copied = ::copy_file_range(from, &in, to, &out, size - static_cast<std::size_t>(in), 0);
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied <= 0)
+            return copied < 0 ? errno : EIO;
+    }
+    return 0;
 }
 
 std::string HostName()
@@ -293,7 +314,7 @@ public:
         : reported_(reported), folder_(folder)
     {
         if (!named && ProcessFilesShown()) {
-            fd_ = ::openat(folder_.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+            fd_ = ::openat(folder_.Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
             if (fd_ >= 0)
                 return;
             // EISDIR from a kernel that knows no O_TMPFILE.
@@ -302,7 +323,7 @@ public:
         }
         for (int attempt = 0; fd_ < 0; ++attempt) {
             const std::string name = NewTemporaryName();
-            fd_ = ::openat(folder_.Get(), name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+            fd_ = ::openat(folder_.Get(), name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, mode);
             if (fd_ >= 0)
                 name_ = name;
             else if (errno != EEXIST || attempt == 100)
@@ -342,6 +363,8 @@ public:
         if (::fsync(fd_) != 0)
             throw FileSaveError(reported_, errno);
     }
+
+    int Get() const { return fd_; }
 
     // Gives the file the name, in one step.
     void PutInPlace(const std::string& name, bool replacing)
@@ -399,7 +422,7 @@ void SaveFile(const std::string& path, std::string_view bytes, const SaveOptions
         if (readOnly && !options.ReplaceReadOnly)
             throw FileReadOnlyError(path);
         if (target.Status.st_nlink > 1) {
-            WriteInPlace(path, target, readOnly, bytes);
+            WriteInPlace(path, target, readOnly, bytes.size(), [&](int fd) { return WriteAll(fd, bytes); });
             return;
         }
     }
@@ -414,6 +437,67 @@ void SaveFile(const std::string& path, std::string_view bytes, const SaveOptions
     temporary.Sync();
     temporary.PutInPlace(NameOf(target.Path), target.Exists);
     folder.Sync();
+}
+
+struct StreamedSave::State {
+    State(const std::string& path, const SaveOptions& options)
+        : Reported(path),
+          Aim(Checked(path, options)),
+          Where(path, FolderOf(Aim.Path)),
+          ReadOnly(Aim.Exists && IsReadOnly(Aim))
+    {
+        Where.RemoveStaleTemporaries();
+        // Private until it has the replaced file's mode, as in SaveFile.
+        Temporary.emplace(path, Where, Aim.Exists ? 0600 : 0666, options.NamedTemporary);
+    }
+
+    static Target Checked(const std::string& path, const SaveOptions& options)
+    {
+        Target target = ResolveTarget(path);
+        if (target.Exists) {
+            if (!S_ISREG(target.Status.st_mode))
+                throw FileSaveError(path, NotRegularReason(target.Status.st_mode));
+            if (IsReadOnly(target) && !options.ReplaceReadOnly)
+                throw FileReadOnlyError(path);
+        }
+        return target;
+    }
+
+    std::string Reported;
+    Target Aim;
+    Folder Where;
+    bool ReadOnly;
+    std::optional<TemporaryFile> Temporary;
+};
+
+StreamedSave::StreamedSave(const std::string& path, const SaveOptions& options)
+    : state_(std::make_unique<State>(path, options))
+{
+}
+
+StreamedSave::~StreamedSave() = default;
+
+int StreamedSave::Descriptor() const { return state_->Temporary->Get(); }
+
+const std::string& StreamedSave::Path() const { return state_->Reported; }
+
+void StreamedSave::Commit()
+{
+    State& state = *state_;
+    if (state.Aim.Exists && state.Aim.Status.st_nlink > 1) {
+        struct stat written {};
+        if (::fstat(state.Temporary->Get(), &written) != 0)
+            throw FileSaveError(state.Reported, errno);
+        const auto size = static_cast<std::size_t>(written.st_size);
+        WriteInPlace(state.Reported, state.Aim, state.ReadOnly, size,
+                     [&](int fd) { return CopyAll(state.Temporary->Get(), fd, size); });
+        return;
+    }
+    if (state.Aim.Exists)
+        state.Temporary->KeepOwnerAndMode(state.Aim.Status);
+    state.Temporary->Sync();
+    state.Temporary->PutInPlace(NameOf(state.Aim.Path), state.Aim.Exists);
+    state.Where.Sync();
 }
 
 } // namespace platform

@@ -13,6 +13,7 @@
 
 #include "Errors.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -56,5 +57,30 @@ struct SaveOptions {
 // replace it) and FileSaveError when any step fails; what was there stays
 // and no temporary file is left.
 void SaveFile(const std::string& path, std::string_view bytes, const SaveOptions& options = {});
+
+// A file saved as its bytes are made, for more of them than memory should
+// hold at once, by the rules of SaveFile: the constructor refuses what
+// SaveFile refuses (FileReadOnlyError, FileSaveError) and opens a temporary
+// file beside the target, for reading and writing, seeking allowed;
+// Commit() puts it in place (a hard-linked file is rewritten in place from
+// it). Destroyed without Commit(), it removes the temporary file and the
+// target stays as it was.
+class StreamedSave {
+public:
+    explicit StreamedSave(const std::string& path, const SaveOptions& options = {});
+    ~StreamedSave();
+    StreamedSave(const StreamedSave&) = delete;
+    StreamedSave& operator=(const StreamedSave&) = delete;
+
+    // The temporary file's descriptor, for whoever writes the bytes.
+    int Descriptor() const;
+    // The path as given, for messages.
+    const std::string& Path() const;
+    void Commit();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 } // namespace platform

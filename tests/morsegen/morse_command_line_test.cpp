@@ -106,8 +106,10 @@ std::uint32_t Little(const std::string& bytes, std::size_t at, int size)
     return value;
 }
 
-// The samples of a WAV file as morsegen writes it: its header is checked to
-// be exactly 48 kHz, 16-bit, mono PCM, with the lengths that the file has.
+// The samples of a WAV file as morsegen writes it: its format chunk is
+// checked to be exactly 48 kHz, 16-bit, mono PCM, and the lengths to be
+// those the file has. Other chunks (a JUNK chunk kept free for a longer
+// header) may come between.
 std::vector<std::int16_t> WrittenSamples(const fs::path& path)
 {
     const std::string bytes = ReadFile(path);
@@ -116,20 +118,33 @@ std::vector<std::int16_t> WrittenSamples(const fs::path& path)
         return {};
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
     EXPECT_EQ(Little(bytes, 4, 4), bytes.size() - 8);
-    EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
-    EXPECT_EQ(Little(bytes, 16, 4), 16u);
-    EXPECT_EQ(Little(bytes, 20, 2), 1u);     // PCM
-    EXPECT_EQ(Little(bytes, 22, 2), 1u);     // mono
-    EXPECT_EQ(Little(bytes, 24, 4), 48000u); // rate
-    EXPECT_EQ(Little(bytes, 28, 4), 96000u); // bytes a second
-    EXPECT_EQ(Little(bytes, 32, 2), 2u);
-    EXPECT_EQ(Little(bytes, 34, 2), 16u);
-    EXPECT_EQ(bytes.substr(36, 4), "data");
-    EXPECT_EQ(Little(bytes, 40, 4), bytes.size() - 44);
-    std::vector<std::int16_t> samples;
-    for (std::size_t at = 44; at + 1 < bytes.size(); at += 2)
-        samples.push_back(static_cast<std::int16_t>(Little(bytes, at, 2)));
-    return samples;
+    EXPECT_EQ(bytes.substr(8, 4), "WAVE");
+    bool format = false;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::string id = bytes.substr(at, 4);
+        const std::size_t length = Little(bytes, at + 4, 4);
+        const std::size_t body = at + 8;
+        if (id == "fmt ") {
+            format = true;
+            EXPECT_EQ(length, 16u);
+            EXPECT_EQ(Little(bytes, body, 2), 1u);         // PCM
+            EXPECT_EQ(Little(bytes, body + 2, 2), 1u);     // mono
+            EXPECT_EQ(Little(bytes, body + 4, 4), 48000u); // rate
+            EXPECT_EQ(Little(bytes, body + 8, 4), 96000u); // bytes a second
+            EXPECT_EQ(Little(bytes, body + 12, 2), 2u);
+            EXPECT_EQ(Little(bytes, body + 14, 2), 16u);
+        } else if (id == "data") {
+            EXPECT_TRUE(format) << "no format chunk before the samples";
+            EXPECT_EQ(length, bytes.size() - body);
+            std::vector<std::int16_t> samples;
+            for (std::size_t sample = body; sample + 1 < bytes.size(); sample += 2)
+                samples.push_back(static_cast<std::int16_t>(Little(bytes, sample, 2)));
+            return samples;
+        }
+        at = body + length + (length & 1u);
+    }
+    ADD_FAILURE() << "no data chunk";
+    return {};
 }
 
 // A tone's start and end, in milliseconds from the start of the file: the
@@ -190,12 +205,15 @@ void ExpectTonesNear(const std::vector<Tone>& measured, const std::vector<Tone>&
 {
     ASSERT_EQ(measured.size(), expected.size());
     // The first tone's start is the origin: its edge's first audible sample
-    // lies a little after the nominal start, as does every other's.
+    // lies a little after the nominal start, as does every other's. Each
+    // edge is centred on its keying instant, so what is heard of a tone
+    // lasts its keyed length and one edge (5 ms) more.
+    constexpr double Edge = 5.0;
     const double origin = measured.front().On - expected.front().On;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE("tone " + std::to_string(i));
         EXPECT_NEAR(measured[i].On - origin, expected[i].On, 1.0);
-        EXPECT_NEAR(measured[i].Off - origin, expected[i].Off, 1.0);
+        EXPECT_NEAR(measured[i].Off - origin, expected[i].Off + Edge, 1.0);
     }
 }
 
@@ -544,7 +562,7 @@ TEST_F(CommandLine, WavLoadsTheSoundFilesAsTheWindowDoes)
 {
     const std::vector<std::int16_t> dot = DecodedDataFile("dot.wav");
     const std::vector<std::int16_t> separator = DecodedDataFile("silentdot.wav");
-    const std::vector<std::int16_t> beep = platform::DefaultTone();
+    const std::vector<std::int16_t> silence = platform::StandInSilence();
     const fs::path sounds = folder / "sounds";
     struct Case {
         const char* Name;
@@ -561,12 +579,17 @@ TEST_F(CommandLine, WavLoadsTheSoundFilesAsTheWindowDoes)
          {&dot, &separator},
          0},
         {"an unused file missing", [&] { fs::remove(sounds / "dash.wav"); }, "E", {&dot, &separator}, 0},
-        // Both gaps sound the separator's file: one line, one default tone
-        // in its place each time.
+        // Both gaps sound the separator's file: one line, and silence in
+        // its place each time, never a beep that would sound like a dot.
         {"the separator missing",
          [&] { fs::remove(sounds / "silentdot.wav"); },
          "E E",
-         {&dot, &beep, &beep, &dot, &beep},
+         {&dot, &silence, &silence, &dot, &silence},
+         1},
+        {"the separator damaged",
+         [&] { std::ofstream(sounds / "silentdot.wav", std::ios::trunc) << "RIFF"; },
+         "E",
+         {&dot, &silence},
          1},
     };
     for (const Case& c : cases) {
@@ -685,13 +708,23 @@ TEST_F(CommandLine, WavDashWritesToStandardOutput)
     const Outcome outcome = RunMorsegen(toOut);
     EXPECT_EQ(outcome.Status, 0);
     EXPECT_EQ(outcome.Err, "");
+    // Streamed, its lengths unknown when the header went out: both are
+    // 0xFFFFFFFF, and the samples follow the 44 bytes of the header.
     const std::string file = ReadFile(folder / "paris.wav");
-    ASSERT_GT(outcome.Out.size(), 44u);
-    EXPECT_EQ(outcome.Out.substr(0, 4), "RIFF");
-    EXPECT_EQ(outcome.Out.substr(8, 28), file.substr(8, 28)) << "another format";
-    EXPECT_EQ(outcome.Out.substr(36, 4), "data");
-    EXPECT_TRUE(outcome.Out.substr(44) == file.substr(44)) << "standard output differs from the file";
+    ASSERT_GE(outcome.Out.size(), 44u);
+    EXPECT_EQ(Little(outcome.Out, 4, 4), 0xFFFFFFFFu);
+    EXPECT_EQ(Little(outcome.Out, 40, 4), 0xFFFFFFFFu);
+    EXPECT_EQ(outcome.Out.substr(8, 32), file.substr(8, 32));
+    EXPECT_TRUE(outcome.Out.substr(44) == file.substr(44)) << "the samples differ from the file's";
     EXPECT_EQ(FilesInFolder(), std::vector<fs::path>{folder / "paris.wav"});
+
+    // Standard output that is a file gets the lengths filled in at the end:
+    // the same bytes as the file written by name.
+    toOut.OutputFile = (folder / "redirected.wav").string();
+    std::ofstream(toOut.OutputFile).close();
+    ASSERT_EQ(RunMorsegen(toOut).Status, 0);
+    EXPECT_TRUE(ReadFile(folder / "redirected.wav") == file) << "the redirected output differs from the file";
+    fs::remove(folder / "redirected.wav");
 
     toOut.OutputFile = "/dev/full";
     const Outcome full = RunMorsegen(toOut);

@@ -1,9 +1,11 @@
 // Playback through the real SDL path, recorded by SDL's disk audio driver,
 // which writes every sample the device plays into a file.
 #include "ChildProcess.h"
+#include "Errors.h"
 #include "MorseTones.h"
 #include "ScratchFolder.h"
 #include "Sound.h"
+#include "WavDecoder.h"
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -13,10 +15,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -203,6 +208,125 @@ TEST_F(SoundPlayback, UnplayableFileSoundsDefaultToneAndNamesFileAndReason)
         const auto sounding = std::count_if(played.begin(), played.end(), [](auto s) { return s != 0; });
         EXPECT_GT(sounding, platform::SoundSampleRate / 20) << "no default tone was played";
     }
+}
+
+// The separator's file holds silence: in its place silence sounds, as long
+// as the file we ship, never a beep that would count as one more dot.
+TEST_F(SoundPlayback, UnplayableFileOfSilenceIsSilence)
+{
+    WriteBytes("broken.wav", {'R', 'I', 'F', 'F'});
+    for (const std::string fileName : {"missing.wav", "broken.wav"}) {
+        SCOPED_TRACE(fileName);
+        fs::remove(recording);
+        ::testing::internal::CaptureStderr();
+        platform::BeginSoundRun();
+        platform::PlaySound("dot.wav");
+        platform::PlaySound(fileName, platform::SoundStandIn::Silence);
+        platform::PlaySound(fileName, platform::SoundStandIn::Silence);
+        platform::PlaySound("dot.wav");
+        platform::EndSoundRun();
+        platform::CloseSound();
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(CountLines(errors), 1u) << errors;
+        EXPECT_NE(errors.find((folder / fileName).string()), std::string::npos) << errors;
+        EXPECT_NE(errors.find("cisza"), std::string::npos) << errors;
+        const Samples dot = LoadWavSamples("dot.wav");
+        const Samples silence = platform::StandInSilence();
+        Samples expected = dot;
+        for (int gap = 0; gap < 2; ++gap)
+            expected.insert(expected.end(), silence.begin(), silence.end());
+        expected.insert(expected.end(), dot.begin(), dot.end());
+        expected = WithoutLeadingSilence(expected);
+        const Samples played = WithoutLeadingSilence(ReadSamples(recording));
+        ASSERT_GE(played.size(), expected.size());
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), played.begin()))
+            << "the gaps did not sound as silence between the two dots";
+    }
+}
+
+// For the command line: the output opened before anything is printed or
+// played, or one Polish line naming the server or device and the reason.
+// PULSE_SERVER names the server, and its failure is what is reported, not
+// the ALSA that SDL would try next.
+TEST_F(SoundPlayback, OpenSoundOutputNamesTheServerOrDeviceAndTheReason)
+{
+    // A socket no server listens on any more.
+    const fs::path dead = folder / "dead-server";
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, dead.c_str(), sizeof address.sun_path - 1);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+    }
+    const struct {
+        const char* Name;
+        const char* Driver; // SDL_AUDIODRIVER, or none
+        std::string PulseServer;
+        std::vector<std::string> Says;
+    } failures[] = {
+        {"a dead PulseAudio socket",
+         nullptr,
+         "unix:" + dead.string(),
+         {"PulseAudio", dead.string(), "nikt nie przyjmuje tam połączeń"}},
+        {"a PulseAudio server that is not there",
+         "pulseaudio",
+         "unix:" + (folder / "none").string(),
+         {"PulseAudio", (folder / "none").string()}},
+        {"an SDL driver that does not exist", "no-such-driver", "", {"no-such-driver", "nie ma takiego sterownika"}},
+    };
+    platform::SetSoundRetryHint(false);
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.Name);
+        if (failure.Driver != nullptr)
+            setenv("SDL_AUDIODRIVER", failure.Driver, 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+        if (failure.PulseServer.empty())
+            unsetenv("PULSE_SERVER");
+        else
+            setenv("PULSE_SERVER", failure.PulseServer.c_str(), 1);
+        ::testing::internal::CaptureStderr();
+        try {
+            platform::OpenSoundOutput();
+            ADD_FAILURE() << "opened";
+        } catch (const platform::Error& error) {
+            const std::string message = error.what();
+            for (const std::string& part : failure.Says)
+                EXPECT_NE(message.find(part), std::string::npos) << message;
+            EXPECT_EQ(message.find("ALSA"), std::string::npos) << message;
+            EXPECT_EQ(message.find("ponownie"), std::string::npos) << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+            EXPECT_TRUE(message.ends_with(".")) << message;
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        platform::CloseSound();
+    }
+    unsetenv("PULSE_SERVER");
+
+    // The line of a failed playback keeps its hint of the next one in the
+    // window only.
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    for (const bool hint : {false, true}) {
+        SCOPED_TRACE(hint);
+        platform::SetSoundRetryHint(hint);
+        ::testing::internal::CaptureStderr();
+        platform::BeginSoundRun();
+        platform::PlaySound("dot.wav");
+        platform::EndSoundRun();
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CountLines(errors), 1u) << errors;
+        EXPECT_EQ(errors.find("ponownie") != std::string::npos, hint) << errors;
+        platform::CloseSound();
+    }
+
+    // A device that is there opens, silently.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(platform::OpenSoundOutput());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(SoundPlayback, WithoutOutputDeviceSaysSoOnceAndStaysSilent)

@@ -5,8 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -162,6 +173,117 @@ TEST(WavDecoder, RefusesRatesAndLengthsNoSymbolNeedsQuicklyAndSaysWhy)
             reason))
             << reason;
     }
+}
+
+// Whether this build runs under AddressSanitizer, whose shadow memory
+// leaves no room for a limit on the address space.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool UnderAddressSanitizer = true;
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
+// 93 bytes whose header claims 4 GB of samples: read and refused at once,
+// in a child whose address space may grow by 50 MB at most, so that asking
+// for what the header claims would fail there.
+TEST(WavDecoder, AFewBytesClaimingGigabytesAreRefusedAtOnceInLittleMemory)
+{
+    std::string bytes = Bytes(wavgen::WavFile(wavgen::WavLayout{48000, 1, 16, false}, std::vector<double>(24, 0.1)));
+    ASSERT_EQ(bytes.size(), 92u);
+    bytes += '\0';
+    const auto put32 = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i) & 0xFF);
+    };
+    put32(4, 0xFFFFFFF0u);  // the RIFF chunk
+    put32(40, 0xFFFFFF00u); // the samples
+    char path[] = "/tmp/morsegen-claim-XXXXXX";
+    const int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!UnderAddressSanitizer) {
+            long pages = 0;
+            std::FILE* statm = std::fopen("/proc/self/statm", "r");
+            if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1)
+                ::_exit(4);
+            std::fclose(statm);
+            const auto now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+            const rlimit limit{now + 50 * 1024 * 1024, now + 50 * 1024 * 1024};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                ::_exit(5);
+        }
+        try {
+            platform::SoundSamples samples;
+            std::string reason;
+            const bool decoded = platform::DecodeWav(platform::ReadWavFile(path), samples, reason);
+            ::_exit(!decoded && reason.find("ucięty") != std::string::npos ? 0 : 1);
+        } catch (...) {
+            ::_exit(2);
+        }
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ::unlink(path);
+    EXPECT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: accepted or another reason, 2: threw (out of memory)";
+    EXPECT_LT(elapsed, std::chrono::milliseconds(500));
+}
+
+TEST(WavDecoder, OtherFormatsAndFilesCutShortAreJudgedByTheirFrames)
+{
+    // A FLAC file cut in half: libsndfile reads fewer frames than its header
+    // counts. Made by sox, as another program's file would be.
+    char folder[] = "/tmp/morsegen-flac-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string flac = std::string(folder) + "/tone.flac";
+    const std::string command = "sox -n -r 44100 -c 2 -b 16 '" + flac + "' synth 0.5 sine 700 vol 0.5 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string whole;
+    {
+        std::ifstream in(flac, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::remove_all(folder);
+
+    platform::SoundSamples samples;
+    std::string reason;
+    ASSERT_TRUE(platform::DecodeWav(whole, samples, reason)) << reason;
+    EXPECT_EQ(samples.size(), static_cast<std::size_t>(OutputRate / 2));
+    EXPECT_LT(RelativeError(samples, OutputRate / 100, samples.size() - OutputRate / 100), 0.02);
+
+    EXPECT_FALSE(platform::DecodeWav(whole.substr(0, whole.size() / 2), samples, reason));
+    EXPECT_NE(reason.find("ucięty"), std::string::npos) << reason;
+    EXPECT_TRUE(samples.empty());
+}
+
+// Float samples may be anything: beyond full scale they are clipped, and
+// what is no number (found by the fuzz harness) is silence.
+TEST(WavDecoder, FloatSamplesBeyondFullScaleOrNoNumberAtAll)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::string bytes = Bytes(wavgen::WavFile(wavgen::WavLayout{48000, 1, 32, true}, {0.5, nan, 0.25, 0.0}));
+    // wavgen keeps values within full scale; these go in by hand.
+    const auto putFloat = [&](std::size_t sample, float value) {
+        std::memcpy(bytes.data() + 44 + 4 * sample, &value, sizeof value);
+    };
+    putFloat(2, 3.0f);
+    putFloat(3, -std::numeric_limits<float>::infinity());
+    platform::SoundSamples samples;
+    std::string reason;
+    ASSERT_TRUE(platform::DecodeWav(bytes, samples, reason)) << reason;
+    EXPECT_EQ(samples, (platform::SoundSamples{16384, 0, 32767, 0}));
 }
 
 TEST(WavDecoder, DefaultToneIsAShortBeepThatStartsAndEndsSilent)
