@@ -64,7 +64,8 @@ std::string Decode(const std::vector<float>& samples, int rate)
     std::string text;
     morse::ToneDecoder decoder(rate, [&](std::string_view code) { text += code; });
     for (std::size_t start = 0; start < samples.size(); start += 4096) {
-        decoder.Feed(std::span<const float>(samples).subspan(start, std::min<std::size_t>(4096, samples.size() - start)));
+        decoder.Feed(
+            std::span<const float>(samples).subspan(start, std::min<std::size_t>(4096, samples.size() - start)));
     }
     decoder.Finish();
     return text;
