@@ -5,6 +5,9 @@
 //   cer_<N>           character error rate at N dB SNR (tone power against
 //                     the noise power in 500 Hz), edit distance over the
 //                     expected characters, three noise seeds summed
+//   out_<N>           characters (and word gaps) written against those sent
+//                     at N dB: below 1 where weak signals lose characters,
+//                     above where noise is read as code
 
 #include "MorseCode.h"
 #include "MorseTiming.h"
@@ -99,9 +102,20 @@ std::size_t EditDistance(const std::vector<std::string>& a, const std::vector<st
     return row[b.size()];
 }
 
+// The tone's power while it sounds, from its peak: the synthesiser's own
+// level, whatever it is, times the scale Sound() applies.
+double TonePower(const std::vector<float>& samples)
+{
+    float peak = 0.0F;
+    for (float sample : samples) {
+        peak = std::max(peak, std::abs(sample));
+    }
+    return peak * peak / 2.0;
+}
+
 void AddNoise(std::vector<float>& samples, int rate, double snrDb, std::uint32_t seed)
 {
-    const double tonePower = 0.5 * 0.5 / 2.0;
+    const double tonePower = TonePower(samples);
     const double sigma = std::sqrt(tonePower / std::pow(10.0, snrDb / 10.0) * (rate / 2.0) / 500.0);
     std::mt19937 random(seed);
     const auto uniform = [&] { return (static_cast<double>(random()) + 1.0) / 4294967297.0; };
@@ -127,14 +141,17 @@ int main()
 
     const int noisyRate = 8000;
     const auto quiet = Sound(text.Keyed, noisyRate);
-    for (const int snr : {0, 3, 5, 7, 10, 15, 20}) {
-        std::size_t errors = 0, total = 0;
+    for (const int snr : {-3, 0, 3, 5, 7, 10, 15, 20}) {
+        std::size_t errors = 0, total = 0, written = 0;
         for (const std::uint32_t seed : {1U, 2U, 3U}) {
             auto noisy = quiet;
             AddNoise(noisy, noisyRate, snr, seed);
-            errors += EditDistance(text.Tokens, Tokens(Decode(noisy, noisyRate)));
+            const auto tokens = Tokens(Decode(noisy, noisyRate));
+            errors += EditDistance(text.Tokens, tokens);
             total += text.Tokens.size();
+            written += tokens.size();
         }
         std::printf("cer_%d %.4f\n", snr, static_cast<double>(errors) / static_cast<double>(total));
+        std::printf("out_%d %.2f\n", snr, static_cast<double>(written) / static_cast<double>(total));
     }
 }

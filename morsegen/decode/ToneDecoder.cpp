@@ -23,6 +23,23 @@ constexpr double LowPassHertz = 100.0;
 constexpr double LevelFrames = 300.0;
 // The longest running average of the envelope, in frames (milliseconds).
 constexpr std::size_t LongestAverage = 20;
+// The margin either side of the middle between the levels, as a part of
+// their distance.
+constexpr double Hysteresis = 0.1;
+// How far above the noise floor the tone must rise, in the floor's own
+// standard deviations.
+constexpr double NoiseMargin = 3.0;
+// How far the tone must stand above the noise floor, in the floor's spread,
+// for the marks of a first guess at the speed to be trusted.
+constexpr double ClearRise = 12.0;
+// How much slower a level drifts towards values of the other state.
+constexpr double DriftFactor = 10.0;
+// The shortest mark or space taken for keying, as a part of a dot.
+constexpr double ShortestRun = 0.3;
+// ... but never longer than this many frames, so that the dots of a speed
+// three times as fast (27 ms at 45 WPM after 15 WPM) still pass and show
+// the change.
+constexpr std::size_t LongestShortest = 15;
 
 void Fft(std::vector<std::complex<double>>& values)
 {
@@ -80,8 +97,9 @@ std::pair<double, double> Levels(const std::vector<double>& envelope)
 }
 
 // A first guess at a dot's length in frames: the marks of an envelope cut at
-// its middle, the median of the shorter group when they fall into two.
-double DotFrames(const std::vector<double>& envelope, double middle)
+// its middle, the median of the shorter group when they fall into two. Marks
+// shorter than `shortest` frames are splinters of noise.
+double DotFrames(const std::vector<double>& envelope, double middle, std::size_t shortest)
 {
     std::vector<double> marks;
     std::size_t run = 0;
@@ -89,8 +107,7 @@ double DotFrames(const std::vector<double>& envelope, double middle)
         if (value > middle) {
             ++run;
         } else if (run > 0) {
-            // Single frames are noise.
-            if (run > 1) {
+            if (run >= shortest) {
                 marks.push_back(static_cast<double>(run));
             }
             run = 0;
@@ -109,6 +126,28 @@ double DotFrames(const std::vector<double>& envelope, double middle)
         }
     }
     return marks[cut / 2];
+}
+
+// The mean distance of an envelope's noise floor from its low level, away
+// from the edges of the marks (where an average over `frames` slopes
+// between the levels).
+double FloorSpread(const std::vector<double>& envelope, double low, double high, std::size_t frames)
+{
+    const double middle = 0.5 * (low + high);
+    double sum = 0.0;
+    std::size_t count = 0, sinceMark = 0;
+    for (std::size_t i = 0; i < envelope.size(); ++i) {
+        sinceMark = envelope[i] > middle ? 0 : sinceMark + 1;
+        // A frame is far from the next mark when none follows within `frames`.
+        const bool beforeMark = std::any_of(envelope.begin() + static_cast<std::ptrdiff_t>(i),
+                                            envelope.begin() + static_cast<std::ptrdiff_t>(std::min(envelope.size(), i + frames + 1)),
+                                            [&](double value) { return value > middle; });
+        if (sinceMark > frames && !beforeMark) {
+            sum += std::abs(envelope[i] - low);
+            ++count;
+        }
+    }
+    return count > 0 ? sum / static_cast<double>(count) : 0.0;
 }
 
 std::size_t AverageFor(double dotFrames)
@@ -251,21 +290,45 @@ void ToneDecoder::StartTone(double hertz)
 
     // The levels and a first guess at the speed from the frames so far; then
     // they are keyed as every later frame is.
-    std::vector<double> envelope;
-    envelope.reserve(firstFrames_.size());
-    for (const auto& frame : firstFrames_) {
-        envelope.push_back(std::abs(frame));
-    }
-    auto [low, high] = Levels(envelope);
-    average_ = AverageFor(DotFrames(envelope, 0.5 * (low + high)));
-    for (std::size_t i = 0; i < envelope.size(); ++i) {
+    std::vector<double> envelope(firstFrames_.size());
+    const auto Smooth = [&](std::vector<double>& out, std::size_t frames) {
         std::complex<double> total{};
-        for (std::size_t j = i + 1 - std::min(i + 1, average_); j <= i; ++j) {
-            total += firstFrames_[j];
+        for (std::size_t i = 0; i < firstFrames_.size(); ++i) {
+            total += firstFrames_[i];
+            if (i >= frames) {
+                total -= firstFrames_[i - frames];
+            }
+            out[i] = std::abs(total) / static_cast<double>(frames);
         }
-        envelope[i] = std::abs(total) / static_cast<double>(average_);
+    };
+    // The first guess at the speed needs an envelope smooth enough for
+    // noise not to split the marks, yet not so smooth that it runs the
+    // marks of a fast speed together. So averages are tried from the
+    // shortest up, and the first that lifts the tone clearly above the
+    // spread of the noise floor shows the marks the guess is taken from.
+    // The dot should come out a few times longer than the average; where
+    // none does, the first clear one is taken.
+    double dot = 0.0, firstClear = 0.0;
+    for (const std::size_t frames : {std::size_t{2}, std::size_t{3}, std::size_t{5}, std::size_t{7},
+                                     std::size_t{10}, std::size_t{14}, LongestAverage}) {
+        Smooth(envelope, frames);
+        std::tie(low_, high_) = Levels(envelope);
+        // A mark shorter than the average is noise the average let through.
+        dot = DotFrames(envelope, 0.5 * (low_ + high_), frames);
+        if (high_ - low_ >= ClearRise * FloorSpread(envelope, low_, high_, frames)) {
+            if (dot >= 2.0 * static_cast<double>(frames)) {
+                break;
+            }
+            firstClear = firstClear > 0.0 ? firstClear : dot;
+        }
+        if (frames == LongestAverage && firstClear > 0.0) {
+            dot = firstClear;
+        }
     }
+    average_ = dot > 0.0 ? AverageFor(dot) : LongestAverage;
+    Smooth(envelope, average_);
     std::tie(low_, high_) = Levels(envelope);
+    lowSpread_ = FloorSpread(envelope, low_, high_, average_);
     levelsKnown_ = true;
     for (const auto& frame : firstFrames_) {
         Frame(frame);
@@ -308,23 +371,46 @@ void ToneDecoder::Frame(std::complex<double> value)
 
 void ToneDecoder::Key(double envelope)
 {
-    // Each level follows the values on its side of the middle.
     const double middle = 0.5 * (low_ + high_);
-    double& level = envelope > middle ? high_ : low_;
-    level += (envelope - level) / LevelFrames;
-
-    const double margin = 0.05 * (high_ - low_);
-    const bool wanted = on_ ? envelope > middle - margin : envelope > middle + margin;
+    // The tone is on above the middle between the two levels, and above the
+    // noise floor by more than its own peaks reach: in weak signals a
+    // character is dropped rather than one made up of noise. A margin either
+    // side of the middle keeps a wavering envelope from flickering.
+    const double margin = Hysteresis * (high_ - low_);
+    const double onAbove = std::max(middle + margin, low_ + NoiseMargin * lowSpread_);
+    const double offBelow = std::max(middle - margin, low_ + (NoiseMargin - 1.0) * lowSpread_);
+    const bool wanted = on_ ? envelope > offBelow : envelope > onAbove;
+    if (wanted == on_ && candidateFrames_ == 0) {
+        // Each level follows the values of its own settled state; the other
+        // level may only drift, slowly, so that a tone that weakens or a
+        // floor that rises is still found.
+        if (on_) {
+            high_ += (envelope - high_) / LevelFrames;
+        } else {
+            low_ += (envelope - low_) / LevelFrames;
+            // Past the slope of the last mark's end, the floor's own spread.
+            if (runFrames_ > average_) {
+                lowSpread_ += (std::abs(envelope - low_) - lowSpread_) / LevelFrames;
+            }
+            if (envelope > middle) {
+                high_ += (envelope - high_) / (DriftFactor * LevelFrames);
+            }
+        }
+    }
     if (wanted == on_) {
         runFrames_ += 1 + candidateFrames_;
         candidateFrames_ = 0;
         return;
     }
-    // A change counts once it outlasts noise: a third of a dot, from 2 ms to
-    // 10 ms, so that the dots of a faster speed still pass.
+    // A change counts once it outlasts noise: about a third of a dot, at
+    // least 2 ms; where the tone is clear, at most 15 ms, so that a sudden
+    // rise of speed shows. In a weak signal it stays a third of a dot.
     const double dotFrames =
         reader_.DotSeconds() > 0.0 ? reader_.DotSeconds() / frameSeconds_ : 3.0 * static_cast<double>(average_);
-    const auto shortest = std::clamp<std::size_t>(static_cast<std::size_t>(std::lround(0.3 * dotFrames)), 2, 10);
+    std::size_t shortest = std::max<std::size_t>(static_cast<std::size_t>(std::lround(ShortestRun * dotFrames)), 2);
+    if (Clear()) {
+        shortest = std::min(shortest, LongestShortest);
+    }
     if (++candidateFrames_ < shortest) {
         return;
     }
@@ -334,6 +420,8 @@ void ToneDecoder::Key(double envelope)
     candidateFrames_ = 0;
 }
 
+bool ToneDecoder::Clear() const { return high_ - low_ >= ClearRise * lowSpread_; }
+
 void ToneDecoder::EndRun()
 {
     const double seconds = static_cast<double>(runFrames_) * frameSeconds_;
@@ -341,7 +429,10 @@ void ToneDecoder::EndRun()
         reader_.Mark(seconds);
         // The running average follows the speed once it has changed by a third.
         const std::size_t wanted = AverageFor(reader_.DotSeconds() / frameSeconds_);
-        if (reader_.DotSeconds() > 0.0 && (wanted * 3 > average_ * 4 || wanted * 4 < average_ * 3)) {
+        // In a weak signal the average only grows: marks of noise would
+        // otherwise make the speed seem higher, the average shorter and the
+        // noise stronger, until it is all that is heard.
+        if (reader_.DotSeconds() > 0.0 && (wanted * 3 > average_ * 4 || (wanted * 4 < average_ * 3 && Clear()))) {
             average_ = wanted;
         }
     } else {

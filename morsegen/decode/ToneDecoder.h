@@ -6,12 +6,19 @@
 // (a keyed tone; a steady carrier or noise hardly varies). From then on the
 // samples are mixed down from that frequency and low-pass filtered (100 Hz,
 // wide enough for a 12 ms dot at 100 WPM), and a running average over about
-// a third of a dot narrows the band further as the speed allows. The
-// envelope, one value a millisecond, is keyed at the middle between its two
-// levels (the noise floor and the tone, each followed as it drifts), which is
-// where the tone's edges are measured; a change shorter than a third of a
-// dot is noise and is ignored. KeyingReader reads the marks and spaces as
-// code.
+// a third of a dot narrows the band further as the speed allows. The first
+// guess at the speed comes from the held seconds, averaged just enough for
+// the tone to stand clear of the noise.
+//
+// The envelope, one value a millisecond, is keyed at the middle between its
+// two levels (the noise floor and the tone, each followed while its state
+// lasts), with a margin either side, and never below three times the
+// floor's own spread above it: in a weak signal a character is lost rather
+// than one made up of noise. A change shorter than about a third of a dot
+// is noise and is ignored. While the tone is not clear of the noise the
+// average never shortens, so that noise read as fast marks cannot speed the
+// reader up until it hears nothing but noise. KeyingReader reads the marks
+// and spaces as code.
 //
 // One tone a stream: a change of pitch after the tone is found is not followed.
 
@@ -52,6 +59,8 @@ private:
     void Frame(std::complex<double> value);
     void Key(double envelope);
     void EndRun();
+    // Whether the tone stands clear of the noise at the present average.
+    bool Clear() const;
     void Flush();
 
     int sampleRate_;
@@ -81,7 +90,7 @@ private:
     bool levelsKnown_ = false;
     std::array<std::complex<double>, 64> recent_{};
     std::size_t recentNext_ = 0, average_ = 1;
-    double low_ = 0.0, high_ = 0.0;
+    double low_ = 0.0, high_ = 0.0, lowSpread_ = 0.0;
 
     // The keying: the state, how long it has lasted, and a change waiting
     // to prove itself longer than noise.

@@ -154,6 +154,36 @@ std::string DecodeFile(const std::filesystem::path& path)
     return text;
 }
 
+// Morse text split at blanks: the codes and the "/" between words.
+std::vector<std::string> Words(const std::string& text)
+{
+    std::istringstream words(text);
+    std::vector<std::string> tokens;
+    for (std::string token; words >> token;) {
+        tokens.push_back(token);
+    }
+    return tokens;
+}
+
+// The fewest insertions, deletions and substitutions that turn a into b.
+std::size_t EditDistance(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+        row[j] = j;
+    }
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
 // The full path of a program on PATH; empty when there is none.
 std::string ProgramPath(const std::string& name)
 {
@@ -224,6 +254,34 @@ TEST(AudioDecoder, ReadsThroughNoiseAtTenDecibels)
             auto samples = OurTone(text.Keyed, wpm, wpm, 700.0, 8000, 0.5);
             AddNoise(samples, 8000, 10.0, seed);
             EXPECT_EQ(Decode(samples, 8000), text.Expected);
+        }
+    }
+}
+
+// Below 10 dB the reading degrades without inventing: at 3 dB a character
+// in fifty may go wrong, at 0 dB much is lost, but noise is never read as
+// a stream of code (a decoder that follows noise writes several times the
+// characters sent). Word gaps count as characters here.
+TEST(AudioDecoder, WeakSignalsLoseCharactersRatherThanInventThem)
+{
+    const CodeText text = InWords(EveryCode(), 5);
+    const auto sent = Words(text.Expected);
+    struct Case {
+        double Snr;
+        double MostErrors;  // edit distance against the characters sent
+        double MostWritten; // characters written against those sent
+    };
+    for (const Case& c : {Case{3.0, 0.02, 1.02}, Case{0.0, 1.0, 1.5}}) {
+        for (const std::uint32_t seed : {4U, 5U}) {
+            SCOPED_TRACE(std::to_string(c.Snr) + " dB, seed " + std::to_string(seed));
+            auto samples = OurTone(text.Keyed, 20, 20, 700.0, 8000, 0.5);
+            AddNoise(samples, 8000, c.Snr, seed);
+            // No tone found (no text) is a fair answer in the weakest signal.
+            const std::string decoded = Decode(samples, 8000);
+            const auto read = Words(decoded);
+            const auto size = static_cast<double>(sent.size());
+            EXPECT_LE(static_cast<double>(EditDistance(sent, read)), c.MostErrors * size) << decoded;
+            EXPECT_LE(static_cast<double>(read.size()), c.MostWritten * size) << decoded;
         }
     }
 }
