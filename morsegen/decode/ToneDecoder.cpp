@@ -23,6 +23,8 @@ constexpr double LowPassHertz = 100.0;
 constexpr double LevelFrames = 300.0;
 // The longest running average of the envelope, in frames (milliseconds).
 constexpr std::size_t LongestAverage = 20;
+// The largest sample taken as it is; louder ones are cut to it.
+constexpr double Loudest = 1000.0;
 // The margin either side of the middle between the levels, as a part of
 // their distance.
 constexpr double Hysteresis = 0.1;
@@ -139,9 +141,10 @@ double FloorSpread(const std::vector<double>& envelope, double low, double high,
     for (std::size_t i = 0; i < envelope.size(); ++i) {
         sinceMark = envelope[i] > middle ? 0 : sinceMark + 1;
         // A frame is far from the next mark when none follows within `frames`.
-        const bool beforeMark = std::any_of(envelope.begin() + static_cast<std::ptrdiff_t>(i),
-                                            envelope.begin() + static_cast<std::ptrdiff_t>(std::min(envelope.size(), i + frames + 1)),
-                                            [&](double value) { return value > middle; });
+        const bool beforeMark =
+            std::any_of(envelope.begin() + static_cast<std::ptrdiff_t>(i),
+                        envelope.begin() + static_cast<std::ptrdiff_t>(std::min(envelope.size(), i + frames + 1)),
+                        [&](double value) { return value > middle; });
         if (sinceMark > frames && !beforeMark) {
             sum += std::abs(envelope[i] - low);
             ++count;
@@ -237,7 +240,9 @@ bool ToneDecoder::TryFindPitch(bool atEnd)
         for (std::size_t i = 0; i < length; ++i) {
             const double window =
                 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(length));
-            values[i] = window * held_[start + i];
+            const float sample = held_[start + i];
+            values[i] =
+                window * (std::isfinite(sample) ? std::clamp(static_cast<double>(sample), -Loudest, Loudest) : 0.0);
         }
         Fft(values);
         for (std::size_t k = lowBin - 1; k <= highBin + 1; ++k) {
@@ -309,8 +314,8 @@ void ToneDecoder::StartTone(double hertz)
     // The dot should come out a few times longer than the average; where
     // none does, the first clear one is taken.
     double dot = 0.0, firstClear = 0.0;
-    for (const std::size_t frames : {std::size_t{2}, std::size_t{3}, std::size_t{5}, std::size_t{7},
-                                     std::size_t{10}, std::size_t{14}, LongestAverage}) {
+    for (const std::size_t frames : {std::size_t{2}, std::size_t{3}, std::size_t{5}, std::size_t{7}, std::size_t{10},
+                                     std::size_t{14}, LongestAverage}) {
         Smooth(envelope, frames);
         std::tie(low_, high_) = Levels(envelope);
         // A mark shorter than the average is noise the average let through.
@@ -339,7 +344,11 @@ void ToneDecoder::StartTone(double hertz)
 
 void ToneDecoder::Mix(float sample)
 {
-    std::complex<double> value = static_cast<double>(sample) * oscillator_;
+    // A float file may hold anything: what is not a number is silence, and
+    // no sample is louder than a thousand times full scale, so that the
+    // filters and the levels stay finite.
+    const double clean = std::isfinite(sample) ? std::clamp(static_cast<double>(sample), -Loudest, Loudest) : 0.0;
+    std::complex<double> value = clean * oscillator_;
     oscillator_ *= step_;
     if (++sinceRenormal_ == 1024) {
         oscillator_ /= std::abs(oscillator_);
