@@ -104,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const int mode = data[0] % 3;
     const unsigned rateChoice = data[1] | data[2] << 8;
-    const int rate = mode == 2 ? 2000 + static_cast<int>(rateChoice % 6001) : 2000 + static_cast<int>(rateChoice % 94001);
+    const int rate =
+        mode == 2 ? 2000 + static_cast<int>(rateChoice % 6001) : 2000 + static_cast<int>(rateChoice % 94001);
     std::uint32_t seed = 0;
     std::memcpy(&seed, data + 4, sizeof seed);
     const std::vector<float> samples = Samples(data, size, mode, rate, data[3]);

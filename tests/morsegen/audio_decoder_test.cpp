@@ -378,8 +378,10 @@ TEST(AudioDecoder, ReadsRecordingsMadeBySox)
         if (*c.Noise != '\0') {
             const auto mixed = folder.Dir() / "mixed.wav";
             ASSERT_EQ(std::system(command.c_str()), 0) << command;
-            const std::string noise = sox + " -q " + (folder.Dir() / c.Name).string() + " -p synth " + c.Noise + " | " +
-                                      sox + " -q -m " + (folder.Dir() / c.Name).string() + " - " + mixed.string();
+            const std::string file = (folder.Dir() / c.Name).string();
+            std::string noise = sox;
+            noise.append(" -q ").append(file).append(" -p synth ").append(c.Noise);
+            noise.append(" | ").append(sox).append(" -q -m ").append(file).append(" - ").append(mixed.string());
             ASSERT_EQ(std::system(noise.c_str()), 0) << noise;
             std::filesystem::rename(mixed, folder.Dir() / c.Name);
         } else {
