@@ -267,9 +267,19 @@ void KeyingReader::Write(const Event& event)
     wroteCode_ = true;
 }
 
+double KeyingReader::ElementOrCharacter() const
+{
+    // Where a mark is cut short by a late start and an early end, as in
+    // noise, the gaps grow by what the marks lose: measured from the dot
+    // and the dash, a gap inside a character is 2 units less a dot long
+    // and one between characters 4 units less a dot, whatever that loss.
+    const double unit = std::max(0.5 * (dash_ - dot_), 0.3 * dot_);
+    return std::max(3.0 * unit - dot_, unit);
+}
+
 void KeyingReader::WriteGap(double seconds)
 {
-    if (seconds < std::sqrt(elementGap_ * charGap_)) {
+    if (seconds < ElementOrCharacter()) {
         return;
     }
     out_ += seconds < std::sqrt(charGap_ * wordGap_) ? " " : " / ";

@@ -8,9 +8,13 @@
 // new length joins a short history of recent ones; where the history splits
 // into groups (a jump of at least 1.6 times between neighbouring sorted
 // lengths), each group's median becomes that kind's length, so the reader
-// follows a change of speed within a few characters. Gaps are judged by the
-// gaps seen, not by the dot: with Farnsworth spacing the gaps between
-// characters and words stretch while the characters keep their speed.
+// follows a change of speed within a few characters. A gap inside a
+// character is told from one between characters by the marks: both keep
+// the characters' speed, and what noise or a filter takes from every mark
+// it adds to every gap, which the dot and the dash together measure. Gaps
+// between characters and words are judged by the gaps seen, not by the
+// dot: with Farnsworth spacing they stretch while the characters keep
+// their speed.
 //
 // Nothing is written until the first marks have settled the lengths (or the
 // signal ends): text starts a few characters into the signal, then follows it.
@@ -47,6 +51,9 @@ private:
     bool Settled() const;
     void Write(const Event& event);
     void WriteGap(double seconds);
+    // The gap length that divides the gaps inside a character from those
+    // between characters.
+    double ElementOrCharacter() const;
     static void Remember(std::deque<double>& history, double seconds, std::size_t limit);
 
     std::string& out_;

@@ -387,7 +387,7 @@ void ToneDecoder::Key(double envelope)
     // side of the middle keeps a wavering envelope from flickering.
     const double margin = Hysteresis * (high_ - low_);
     const double onAbove = std::max(middle + margin, low_ + NoiseMargin * lowSpread_);
-    const double offBelow = std::max(middle - margin, low_ + (NoiseMargin - 1.0) * lowSpread_);
+    const double offBelow = std::max(middle - margin, low_ + (NoiseMargin - 2.0) * lowSpread_);
     const bool wanted = on_ ? envelope > offBelow : envelope > onAbove;
     if (wanted == on_ && candidateFrames_ == 0) {
         // Each level follows the values of its own settled state; the other
