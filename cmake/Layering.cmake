@@ -14,7 +14,7 @@
 #   test architecture.layering reads the dialogs' files as they are when it
 #   runs.
 
-set(LAYERING_TOOLKIT_FREE platform_core lifegame_core lifegame_files morse_core)
+set(LAYERING_TOOLKIT_FREE platform_core lifegame_core lifegame_files morse_core morse_decode)
 set(LAYERING_NO_QT morsegen_sound)
 set(LAYERING_GUI_ONLY platform_gui morse_text morsegen_cli)
 
