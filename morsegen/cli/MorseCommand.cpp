@@ -73,7 +73,6 @@ private:
     std::map<std::string, Samples> files_;
 };
 
-
 // Whether the file's name says it holds sound rather than Morse text.
 bool IsSoundFileName(const std::string& path)
 {

@@ -176,7 +176,8 @@ std::string LineEncoder::Encode(std::string_view utf8, std::vector<Unsendable>& 
     text.append(utf8);
     const std::size_t lineStart = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
     const std::string_view lastLine = std::string_view(text).substr(lineStart);
-    const std::size_t held = std::max(IncompleteTail(lastLine), alphabet_ == Alphabet::Full ? OpenProsignTail(lastLine) : 0);
+    const std::size_t held =
+        std::max(IncompleteTail(lastLine), alphabet_ == Alphabet::Full ? OpenProsignTail(lastLine) : 0);
     waiting_ = text.substr(text.size() - held);
     text.resize(text.size() - held);
     return EncodeComplete(text, firstSeen);
@@ -249,8 +250,8 @@ void LineEncoder::Report(const std::u32string& character, std::vector<Unsendable
 
 std::string WarningLine(const Unsendable& character)
 {
-    const std::string where = "wiersz " + std::to_string(character.Line) + ", kolumna " +
-                              std::to_string(character.Column) + ": ";
+    const std::string where =
+        "wiersz " + std::to_string(character.Line) + ", kolumna " + std::to_string(character.Column) + ": ";
     if (character.Shown.size() == 4 && character.Shown.starts_with("\\x"))
         return where + "bajt " + character.Shown + " nie należy do tekstu UTF-8, pominięty";
     return where + "znak \u201E" + character.Shown + "\u201D nie ma kodu Morse'a, pominięty";

@@ -76,11 +76,12 @@ TEST(LineEncoder, SkipsWhatItCannotSendAndNamesEachCharacterOnceWhereItFirstStoo
         {"Polish letters outside the window's set", "Cześć", morse::Alphabet::Itu, "-.-. --.. . ", "ś@1:4;ć@1:5;"},
         {"Polish letters in the full set", "Cześć", morse::Alphabet::Full, "-.-. --.. . ...-... -.-.. ", ""},
         {"each character once, lines counted", "#a#\nb #", morse::Alphabet::Full, ".- \n-...  ", "#@1:1;"},
-        {"bytes that are not UTF-8", "A\xFF" "B\xC3(\xFF", morse::Alphabet::Full, ".- -... -.--. ",
-         "\\xFF@1:2;\\xC3@1:4;"},
+        {"bytes that are not UTF-8",
+         "A\xFF"
+         "B\xC3(\xFF",
+         morse::Alphabet::Full, ".- -... -.--. ", "\\xFF@1:2;\\xC3@1:4;"},
         {"a decomposed letter is the composed one", "s\u0301", morse::Alphabet::Full, "...-... ", ""},
-        {"a combining mark makes a letter without a code", "x\u0302y", morse::Alphabet::Full, "-.-- ",
-         "x\u0302@1:1;"},
+        {"a combining mark makes a letter without a code", "x\u0302y", morse::Alphabet::Full, "-.-- ", "x\u0302@1:1;"},
         {"a lone mark is shown on a dotted circle", "\u0301A", morse::Alphabet::Full, ".- ", "\u25CC\u0301@1:1;"},
         {"a control character by its number", std::string("E\aE"), morse::Alphabet::Full, ". . ", "U+0007@1:2;"},
         {"an unclosed prosign is its letters", "<AR", morse::Alphabet::Full, ".- .-. ", "<@1:1;"},
@@ -132,7 +133,8 @@ TEST(LineEncoder, GivesEachLineItsCodeAsSoonAsItArrives)
 
 TEST(LineEncoder, WarningsNameTheCharacterOrTheByte)
 {
-    EXPECT_EQ(morse::WarningLine({"#", 3, 7}), "wiersz 3, kolumna 7: znak \u201E#\u201D nie ma kodu Morse'a, pominięty");
+    EXPECT_EQ(morse::WarningLine({"#", 3, 7}),
+              "wiersz 3, kolumna 7: znak \u201E#\u201D nie ma kodu Morse'a, pominięty");
     EXPECT_EQ(morse::WarningLine({"\\xFF", 1, 2}),
               "wiersz 1, kolumna 2: bajt \\xFF nie należy do tekstu UTF-8, pominięty");
 }

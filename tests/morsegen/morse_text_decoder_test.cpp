@@ -83,8 +83,8 @@ TEST(MorseTextDecoder, ReadsBackEveryCharacterOfTheFullAlphabet)
     std::vector<std::string> characters;
     for (char c : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ.,:?'-/()\"=+@!&;$_"))
         characters.emplace_back(1, c);
-    for (const char* c : {"×", "É", "Ą", "Ć", "Ę", "Ł", "Ń", "Ó", "Ś", "Ź", "Ż", "<AR>", "<SK>", "<BT>", "<KN>", "<AS>",
-                          "<VE>", "<SN>", "<HH>", "<CT>", "<KA>"})
+    for (const char* c : {"×",    "É",    "Ą",    "Ć",    "Ę",    "Ł",    "Ń",    "Ó",    "Ś",    "Ź",   "Ż",
+                          "<AR>", "<SK>", "<BT>", "<KN>", "<AS>", "<VE>", "<SN>", "<HH>", "<CT>", "<KA>"})
         characters.emplace_back(c);
     for (char separator : {' ', '/'}) {
         for (const std::string& character : characters) {
