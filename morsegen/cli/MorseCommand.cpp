@@ -299,9 +299,13 @@ private:
     int Decode()
     {
         MorseTextDecoder decoder;
+        // Whether the text printed last left its line open.
+        bool open = false;
         const auto text = [&](const std::string& decoded) {
             Report(unknown_);
             Print(decoded);
+            if (!decoded.empty())
+                open = decoded.back() != '\n';
         };
         const std::optional<std::string> soundFile =
             options_.InputFile && IsSoundFileName(*options_.InputFile) ? options_.InputFile
@@ -318,7 +322,9 @@ private:
             ReadText([&](std::string_view piece) { text(decoder.Decode(piece, unknown_)); });
         }
         text(decoder.Finish(unknown_));
-        lineOpen_ = lineOpen_ || (!options_.ReadStandardInput && !options_.InputFile);
+        // The words of the command line are one line; a recording's text
+        // ends its own line.
+        lineOpen_ = soundFile ? open : lineOpen_ || (!options_.ReadStandardInput && !options_.InputFile);
         EndLastLine();
         return options_.Strict && anyFailed_ ? 1 : 0;
     }

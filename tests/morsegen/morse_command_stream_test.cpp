@@ -595,4 +595,45 @@ TEST(CommandStream, DecodesMorseTextBackIntoText)
     }
 }
 
+// What the program writes as sound it reads back as text, in each format
+// and at each speed and spacing, every sign of the text and a prosign in it.
+TEST(CommandStream, DecodesItsOwnRecordingsBackIntoText)
+{
+    char folderTemplate[] = "/tmp/morsegen-decode-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const fs::path folder = folderTemplate;
+    const std::string text = "CQ DE SP5ZAŻ 599 <SK>";
+    struct Case {
+        const char* File;
+        std::vector<std::string> Speed;
+    };
+    const Case cases[] = {
+        {"a.wav", {"-w", "20"}},
+        {"b.flac", {"--wpm=60"}},
+        {"c.ogg", {"-w", "25", "--farnsworth=12"}},
+        {"d.wav", {"-w", "100"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File);
+        const std::string path = (folder / c.File).string();
+        std::vector<std::string> write = {"-o", path};
+        write.insert(write.end(), c.Speed.begin(), c.Speed.end());
+        write.push_back(text);
+        const Ended written = RunWith({write});
+        ASSERT_EQ(written.Status, 0) << written.Err;
+        const Ended read = RunWith({{"--decode", path}});
+        EXPECT_EQ(read.Status, 0) << read.Err;
+        EXPECT_EQ(read.Out, "CQ DE SP5ZAŻ 599 <SK>\n");
+        EXPECT_EQ(read.Err, "");
+    }
+    // Not a sound file: one line naming it, status 1.
+    const std::string notSound = (folder / "text.wav").string();
+    std::ofstream(notSound) << "... --- ...\n";
+    const Ended refused = RunWith({{"--decode", notSound}});
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_EQ(Lines(refused.Err), 1u) << refused.Err;
+    EXPECT_NE(refused.Err.find(notSound), std::string::npos) << refused.Err;
+    fs::remove_all(folder);
+}
+
 } // namespace
