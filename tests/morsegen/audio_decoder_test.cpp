@@ -226,18 +226,26 @@ TEST(AudioDecoder, BlocksOfAnySizeReadTheSame)
     }
 }
 
-// A change of speed in the middle of a stream is followed, either way,
-// from the second character at the new speed (the first shows the change).
+// A change of speed in the middle of a stream, once the first speed has
+// settled (the reader holds back its first events until the lengths it has
+// heard settle), is followed either way from the second character at the
+// new speed (the first shows the change).
 TEST(AudioDecoder, FollowsAChangeOfSpeed)
 {
     const CodeText first = InWords({"-.-.", "--.-", "-..", "...-", ".-..", "--..", "..-.", "-.--"}, 4);
+    std::string settled;
+    std::string settledText;
+    for (int i = 0; i < 4; ++i) {
+        settled += first.Keyed + " ";
+        settledText += first.Expected.substr(0, first.Expected.size() - 1) + " / ";
+    }
     for (const auto& [from, to] : {std::pair{15, 45}, std::pair{60, 18}}) {
         SCOPED_TRACE(std::to_string(from) + " then " + std::to_string(to) + " WPM");
-        auto samples = OurTone(first.Keyed + " ", from, from, 700.0, 8000);
+        auto samples = OurTone(settled, from, from, 700.0, 8000);
         const auto then = OurTone(first.Keyed, to, to, 700.0, 8000);
         samples.insert(samples.end(), then.begin(), then.end());
         const std::string decoded = Decode(samples, 8000);
-        const std::string before = first.Expected.substr(0, first.Expected.size() - 1) + " / ";
+        const std::string& before = settledText;
         const std::string after = first.Expected.substr(first.Expected.find(' '));
         EXPECT_EQ(decoded.substr(0, before.size()), before) << decoded;
         EXPECT_TRUE(decoded.ends_with(after)) << decoded;
