@@ -10,21 +10,20 @@
 //                     above where noise is read as code
 
 #include "MorseCode.h"
-#include "MorseTiming.h"
-#include "ToneDecoder.h"
-#include "ToneSynthesis.h"
+#include "MorseSignals.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+using morsesignals::AddNoise;
+using morsesignals::Decode;
+using morsesignals::EditDistance;
+using morsesignals::Words;
 
 struct Text {
     std::string Keyed;               // as the encoder prints it
@@ -49,80 +48,15 @@ Text RandomText(std::size_t characters)
     return text;
 }
 
+// Half a second of silence, the text at 20 WPM at half of full scale, and
+// half a second of silence.
 std::vector<float> Sound(const std::string& keyed, int rate)
 {
-    const auto pieces = morse::SynthesizePieces(morse::TimesAt(20, 20), 700.0, rate);
-    std::vector<float> samples(rate / 2, 0.0F); // half a second of silence first
-    for (morse::SoundPiece piece : morse::SoundPieces(keyed)) {
-        for (std::int16_t sample : pieces[static_cast<std::size_t>(piece)]) {
-            samples.push_back(static_cast<float>(0.5 * sample / 32768.0));
-        }
-    }
+    std::vector<float> samples(rate / 2, 0.0F);
+    const std::vector<float> tone = morsesignals::OurTone(keyed, 20, 20, 700.0, rate, 0.5);
+    samples.insert(samples.end(), tone.begin(), tone.end());
     samples.resize(samples.size() + rate / 2, 0.0F);
     return samples;
-}
-
-std::string Decode(const std::vector<float>& samples, int rate)
-{
-    std::string text;
-    morse::ToneDecoder decoder(rate, [&](std::string_view code) { text += code; });
-    for (std::size_t start = 0; start < samples.size(); start += 4096) {
-        decoder.Feed(
-            std::span<const float>(samples).subspan(start, std::min<std::size_t>(4096, samples.size() - start)));
-    }
-    decoder.Finish();
-    return text;
-}
-
-std::vector<std::string> Tokens(const std::string& text)
-{
-    std::istringstream words(text);
-    std::vector<std::string> tokens;
-    for (std::string token; words >> token;) {
-        tokens.push_back(token);
-    }
-    return tokens;
-}
-
-std::size_t EditDistance(const std::vector<std::string>& a, const std::vector<std::string>& b)
-{
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) {
-        row[j] = j;
-    }
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
-// The tone's power while it sounds, from its peak: the synthesiser's own
-// level, whatever it is, times the scale Sound() applies.
-double TonePower(const std::vector<float>& samples)
-{
-    float peak = 0.0F;
-    for (float sample : samples) {
-        peak = std::max(peak, std::abs(sample));
-    }
-    return peak * peak / 2.0;
-}
-
-void AddNoise(std::vector<float>& samples, int rate, double snrDb, std::uint32_t seed)
-{
-    const double tonePower = TonePower(samples);
-    const double sigma = std::sqrt(tonePower / std::pow(10.0, snrDb / 10.0) * (rate / 2.0) / 500.0);
-    std::mt19937 random(seed);
-    const auto uniform = [&] { return (static_cast<double>(random()) + 1.0) / 4294967297.0; };
-    for (float& sample : samples) {
-        sample += static_cast<float>(sigma * std::sqrt(-2.0 * std::log(uniform())) *
-                                     std::cos(2.0 * std::numbers::pi * uniform()));
-    }
 }
 
 } // namespace
@@ -137,7 +71,7 @@ int main()
     const std::string decoded = Decode(clean, rate);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     std::printf("decode_realtime %.0f\n", static_cast<double>(clean.size()) / rate / elapsed.count());
-    std::printf("decode_clean_errors %zu\n", EditDistance(text.Tokens, Tokens(decoded)));
+    std::printf("decode_clean_errors %zu\n", EditDistance(text.Tokens, Words(decoded)));
 
     const int noisyRate = 8000;
     const auto quiet = Sound(text.Keyed, noisyRate);
@@ -146,7 +80,7 @@ int main()
         for (const std::uint32_t seed : {1U, 2U, 3U}) {
             auto noisy = quiet;
             AddNoise(noisy, noisyRate, snr, seed);
-            const auto tokens = Tokens(Decode(noisy, noisyRate));
+            const auto tokens = Words(Decode(noisy, noisyRate));
             errors += EditDistance(text.Tokens, tokens);
             total += text.Tokens.size();
             written += tokens.size();
