@@ -13,8 +13,7 @@
 
 namespace morsesignals {
 
-std::vector<float> OurTone(const std::string& keyed, int wpm, int overallWpm, double hertz, int rate,
-                           double amplitude)
+std::vector<float> OurTone(const std::string& keyed, int wpm, int overallWpm, double hertz, int rate, double amplitude)
 {
     const auto pieces = morse::SynthesizePieces(morse::TimesAt(wpm, overallWpm), hertz, rate);
     std::vector<float> samples;
