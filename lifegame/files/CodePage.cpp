@@ -40,21 +40,6 @@ constexpr char32_t UpperHalf[128] = {
 };
 // clang-format on
 
-// Every code point of the table lies below U+10000, so three bytes suffice.
-void AppendUtf8(std::string& out, char32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // The code point of one well-formed sequence of two or three bytes.
 char32_t DecodeSequence(std::string_view sequence)
 {
@@ -87,44 +72,6 @@ std::string Cp1250ToUtf8(std::string_view bytes)
     return out;
 }
 
-std::size_t Utf8SequenceLength(std::string_view bytes)
-{
-    if (bytes.empty())
-        return 0;
-    const auto lead = static_cast<std::uint8_t>(bytes[0]);
-    std::size_t length = 0;
-    char32_t code = 0;
-    char32_t least = 0;
-    if (lead < 0x80)
-        return 1;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        code = lead & 0x1Fu;
-        least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        code = lead & 0x0Fu;
-        least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        code = lead & 0x07u;
-        least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length)
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<std::uint8_t>(bytes[i]);
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        code = code << 6 | (next & 0x3Fu);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0;
-    return length;
-}
-
 bool FitsCp1250(std::string_view utf8)
 {
     while (!utf8.empty()) {
@@ -137,17 +84,6 @@ bool FitsCp1250(std::string_view utf8)
         if (length > 1 && !InUpperHalf(DecodeSequence(utf8.substr(0, length))))
             return false;
         utf8.remove_prefix(length);
-    }
-    return true;
-}
-
-bool IsValidUtf8(std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const std::size_t length = Utf8SequenceLength(bytes);
-        if (length == 0)
-            return false;
-        bytes.remove_prefix(length);
     }
     return true;
 }

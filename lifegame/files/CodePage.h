@@ -2,6 +2,8 @@
 // The data files and the user-visible texts of the original programs are in
 // the Windows-1250 code page; the rest of the system works in UTF-8.
 
+#include "Utf8.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -11,15 +13,6 @@ namespace platform {
 // Decodes Windows-1250 bytes into UTF-8. Bytes that the code page leaves
 // undefined become U+FFFD.
 std::string Cp1250ToUtf8(std::string_view bytes);
-
-// The length of the well-formed UTF-8 sequence at the start of bytes (1 to
-// 4), or 0 when it does not start with one: a stray continuation byte, an
-// overlong form, a surrogate, a code point above U+10FFFF or a sequence cut
-// short.
-std::size_t Utf8SequenceLength(std::string_view bytes);
-
-// Whether bytes are well-formed UTF-8 throughout.
-bool IsValidUtf8(std::string_view bytes);
 
 // Whether well-formed UTF-8 text holds only characters that Windows-1250 can
 // encode. Polish text written in Windows-1250 can form well-formed UTF-8 by

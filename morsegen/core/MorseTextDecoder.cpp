@@ -1,6 +1,9 @@
 #include "MorseTextDecoder.h"
 
 #include "MorseCode.h"
+#include "Utf8.h"
+
+#include <algorithm>
 
 namespace morse {
 
@@ -9,17 +12,6 @@ namespace {
 // Longer codes are kept only this far for the warning; no character's code
 // is half as long.
 constexpr std::size_t KeptCodeBytes = 16;
-
-// How many bytes the UTF-8 character that starts with lead takes (a stray
-// byte counts as a character of one).
-std::size_t CharacterBytes(unsigned char lead)
-{
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    if (lead >= 0xE0)
-        return lead <= 0xEF ? 3 : 1;
-    return lead >= 0xC2 ? 2 : 1;
-}
 
 // '.' or '-' for the ways of writing a dot or a dash, else 0.
 char SymbolOf(std::string_view character)
@@ -47,12 +39,13 @@ std::string MorseTextDecoder::Decode(std::string_view text, std::vector<UnknownC
         waiting_.clear();
         text = joined;
     }
+    // A character cut short waits for the rest; a byte that is not UTF-8 is
+    // a character of its own.
+    const std::size_t held = platform::Utf8IncompleteTail(text);
+    waiting_ = text.substr(text.size() - held);
+    text.remove_suffix(held);
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = CharacterBytes(static_cast<unsigned char>(text[at]));
-        if (at + length > text.size()) {
-            waiting_ = text.substr(at);
-            break;
-        }
+        const std::size_t length = std::max<std::size_t>(1, platform::Utf8SequenceLength(text.substr(at)));
         const std::string_view character = text.substr(at, length);
         at += length;
         if (character == "\r")

@@ -1,13 +1,13 @@
 #include "LineEncoder.h"
 
 #include "UserCharacters.h"
+#include "Utf8.h"
 
 #include <QChar>
 #include <QString>
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 
 namespace morse {
 
@@ -19,59 +19,6 @@ namespace {
 constexpr char32_t StrayByteBase = 0xDC80;
 
 bool IsStrayByte(char32_t c) { return c >= StrayByteBase && c <= StrayByteBase + 0xFF; }
-
-// How many bytes the UTF-8 sequence that starts with lead needs; 0 for a
-// byte that cannot start one.
-std::size_t SequenceLength(unsigned char lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
-}
-
-// The code point of the valid sequence at text[at], or nothing (a stray
-// byte); length is set to the bytes it takes.
-std::optional<char32_t> DecodeAt(std::string_view text, std::size_t at, std::size_t& length)
-{
-    const auto lead = static_cast<unsigned char>(text[at]);
-    length = 1;
-    const std::size_t needed = SequenceLength(lead);
-    if (needed == 0 || at + needed > text.size())
-        return needed == 1 ? std::optional<char32_t>(lead) : std::nullopt;
-    char32_t c = needed == 2 ? lead & 0x1F : needed == 3 ? lead & 0x0F : lead & 0x07;
-    for (std::size_t i = 1; i < needed; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0) != 0x80)
-            return std::nullopt;
-        c = (c << 6) | (next & 0x3F);
-    }
-    // Overlong forms, surrogates and code points beyond Unicode are not UTF-8.
-    static constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < Least[needed] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
-        return std::nullopt;
-    length = needed;
-    return c;
-}
-
-// How many bytes at the end of text begin a UTF-8 sequence that the next
-// piece may complete.
-std::size_t IncompleteTail(std::string_view text)
-{
-    for (std::size_t back = 1; back <= std::min<std::size_t>(3, text.size()); ++back) {
-        const auto byte = static_cast<unsigned char>(text[text.size() - back]);
-        if ((byte & 0xC0) == 0x80)
-            continue;
-        const std::size_t needed = SequenceLength(byte);
-        return needed > back ? back : 0;
-    }
-    return 0;
-}
 
 bool IsAsciiAlphanumeric(char c) { return CodePosition(static_cast<unsigned char>(c)).has_value(); }
 
@@ -108,8 +55,7 @@ std::vector<std::u32string> LineCharacters(std::string_view line)
         characters.insert(characters.end(), found.begin(), found.end());
     };
     for (std::size_t at = 0; at < line.size();) {
-        std::size_t length = 0;
-        if (DecodeAt(line, at, length)) {
+        if (const std::size_t length = platform::Utf8SequenceLength(line.substr(at))) {
             at += length;
             continue;
         }
@@ -177,7 +123,7 @@ std::string LineEncoder::Encode(std::string_view utf8, std::vector<Unsendable>& 
     const std::size_t lineStart = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
     const std::string_view lastLine = std::string_view(text).substr(lineStart);
     const std::size_t held =
-        std::max(IncompleteTail(lastLine), alphabet_ == Alphabet::Full ? OpenProsignTail(lastLine) : 0);
+        std::max(platform::Utf8IncompleteTail(lastLine), alphabet_ == Alphabet::Full ? OpenProsignTail(lastLine) : 0);
     waiting_ = text.substr(text.size() - held);
     text.resize(text.size() - held);
     return EncodeComplete(text, firstSeen);
