@@ -1,6 +1,9 @@
 #include "MorseCode.h"
 
+#include "Utf8.h"
+
 #include <algorithm>
+#include <map>
 
 namespace morse {
 
@@ -43,27 +46,35 @@ const std::array<Prosign, 10> Prosigns = {{
     {U"<VE>", "...-."},
     {U"<SN>", "...-."},
     {U"<HH>", "........"},
-    {U"<CT>", "-.-.-"},
     {U"<KA>", "-.-.-"},
+    {U"<CT>", "-.-.-"},
 }};
+
+namespace {
+
+struct Extra {
+    char32_t Character;
+    std::string_view Code;
+};
+
+// Punctuation and signs of ITU-R M.1677-1, the ARRL's further signs, the
+// Polish letters, capital and small, and last the É of ITU-R M.1677-1,
+// whose code Ę shares. Where characters share a code the first listed is
+// the one a code is read as (CharacterOfCode).
+constexpr Extra Extras[] = {
+    {U'.', ".-.-.-"}, {U',', "--..--"},  {U':', "---..."},  {U'?', "..--.."}, {U'\'', ".----."}, {U'-', "-....-"},
+    {U'/', "-..-."},  {U'(', "-.--."},   {U')', "-.--.-"},  {U'"', ".-..-."}, {U'=', "-...-"},   {U'+', ".-.-."},
+    {U'@', ".--.-."}, {U'×', "-..-"},    {U'!', "-.-.--"},  {U'&', ".-..."},  {U';', "-.-.-."},  {U'$', "...-..-"},
+    {U'_', "..--.-"}, {U'Ą', ".-.-"},    {U'ą', ".-.-"},    {U'Ć', "-.-.."},  {U'ć', "-.-.."},   {U'Ę', "..-.."},
+    {U'ę', "..-.."},  {U'Ł', ".-..-"},   {U'ł', ".-..-"},   {U'Ń', "--.--"},  {U'ń', "--.--"},   {U'Ó', "---."},
+    {U'ó', "---."},   {U'Ś', "...-..."}, {U'ś', "...-..."}, {U'Ź', "--..-."}, {U'ź', "--..-."},  {U'Ż', "--..-"},
+    {U'ż', "--..-"},  {U'É', "..-.."},   {U'é', "..-.."},
+};
+
+} // namespace
 
 std::string_view ExtraCode(const std::u32string& character)
 {
-    struct Extra {
-        char32_t Character;
-        std::string_view Code;
-    };
-    // Punctuation and signs of ITU-R M.1677-1, the ARRL's further signs,
-    // then the Polish letters, capital and small.
-    static constexpr Extra Extras[] = {
-        {U'.', ".-.-.-"}, {U',', "--..--"},  {U':', "---..."}, {U'?', "..--.."},  {U'\'', ".----."}, {U'-', "-....-"},
-        {U'/', "-..-."},  {U'(', "-.--."},   {U')', "-.--.-"}, {U'"', ".-..-."},  {U'=', "-...-"},   {U'+', ".-.-."},
-        {U'@', ".--.-."}, {U'×', "-..-"},    {U'É', "..-.."},  {U'é', "..-.."},   {U'!', "-.-.--"},  {U'&', ".-..."},
-        {U';', "-.-.-."}, {U'$', "...-..-"}, {U'_', "..--.-"}, {U'Ą', ".-.-"},    {U'ą', ".-.-"},    {U'Ć', "-.-.."},
-        {U'ć', "-.-.."},  {U'Ę', "..-.."},   {U'ę', "..-.."},  {U'Ł', ".-..-"},   {U'ł', ".-..-"},   {U'Ń', "--.--"},
-        {U'ń', "--.--"},  {U'Ó', "---."},    {U'ó', "---."},   {U'Ś', "...-..."}, {U'ś', "...-..."}, {U'Ź', "--..-."},
-        {U'ź', "--..-."}, {U'Ż', "--..-"},   {U'ż', "--..-"},
-    };
     if (character.size() != 1)
         return {};
     for (const Extra& extra : Extras)
@@ -98,32 +109,28 @@ std::string ProsignCode(const MCTType& table, const std::vector<std::u32string>&
 
 std::string_view CharacterOfCode(std::string_view code)
 {
-    struct Decoded {
-        std::string_view Code;
-        std::string_view Character;
-    };
-    // Every code of the full alphabet once; where several characters share
-    // a code, the one listed in CharacterOfCode's comment.
-    static constexpr Decoded Table[] = {
-        {"-----", "0"},       {".----", "1"},    {"..---", "2"},   {"...--", "3"},     {"....-", "4"},
-        {".....", "5"},       {"-....", "6"},    {"--...", "7"},   {"---..", "8"},     {"----.", "9"},
-        {".-", "A"},          {"-...", "B"},     {"-.-.", "C"},    {"-..", "D"},       {".", "E"},
-        {"..-.", "F"},        {"--.", "G"},      {"....", "H"},    {"..", "I"},        {".---", "J"},
-        {"-.-", "K"},         {".-..", "L"},     {"--", "M"},      {"-.", "N"},        {"---", "O"},
-        {".--.", "P"},        {"--.-", "Q"},     {".-.", "R"},     {"...", "S"},       {"-", "T"},
-        {"..-", "U"},         {"...-", "V"},     {".--", "W"},     {"-..-", "X"},      {"-.--", "Y"},
-        {"--..", "Z"},        {".-.-.-", "."},   {"--..--", ","},  {"---...", ":"},    {"..--..", "?"},
-        {".----.", "'"},      {"-....-", "-"},   {"-..-.", "/"},   {"-.--.", "("},     {"-.--.-", ")"},
-        {".-..-.", "\""},     {"-...-", "="},    {".-.-.", "+"},   {".--.-.", "@"},    {"-.-.--", "!"},
-        {".-...", "&"},       {"-.-.-.", ";"},   {"...-..-", "$"}, {"..--.-", "_"},    {".-.-", "Ą"},
-        {"-.-..", "Ć"},       {"..-..", "Ę"},    {".-..-", "Ł"},   {"--.--", "Ń"},     {"---.", "Ó"},
-        {"...-...", "Ś"},     {"--..-.", "Ź"},   {"--..-", "Ż"},   {"...-.-", "<SK>"}, {"...-.", "<VE>"},
-        {"........", "<HH>"}, {"-.-.-", "<KA>"},
-    };
-    for (const Decoded& entry : Table)
-        if (entry.Code == code)
-            return entry.Character;
-    return {};
+    // Every code of the full alphabet read back: the table's digits and
+    // letters, then the other characters and the prosigns in the order they
+    // are listed, the first character of a shared code kept (a capital
+    // before its small letter, a sign before the prosign of its code).
+    static const std::map<std::string_view, std::string> characters = [] {
+        std::map<std::string_view, std::string> read;
+        for (std::size_t position = 0; position < CodeCount; ++position)
+            read.emplace(ItuCodes[position],
+                         std::string(1, position < FirstLetterPosition
+                                            ? static_cast<char>('0' + position)
+                                            : static_cast<char>('A' + position - FirstLetterPosition)));
+        for (const Extra& extra : Extras) {
+            std::string character;
+            platform::AppendUtf8(character, extra.Character);
+            read.emplace(extra.Code, character);
+        }
+        for (const Prosign& prosign : Prosigns)
+            read.emplace(prosign.Code, std::string(prosign.Written.begin(), prosign.Written.end()));
+        return read;
+    }();
+    const auto found = characters.find(code);
+    return found == characters.end() ? std::string_view() : std::string_view(found->second);
 }
 
 std::string TextToMorse(const MCTType& table, const std::vector<std::u32string>& characters, char separator,
