@@ -174,11 +174,13 @@ TEST_F(SoundFileWriterTest, EveryFormatReadsBackWithItsTiming)
             for (std::size_t i = 1; i < keyed.size(); ++i)
                 EXPECT_NEAR(heard[i] - heard[i - 1], keyed[i] - keyed[i - 1], Rate / 1000.0) << "length " << i;
             // MP3 frames pad the end; the others keep the exact length.
-            if (std::string(format.Name) != "mp3")
+            if (std::string(format.Name) != "mp3") {
                 EXPECT_EQ(read.size(), written.size());
+            }
         }
-        if (format.SoxReads)
+        if (format.SoxReads) {
             EXPECT_EQ(SoxSamples(path), static_cast<long>(written.size()));
+        }
     }
     EXPECT_GE(checked, 4) << "WAV, FLAC and Ogg Vorbis must be writable";
 }
@@ -258,8 +260,9 @@ TEST_F(SoundFileWriterTest, StandardOutputCarriesTheSoundAsItComes)
         const std::string bytes = WrittenToStandardOutput(format, pieces, 1, streamed);
         const Samples read = Decoded(bytes);
         EXPECT_EQ(read.size(), written.size());
-        if (std::string(format) == "flac")
+        if (std::string(format) == "flac") {
             EXPECT_TRUE(read == written);
+        }
     }
 }
 
